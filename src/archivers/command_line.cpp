@@ -1,0 +1,99 @@
+#include "command_line.h"
+
+#include <cctype>
+
+namespace archivers {
+
+namespace {
+
+bool IsOption(const std::string& word) {
+  return word.size() >= 2 && (word[0] == '-' || word[0] == '/');
+}
+
+int LevelFor(char letter) {
+  switch (std::tolower(static_cast<unsigned char>(letter))) {
+    case 'x': return 9;
+    case 'n': return 6;
+    case 'f': return 3;
+    case 's': return 1;
+    case '0': return 0;
+    default: return -1;
+  }
+}
+
+}  // namespace
+
+std::string WithZipExtension(std::string_view archive) {
+  size_t nameStart = archive.find_last_of("\\:");
+  nameStart = nameStart == std::string_view::npos ? 0 : nameStart + 1;
+  std::string result(archive);
+  std::string_view name = archive.substr(nameStart);
+  if (name.empty() || name.find('.') != std::string_view::npos) return result;
+  bool lower = false;
+  for (char c : name) lower = lower || std::islower(static_cast<unsigned char>(c));
+  return result + (lower ? ".zip" : ".ZIP");
+}
+
+std::string ParseZipCommand(const std::vector<std::string>& words, ZipCommand& command) {
+  for (const std::string& word : words) {
+    if (!IsOption(word)) {
+      if (command.archive.empty()) {
+        command.archive = WithZipExtension(word);
+      } else {
+        command.files.push_back(word);
+      }
+      continue;
+    }
+    for (size_t i = 1; i < word.size(); ++i) {
+      char letter = static_cast<char>(std::tolower(static_cast<unsigned char>(word[i])));
+      if (letter == 'a') continue;
+      if (letter == 'm') {
+        command.move = true;
+        continue;
+      }
+      if (letter == 'e' && i + 1 < word.size() && LevelFor(word[i + 1]) >= 0) {
+        command.level = LevelFor(word[++i]);
+        continue;
+      }
+      return "Invalid option: " + word;
+    }
+  }
+  if (command.archive.empty()) return "No ZIP file specified";
+  if (command.files.empty()) return "No files specified";
+  return "";
+}
+
+std::string ParseUnzipCommand(const std::vector<std::string>& words, UnzipCommand& command) {
+  for (size_t w = 0; w < words.size(); ++w) {
+    const std::string& word = words[w];
+    if (!IsOption(word)) {
+      if (command.archive.empty()) {
+        command.archive = WithZipExtension(word);
+      } else {
+        command.rest.push_back(word);
+      }
+      continue;
+    }
+    for (size_t i = 1; i < word.size(); ++i) {
+      char letter = static_cast<char>(std::tolower(static_cast<unsigned char>(word[i])));
+      if (letter == 'o') {
+        command.overwrite = true;
+      } else if (letter == 'd') {
+        command.keepPaths = true;
+      } else if (letter == 'x') {
+        // The spec is the rest of the word ("-x*.txt"), or the next word when nothing follows.
+        std::string spec = word.substr(i + 1);
+        if (spec.empty() && w + 1 < words.size()) spec = words[++w];
+        if (spec.empty()) return "No file specified after -x";
+        command.excludes.push_back(spec);
+        break;
+      } else {
+        return "Invalid option: " + word;
+      }
+    }
+  }
+  if (command.archive.empty()) return "No ZIP file specified";
+  return "";
+}
+
+}  // namespace archivers

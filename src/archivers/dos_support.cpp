@@ -1,0 +1,50 @@
+#include "dos_support.h"
+
+#include "dos/dos_files.h"
+
+namespace archivers {
+
+namespace dos = hostdos::dos;
+
+std::string DosDirectory(const dos::Location& location) {
+  std::string path(1, static_cast<char>('A' + location.drive));
+  path += ":\\";
+  return path + location.dosDir;
+}
+
+std::string JoinDos(std::string_view directory, std::string_view name) {
+  std::string path(directory);
+  if (!path.empty() && path.back() != '\\' && path.back() != ':') path += '\\';
+  return path + std::string(name);
+}
+
+std::string_view LastComponent(std::string_view path) {
+  size_t at = path.find_last_of("\\:");
+  return at == std::string_view::npos ? path : path.substr(at + 1);
+}
+
+uint16_t ResolveOrCreateDirectory(std::string_view path, dos::Location& out) {
+  uint16_t error = dos::ResolveDirectory(path, out);
+  if (error != dos::kPathNotFound) return error;
+  // Walk the path from its start and make each directory that is missing, as MD would one by one.
+  std::string trimmed(path);
+  while (trimmed.size() > 1 && trimmed.back() == '\\' && trimmed[trimmed.size() - 2] != ':') {
+    trimmed.pop_back();
+  }
+  size_t from = trimmed.size() >= 2 && trimmed[1] == ':' ? 2 : 0;
+  if (from < trimmed.size() && trimmed[from] == '\\') ++from;
+  while (from <= trimmed.size()) {
+    size_t end = trimmed.find('\\', from);
+    if (end == std::string::npos) end = trimmed.size();
+    std::string prefix = trimmed.substr(0, end);
+    dos::Location step;
+    if (end > from && dos::ResolveDirectory(prefix, step) != dos::kOk) {
+      uint16_t made = dos::MakeDirectory(prefix);
+      if (made != dos::kOk) return made;
+    }
+    from = end + 1;
+  }
+  return dos::ResolveDirectory(path, out);
+}
+
+}  // namespace archivers

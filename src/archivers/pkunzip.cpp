@@ -1,0 +1,219 @@
+#include "pkunzip.h"
+
+#include <algorithm>
+
+#include "command_line.h"
+#include "dos/dos_files.h"
+#include "dos/dos_names.h"
+#include "dos_support.h"
+#include "exit_codes.h"
+#include "file_install.h"
+#include "member_names.h"
+#include "zip_reader.h"
+
+namespace archivers {
+
+namespace dos = hostdos::dos;
+
+namespace {
+
+bool MatchesAny(const std::vector<std::string>& patterns, const std::string& name) {
+  return std::any_of(patterns.begin(), patterns.end(),
+                     [&](const std::string& p) { return dos::MatchesPattern(p, name); });
+}
+
+std::vector<std::string> NamePatterns(const std::vector<std::string>& specs) {
+  std::vector<std::string> patterns;
+  for (const std::string& spec : specs) patterns.push_back(dos::UpperName(LastComponent(spec)));
+  return patterns;
+}
+
+// The word after the ZIP file names the target directory when it looks like one: it ends in "\" or
+// ":", names an existing directory, or holds a path without wildcards.
+bool IsTargetWord(const std::string& word) {
+  if (word.back() == '\\' || word.back() == ':') return true;
+  dos::Location location;
+  if (dos::ResolveDirectory(word, location) == dos::kOk) return true;
+  return word.find('\\') != std::string::npos && !dos::HasWildcards(word);
+}
+
+class Extraction {
+ public:
+  Extraction(const UnzipCommand& command, const Report& report) : command_(command), report_(report) {}
+
+  int Run();
+
+ private:
+  void Warn(const std::string& text) {
+    report_("PKUNZIP: Warning! " + text);
+    warned_ = true;
+  }
+  // Makes the stored directories below the target (-d); "" when one cannot be made.
+  std::string MemberDirectory(const std::vector<std::string>& components, const std::string& shown);
+  // Returns false when extraction must stop (disk full).
+  bool ExtractMember(const ZipReader& reader, const Member& member);
+
+  const UnzipCommand& command_;
+  const Report& report_;
+  std::string target_;  // DOS path of the target directory
+  std::vector<std::string> includes_, excludes_;
+  int selected_ = 0;
+  bool warned_ = false;
+  int fatal_ = kUnzipOk;
+};
+
+std::string Extraction::MemberDirectory(const std::vector<std::string>& components, const std::string& shown) {
+  std::string directory = target_;
+  if (!command_.keepPaths) return directory;
+  for (size_t i = 0; i + 1 < components.size(); ++i) {
+    std::string name = ShortNameFor(components[i]);
+    dos::Location location;
+    std::string path = JoinDos(directory, name);
+    if (name.empty() || ResolveOrCreateDirectory(path + "\\", location) != dos::kOk) {
+      Warn("Can't create the directory of " + shown);
+      return "";
+    }
+    directory = DosDirectory(location);
+  }
+  return directory;
+}
+
+bool Extraction::ExtractMember(const ZipReader& reader, const Member& member) {
+  std::string shown = Printable(member.name);
+  std::optional<std::vector<std::string>> components = MemberComponents(member.name);
+  if (!components) {
+    Warn("Skipped " + shown + ": its path leads outside the target directory");
+    return true;
+  }
+  bool isDirectory = components->back().empty();
+  if (isDirectory && !command_.keepPaths) return true;
+  std::string name = isDirectory ? "" : ShortNameFor(components->back());
+  if (!isDirectory) {
+    if (name.empty()) {
+      Warn("Skipped " + shown + ": no DOS name can be made of it");
+      return true;
+    }
+    std::string upper = dos::UpperName(name);
+    if (!includes_.empty() && !MatchesAny(includes_, upper)) return true;
+    if (MatchesAny(excludes_, upper)) return true;
+  }
+  ++selected_;
+  std::string directory = MemberDirectory(*components, shown);
+  if (directory.empty() || isDirectory) return true;
+
+  std::string dosPath = JoinDos(directory, name);
+  dos::Location location;
+  if (dos::Resolve(dosPath, location) != dos::kOk || !dos::IsInsideDrive(location.drive, location.hostDir)) {
+    Warn("Can't create " + dosPath);
+    return true;
+  }
+  if (location.exists) {
+    if (location.isDirectory) {
+      Warn("Skipped " + dos::UpperName(name) + ": a directory of that name exists");
+      return true;
+    }
+    if (!command_.overwrite) {
+      Warn("Skipped " + dos::UpperName(name) + ": the file exists (-o overwrites it)");
+      return true;
+    }
+    uint8_t attributes = 0;
+    if (dos::GetAttributes(dosPath, attributes) != dos::kOk ||
+        (attributes & (dos::kReadOnly | dos::kHidden | dos::kSystem)) != 0) {
+      Warn("Skipped " + dos::UpperName(name) + ": the existing file is read-only, hidden or system");
+      return true;
+    }
+  }
+  report_((member.method == 0 ? "  Extracting: " : "  Inflating: ") + dos::UpperName(name));
+  ExtractStatus status = InstallFile(location.hostDir, location.hostPath, member.mtime,
+                                     [&](int fd) { return reader.ExtractTo(member, fd); });
+  switch (status) {
+    case ExtractStatus::Ok:
+      if ((member.dosAttributes & (dos::kReadOnly | dos::kHidden | dos::kSystem)) != 0) {
+        dos::SetAttributes(dosPath, member.dosAttributes | dos::kArchive);
+      }
+      return true;
+    case ExtractStatus::CrcError: Warn(dos::UpperName(name) + " failed the CRC check; not written"); return true;
+    case ExtractStatus::Unsupported:
+      Warn(dos::UpperName(name) + " uses an unsupported compression method or encryption; not written");
+      return true;
+    case ExtractStatus::Truncated:
+      report_("PKUNZIP: Unexpected end of ZIP file in " + dos::UpperName(name));
+      fatal_ = kUnzipUnexpectedEnd;
+      return false;
+    case ExtractStatus::DiskFull:
+      report_("PKUNZIP: Disk full while writing " + dosPath);
+      fatal_ = kUnzipDiskFull;
+      return false;
+    case ExtractStatus::Damaged:
+    case ExtractStatus::ReadError: Warn(dos::UpperName(name) + " is damaged; not written"); return true;
+    case ExtractStatus::WriteError: Warn("Can't write " + dosPath); return true;
+  }
+  return true;
+}
+
+int Extraction::Run() {
+  dos::Location archive;
+  if (dos::Resolve(command_.archive, archive) != dos::kOk || !archive.exists || archive.isDirectory ||
+      !dos::IsInsideDrive(archive.drive, archive.hostPath)) {
+    report_("PKUNZIP: ZIP file not found: " + dos::UpperName(command_.archive));
+    return kUnzipNotFound;
+  }
+  std::vector<std::string> specs = command_.rest;
+  std::string targetWord = ".";
+  if (!specs.empty() && IsTargetWord(specs.front())) {
+    targetWord = specs.front();
+    specs.erase(specs.begin());
+  }
+  includes_ = NamePatterns(specs);
+  excludes_ = NamePatterns(command_.excludes);
+
+  std::unique_ptr<ZipReader> reader;
+  switch (ZipReader::Open(archive.hostPath, reader)) {
+    case OpenStatus::Ok: break;
+    case OpenStatus::NotFound:
+      report_("PKUNZIP: ZIP file not found: " + archive.DosPath());
+      return kUnzipNotFound;
+    case OpenStatus::Truncated:
+      report_("PKUNZIP: Unexpected end of ZIP file " + archive.DosPath());
+      return kUnzipUnexpectedEnd;
+    case OpenStatus::OutOfMemory:
+      report_("PKUNZIP: Out of memory");
+      return kUnzipOutOfMemory;
+    case OpenStatus::NotZip:
+    case OpenStatus::Damaged:
+    case OpenStatus::ReadError:
+      report_("PKUNZIP: " + archive.DosPath() + " is not a ZIP file or is damaged");
+      return kUnzipZipError;
+  }
+
+  dos::Location target;
+  if (ResolveOrCreateDirectory(targetWord, target) != dos::kOk) {
+    report_("PKUNZIP: Can't create the directory " + dos::UpperName(targetWord));
+    return kUnzipBadParameters;
+  }
+  target_ = DosDirectory(target);
+  report_("Searching ZIP: " + archive.DosPath());
+  for (const Member& member : reader->members()) {
+    if (!ExtractMember(*reader, member)) return fatal_;
+  }
+  if (selected_ == 0) {
+    report_("PKUNZIP: No file(s) found");
+    return kUnzipNoFiles;
+  }
+  return warned_ ? kUnzipWarning : kUnzipOk;
+}
+
+}  // namespace
+
+int RunPkunzip(const std::vector<std::string>& words, const Report& report) {
+  UnzipCommand command;
+  std::string fault = ParseUnzipCommand(words, command);
+  if (!fault.empty()) {
+    report("PKUNZIP: " + fault);
+    report("Usage: PKUNZIP [-o] [-d] [-x<files>] zipfile [target\\] [files...]");
+    return kUnzipBadParameters;
+  }
+  return Extraction(command, report).Run();
+}
+
+}  // namespace archivers

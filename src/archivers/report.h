@@ -1,0 +1,19 @@
+// Progress and warning lines of the archivers.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace archivers {
+
+// Receives one line at a time, without its line end.
+using Report = std::function<void(std::string_view line)>;
+
+// Lines to DOS standard output, each ended with CR LF (the callers redirect it to nul).
+Report ConsoleReport();
+
+// A stored name made safe to print: control characters and bytes above 7Eh become '?'.
+std::string Printable(std::string_view name);
+
+}  // namespace archivers

@@ -1,0 +1,130 @@
+#include "zip_reader.h"
+
+#include <zip.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "dos/dos_errors.h"
+
+namespace archivers {
+
+namespace {
+
+constexpr uint8_t kOpsysDos = ZIP_OPSYS_DOS;
+
+// A file that libzip cannot find the end of but that starts like a ZIP file was cut short.
+bool StartsWithLocalHeader(const std::string& hostPath) {
+  int fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  unsigned char head[4] = {};
+  bool ok = ::read(fd, head, sizeof head) == 4 && head[0] == 'P' && head[1] == 'K' && head[2] == 3 &&
+            head[3] == 4;
+  ::close(fd);
+  return ok;
+}
+
+uint8_t AttributesOf(zip* archive, uint64_t index) {
+  uint8_t opsys = 0;
+  uint32_t attributes = 0;
+  if (zip_file_get_external_attributes(archive, index, 0, &opsys, &attributes) != 0) return 0;
+  using namespace hostdos::dos;
+  if (opsys == kOpsysDos || opsys == ZIP_OPSYS_WINDOWS_NTFS || opsys == ZIP_OPSYS_VFAT) {
+    return static_cast<uint8_t>(attributes & (kReadOnly | kHidden | kSystem));
+  }
+  if (opsys == ZIP_OPSYS_UNIX) {
+    mode_t mode = attributes >> 16;
+    return (mode != 0 && (mode & S_IWUSR) == 0) ? kReadOnly : 0;
+  }
+  return 0;
+}
+
+}  // namespace
+
+ZipReader::ZipReader(zip* archive) : archive_(archive) {}
+
+ZipReader::~ZipReader() { zip_discard(archive_); }
+
+OpenStatus ZipReader::Open(const std::string& hostPath, std::unique_ptr<ZipReader>& reader) {
+  int error = 0;
+  zip* archive = zip_open(hostPath.c_str(), ZIP_RDONLY, &error);
+  if (archive == nullptr) {
+    switch (error) {
+      case ZIP_ER_NOENT: return OpenStatus::NotFound;
+      case ZIP_ER_MEMORY: return OpenStatus::OutOfMemory;
+      case ZIP_ER_OPEN:
+      case ZIP_ER_READ:
+      case ZIP_ER_SEEK: return OpenStatus::ReadError;
+      case ZIP_ER_NOZIP:
+        return StartsWithLocalHeader(hostPath) ? OpenStatus::Truncated : OpenStatus::NotZip;
+      case ZIP_ER_EOF: return OpenStatus::Truncated;
+      default: return OpenStatus::Damaged;
+    }
+  }
+  reader.reset(new ZipReader(archive));
+  zip_int64_t count = zip_get_num_entries(archive, 0);
+  for (zip_int64_t i = 0; i < count; ++i) {
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_stat_index(archive, static_cast<uint64_t>(i), ZIP_FL_ENC_RAW, &stat) != 0) {
+      return OpenStatus::Damaged;
+    }
+    Member member;
+    member.index = static_cast<uint64_t>(i);
+    member.name = stat.name != nullptr ? stat.name : "";
+    member.size = stat.size;
+    member.method = stat.comp_method;
+    member.supported = stat.encryption_method == ZIP_EM_NONE &&
+                       zip_compression_method_supported(stat.comp_method, 0) != 0;
+    member.mtime = (stat.valid & ZIP_STAT_MTIME) != 0 ? stat.mtime : 0;
+    member.dosAttributes = AttributesOf(archive, member.index);
+    reader->members_.push_back(std::move(member));
+  }
+  return OpenStatus::Ok;
+}
+
+ExtractStatus ZipReader::ExtractTo(const Member& member, int fd) const {
+  if (!member.supported) return ExtractStatus::Unsupported;
+  zip_file_t* file = zip_fopen_index(archive_, member.index, 0);
+  if (file == nullptr) {
+    int code = zip_error_code_zip(zip_get_error(archive_));
+    return code == ZIP_ER_COMPNOTSUPP || code == ZIP_ER_ENCRNOTSUPP ? ExtractStatus::Unsupported
+                                                                    : ExtractStatus::Damaged;
+  }
+  ExtractStatus status = ExtractStatus::Ok;
+  std::vector<char> buffer(1 << 16);
+  while (status == ExtractStatus::Ok) {
+    zip_int64_t got = zip_fread(file, buffer.data(), buffer.size());
+    if (got == 0) break;
+    if (got < 0) {
+      switch (zip_error_code_zip(zip_file_get_error(file))) {
+        case ZIP_ER_CRC: status = ExtractStatus::CrcError; break;
+        case ZIP_ER_EOF: status = ExtractStatus::Truncated; break;
+        case ZIP_ER_READ:
+        case ZIP_ER_SEEK: status = ExtractStatus::ReadError; break;
+        default: status = ExtractStatus::Damaged; break;
+      }
+      break;
+    }
+    const char* at = buffer.data();
+    while (got > 0) {
+      ssize_t written = ::write(fd, at, static_cast<size_t>(got));
+      if (written < 0 && errno == EINTR) continue;
+      if (written <= 0) {
+        status = (written < 0 && (errno == ENOSPC || errno == EDQUOT)) || written == 0
+                     ? ExtractStatus::DiskFull
+                     : ExtractStatus::WriteError;
+        break;
+      }
+      at += written;
+      got -= written;
+    }
+  }
+  zip_fclose(file);
+  return status;
+}
+
+}  // namespace archivers

@@ -1,0 +1,46 @@
+// Reading a ZIP file through libzip: its members and their data.
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct zip;
+
+namespace archivers {
+
+struct Member {
+  uint64_t index = 0;
+  std::string name;           // as stored (raw bytes)
+  uint64_t size = 0;
+  uint16_t method = 0;        // 0 stored, 8 deflated, ...
+  bool supported = true;      // the method can be decompressed and the member is not encrypted
+  time_t mtime = 0;
+  uint8_t dosAttributes = 0;  // read-only, hidden, system (from DOS attributes or Unix mode)
+};
+
+enum class OpenStatus { Ok, NotFound, NotZip, Truncated, Damaged, OutOfMemory, ReadError };
+enum class ExtractStatus { Ok, CrcError, Damaged, Truncated, Unsupported, ReadError, WriteError, DiskFull };
+
+class ZipReader {
+ public:
+  ~ZipReader();
+  ZipReader(const ZipReader&) = delete;
+  ZipReader& operator=(const ZipReader&) = delete;
+
+  static OpenStatus Open(const std::string& hostPath, std::unique_ptr<ZipReader>& reader);
+
+  const std::vector<Member>& members() const { return members_; }
+
+  // Writes the member's data to the host descriptor, checking its CRC at the end.
+  ExtractStatus ExtractTo(const Member& member, int fd) const;
+
+ private:
+  explicit ZipReader(zip* archive);
+  zip* archive_;
+  std::vector<Member> members_;
+};
+
+}  // namespace archivers

@@ -1,0 +1,54 @@
+#include "dos/dos_attributes.h"
+
+#include <sys/stat.h>
+#include <sys/xattr.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
+#include "dos/dos_errors.h"
+
+namespace hostdos::dos {
+
+namespace {
+constexpr const char* kAttributeName = "user.DOSATTRIB";
+}
+
+bool ReadHostAttributes(const std::string& hostPath, uint8_t& attributes) {
+  struct stat info;
+  if (stat(hostPath.c_str(), &info) != 0) return false;
+  if (S_ISDIR(info.st_mode)) {
+    attributes = kDirectory;
+  } else {
+    attributes = kArchive;
+  }
+  char text[32];
+  ssize_t length = getxattr(hostPath.c_str(), kAttributeName, text, sizeof text - 1);
+  if (length > 0) {
+    text[length] = '\0';
+    unsigned long value = std::strtoul(text, nullptr, 16);
+    attributes = static_cast<uint8_t>((attributes & kDirectory) | (value & (kHidden | kSystem | kArchive)));
+  }
+  if (!S_ISDIR(info.st_mode) && (info.st_mode & S_IWUSR) == 0) attributes |= kReadOnly;
+  return true;
+}
+
+int WriteHostAttributes(const std::string& hostPath, uint8_t attributes) {
+  struct stat info;
+  if (stat(hostPath.c_str(), &info) != 0) return errno;
+  if (!S_ISDIR(info.st_mode)) {
+    mode_t mode = info.st_mode & 07777;
+    mode_t wanted = (attributes & kReadOnly) ? (mode & ~static_cast<mode_t>(0222)) : (mode | S_IWUSR);
+    if (wanted != mode && chmod(hostPath.c_str(), wanted) != 0) return errno;
+  }
+  char text[8];
+  std::snprintf(text, sizeof text, "0x%02x", static_cast<unsigned>(attributes & (kHidden | kSystem | kArchive)));
+  if (setxattr(hostPath.c_str(), kAttributeName, text, 4, 0) != 0) {
+    // Without extended attributes only read-only can be kept; that is not an error of the call.
+    if (errno != ENOTSUP && errno != EOPNOTSUPP) return errno;
+  }
+  return 0;
+}
+
+}  // namespace hostdos::dos

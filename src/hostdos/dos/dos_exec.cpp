@@ -1,0 +1,174 @@
+#include "dos/dos_exec.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "dos/dos_emulator.h"
+#include "dos/dos_errors.h"
+#include "dos/dos_names.h"
+#include "dos/dos_paths.h"
+#include "session/session.h"
+
+namespace hostdos::dos {
+
+namespace {
+
+enum class ProgramKind { Host, Dos, Batch, Invalid };
+
+ProgramKind Classify(const Location& program) {
+  std::string name = UpperName(program.name);
+  size_t dot = name.rfind('.');
+  std::string extension = dot == std::string::npos ? std::string() : name.substr(dot + 1);
+  if (extension == "BAT") return ProgramKind::Batch;
+  int fd = open(program.hostPath.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return ProgramKind::Invalid;
+  unsigned char head[4] = {};
+  ssize_t n = read(fd, head, sizeof head);
+  close(fd);
+  struct stat info;
+  bool runnable = stat(program.hostPath.c_str(), &info) == 0 && (info.st_mode & S_IXUSR);
+  if (n >= 4 && head[0] == 0x7f && head[1] == 'E' && head[2] == 'L' && head[3] == 'F') return ProgramKind::Host;
+  if (n >= 2 && head[0] == '#' && head[1] == '!' && runnable) return ProgramKind::Host;
+  if (n >= 2 && ((head[0] == 'M' && head[1] == 'Z') || (head[0] == 'Z' && head[1] == 'M'))) return ProgramKind::Dos;
+  if (extension == "COM" || extension == "EXE") return ProgramKind::Dos;
+  return ProgramKind::Invalid;
+}
+
+std::vector<std::string> SplitParameters(std::string_view tail) {
+  std::vector<std::string> words;
+  std::string current;
+  for (char c : tail) {
+    if (c == ' ' || c == '\t') {
+      if (!current.empty()) words.push_back(current);
+      current.clear();
+    } else {
+      current += c;
+    }
+  }
+  if (!current.empty()) words.push_back(current);
+  return words;
+}
+
+uint16_t RunHost(const Location& program, std::string_view tail, uint8_t& exitCode, const ExecRedirect& redirect) {
+  std::string workDir = HostCurrentDirectory();
+  std::string dosName = program.DosPath();
+  std::vector<std::string> words = SplitParameters(tail);
+  std::vector<char*> argv;
+  argv.push_back(dosName.data());
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  std::string tailText(tail);
+
+  int report[2];
+  if (pipe2(report, O_CLOEXEC) != 0) return kNotEnoughMemory;
+  pid_t child = fork();
+  if (child < 0) {
+    close(report[0]);
+    close(report[1]);
+    return kNotEnoughMemory;
+  }
+  if (child == 0) {
+    if (redirect.stdinFd >= 0) dup2(redirect.stdinFd, 0);
+    if (redirect.stdoutFd >= 0) dup2(redirect.stdoutFd, 1);
+    if (chdir(workDir.c_str()) != 0) {
+      // The folder vanished under the program: it starts at the drive's root instead.
+    }
+    setenv("HOSTDOS_TAIL", tailText.c_str(), 1);
+    execv(program.hostPath.c_str(), argv.data());
+    int error = errno;
+    ssize_t ignored = write(report[1], &error, sizeof error);
+    (void)ignored;
+    _exit(127);
+  }
+  close(report[1]);
+  int startError = 0;
+  ssize_t got = read(report[0], &startError, sizeof startError);
+  close(report[0]);
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (got == static_cast<ssize_t>(sizeof startError)) return FromErrno(startError);
+  if (WIFEXITED(status)) {
+    exitCode = static_cast<uint8_t>(WEXITSTATUS(status));
+  } else {
+    exitCode = static_cast<uint8_t>(128 + WTERMSIG(status));
+  }
+  return kOk;
+}
+
+}  // namespace
+
+uint16_t Execute(std::string_view program, std::string_view tail, uint8_t& exitCode, const ExecRedirect& redirect) {
+  SessionState& session = Session();
+  exitCode = 0;
+  if (session.ending.load()) return kGeneralFailure;
+  Location where;
+  uint16_t error = Resolve(program, where);
+  if (error) return error;
+  if (where.name.empty() || !where.exists || where.isDirectory) return kFileNotFound;
+  if (tail.size() > 126) tail = tail.substr(0, 126);
+  switch (Classify(where)) {
+    case ProgramKind::Host: error = RunHost(where, tail, exitCode, redirect); break;
+    case ProgramKind::Dos: error = RunInEmulator(where, tail, exitCode); break;
+    case ProgramKind::Batch:
+    case ProgramKind::Invalid: return kInvalidFormat;
+  }
+  if (error == kOk) session.lastExitCode = exitCode;
+  return error;
+}
+
+std::string FindProgram(std::string_view name) {
+  if (name.empty()) return std::string();
+  auto tryIn = [](const std::string& prefix, std::string_view command) -> std::string {
+    std::string base = prefix + std::string(command);
+    std::string_view last = command.substr(command.find_last_of("\\:") == std::string_view::npos
+                                               ? 0 : command.find_last_of("\\:") + 1);
+    std::vector<std::string> candidates;
+    if (last.find('.') != std::string_view::npos) {
+      candidates.push_back(base);
+    } else {
+      for (const char* extension : {".COM", ".EXE", ".BAT"}) candidates.push_back(base + extension);
+    }
+    for (const std::string& candidate : candidates) {
+      Location where;
+      if (Resolve(candidate, where) == kOk && where.exists && !where.isDirectory && !where.name.empty())
+        return where.DosPath();
+    }
+    return std::string();
+  };
+  if (name.find_first_of("\\:") != std::string_view::npos) return tryIn("", name);
+  std::string found = tryIn("", name);
+  if (!found.empty()) return found;
+  const char* path = std::getenv("PATH");
+  if (!path) return std::string();
+  std::string_view rest = path;
+  while (!rest.empty()) {
+    size_t semicolon = rest.find(';');
+    std::string dir(rest.substr(0, semicolon));
+    rest = semicolon == std::string_view::npos ? std::string_view() : rest.substr(semicolon + 1);
+    if (dir.empty()) continue;
+    if (dir.back() != '\\' && dir.back() != ':') dir += '\\';
+    found = tryIn(dir, name);
+    if (!found.empty()) return found;
+  }
+  return std::string();
+}
+
+std::string CommandTail(int argc, char** argv) {
+  if (const char* tail = std::getenv("HOSTDOS_TAIL")) return tail;
+  std::string joined;
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) joined += ' ';
+    joined += argv[i];
+  }
+  return joined;
+}
+
+}  // namespace hostdos::dos

@@ -1,0 +1,37 @@
+// Loading and running programs (int 21h AH=4Bh) and the command search.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace hostdos::dos {
+
+struct ExecRedirect {
+  int stdinFd = -1;   // host descriptors to give the child as its standard handles; -1 inherits
+  int stdoutFd = -1;
+};
+
+// Runs the program at the DOS path `program` with the command tail `tail` and waits for it.
+// A host executable (ELF, or a #! script with its run bit) runs directly, attached to the session,
+// with its host working directory set to the folder of the DOS current directory; a DOS program
+// (MZ header, or a .COM file that is not a host executable) runs in the session's DOS emulator.
+// Returns the DOS error of the start (0 when it ran); the exit code goes to `exitCode` and to the
+// session's last exit code.
+uint16_t Execute(std::string_view program, std::string_view tail, uint8_t& exitCode,
+                 const ExecRedirect& redirect = {});
+
+// Looks a command up as DOS does: a name with a directory or drive is taken as it is; otherwise the
+// current directory and then every directory of PATH. A name without extension tries .COM, .EXE and
+// .BAT in that order in each directory. Returns the full DOS path, or "" when nothing is found.
+std::string FindProgram(std::string_view name);
+
+}  // namespace hostdos::dos
+
+namespace hostdos::dos {
+
+// The command tail this program was started with: HOSTDOS_TAIL when it is set (Execute and the front
+// end set it), else the parameters joined by blanks.
+std::string CommandTail(int argc, char** argv);
+
+}  // namespace hostdos::dos

@@ -1,0 +1,61 @@
+// The file and directory services of int 21h over the host file system.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dos/dos_errors.h"
+
+namespace hostdos::dos {
+
+// ---- drives and directories
+uint16_t SelectDrive(uint8_t drive);                       // 0 = A:; fn 0Eh (no error for a missing drive)
+uint8_t CurrentDrive();                                    // fn 19h
+uint16_t GetCurrentDirectory(uint8_t drive, std::string& dir);  // drive 0 = default, 1 = A:; fn 47h: "ZANTOLIX"
+uint16_t ChangeDirectory(std::string_view path);           // fn 3Bh
+uint16_t MakeDirectory(std::string_view path);             // fn 39h
+uint16_t RemoveDirectory(std::string_view path);           // fn 3Ah
+int32_t FreeSpace(uint8_t drive);                          // fn 36h semantics: drive 0 = default, 1 = A:;
+                                                           // bytes as a signed 32-bit count, -1 when unknown
+
+// ---- files; handles are host file descriptors
+enum class Access : uint8_t { Read = 0, Write = 1, ReadWrite = 2 };
+uint16_t CreateFile(std::string_view path, uint8_t attributes, int& handle);   // fn 3Ch, truncates
+uint16_t CreateNewFile(std::string_view path, uint8_t attributes, int& handle); // fn 5Bh, fails if present
+uint16_t OpenFile(std::string_view path, Access access, int& handle);          // fn 3Dh
+uint16_t ReadFile(int handle, void* buffer, uint32_t count, uint32_t& done);  // fn 3Fh
+uint16_t WriteFile(int handle, const void* buffer, uint32_t count, uint32_t& done);  // fn 40h
+uint16_t CloseFile(int handle);                                                // fn 3Eh
+uint16_t SeekFile(int handle, int64_t offset, int origin, uint32_t& position); // fn 42h, origin 0/1/2
+uint16_t DeleteFile(std::string_view path);       // fn 41h: no wildcards; hidden, system, read-only: denied
+uint16_t RenameFile(std::string_view from, std::string_view to);  // fn 56h: may move within a drive
+
+// ---- attributes (read-only is the host write bit; hidden, system, archive in user.DOSATTRIB)
+uint16_t GetAttributes(std::string_view path, uint8_t& attributes);  // fn 4300h
+uint16_t SetAttributes(std::string_view path, uint8_t attributes);   // fn 4301h
+
+// ---- find-first / find-next
+struct FindResult {
+  std::string name;        // 8.3, upper case
+  uint8_t attributes = 0;
+  uint32_t size = 0;
+  uint16_t time = 0, date = 0;  // DOS packed time and date
+  std::string hostPath;
+};
+struct FindState {
+  std::vector<FindResult> matches;
+  size_t next = 0;
+};
+// Entries of the directory of `pattern` whose names match its last component, filtered by the
+// attribute mask as DOS does: hidden, system and directory entries only when the mask has that bit;
+// read-only and archive never exclude; volume labels never appear (there are none).
+// Errors: kNoMoreFiles (18) when nothing matches in an existing directory, kPathNotFound (3) when the
+// directory does not exist, kInvalidDrive.
+uint16_t FindFirst(std::string_view pattern, uint8_t mask, FindState& state, FindResult& result);
+uint16_t FindNext(FindState& state, FindResult& result);
+// All matches at once (the helper the shell and the archivers use).
+uint16_t FindAll(std::string_view pattern, uint8_t mask, std::vector<FindResult>& results);
+
+}  // namespace hostdos::dos

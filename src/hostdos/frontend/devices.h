@@ -1,0 +1,29 @@
+// The front end's devices: the clock (vertical retrace), input (window events or the input script),
+// and the display (a window, or screenshots only when headless).
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "session/session_state.h"
+
+namespace hostdos::frontend {
+
+struct DeviceOptions {
+  bool headless = false;
+  std::string inputScript;      // --input FILE; empty for none
+  std::string screenshotDir;    // --screenshots DIR; default: the current directory
+  int idleLimitSeconds = 60;    // --idle-limit S: session time allowed after the script is used up
+  int scale = 3;                // [display] scale
+  bool aspect = false;          // [display] aspect: show mode 13h at 4:3
+  std::string title = "hostdos";
+};
+
+// Runs the devices on the calling (main) thread until `programRunning` returns false. Returns -1 in
+// that case, or an exit status that ends the session early: 124 when the input script is used up and
+// the program has gone on waiting for input for the idle limit (said on standard error), or 100 when
+// the user closed the window... (the program sees the close as the user's exit).
+int RunDevices(SessionState& session, const DeviceOptions& options,
+               const std::function<bool()>& programRunning);
+
+}  // namespace hostdos::frontend

@@ -1,0 +1,21 @@
+// What the input devices (window events, the input script) change in the session: the keyboard
+// buffer and the mouse driver's position and buttons.
+#pragma once
+
+#include "frontend/key_codes.h"
+#include "session/session_state.h"
+
+namespace hostdos::frontend {
+
+// Appends the key's codes to the keyboard buffer. False (nothing written) when they do not fit.
+bool PushKey(SessionState& session, KeyCode key);
+
+// Moves the mouse to driver position (x, y), kept within the driver's limits.
+void MoveMouse(SessionState& session, int x, int y);
+
+void SetMouseButton(SessionState& session, Button button, bool down);
+
+// Whether the program would see the driver's pointer now.
+bool PointerVisible(const SessionState& session);
+
+}  // namespace hostdos::frontend

@@ -1,0 +1,65 @@
+#include "frontend/key_codes.h"
+
+#include <cctype>
+
+namespace hostdos::frontend {
+
+namespace {
+
+struct NamedKey {
+  std::string_view name;
+  KeyCode code;
+};
+
+const NamedKey kNamedKeys[] = {
+    {"enter", KeyCode::Character(13)},
+    {"tab", KeyCode::Character(9)},
+    {"backspace", KeyCode::Character(8)},
+    {"esc", KeyCode::Character(27)},
+    {"up", KeyCode::Extended(scan::kUp)},
+    {"down", KeyCode::Extended(scan::kDown)},
+    {"left", KeyCode::Extended(scan::kLeft)},
+    {"right", KeyCode::Extended(scan::kRight)},
+    {"home", KeyCode::Extended(scan::kHome)},
+    {"end", KeyCode::Extended(scan::kEnd)},
+    {"pgup", KeyCode::Extended(scan::kPgUp)},
+    {"pgdn", KeyCode::Extended(scan::kPgDn)},
+    {"ctrl+pgup", KeyCode::Extended(scan::kCtrlPgUp)},
+    {"ctrl+pgdn", KeyCode::Extended(scan::kCtrlPgDn)},
+    {"shift+tab", KeyCode::Extended(scan::kShiftTab)},
+    {"alt+x", KeyCode::Extended(scan::kAltX)},
+};
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(a[i])) != b[i]) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::optional<KeyCode> KeyFromName(std::string_view name) {
+  if (name.size() == 1) {
+    unsigned char c = static_cast<unsigned char>(name[0]);
+    if (c >= 32 && c < 127) return KeyCode::Character(c);
+    return std::nullopt;
+  }
+  for (const NamedKey& key : kNamedKeys) {
+    if (SameIgnoringCase(name, key.name)) return key.code;
+  }
+  return std::nullopt;
+}
+
+uint8_t AltLetterScan(char letter) {
+  // The scan codes of the letter keys, row by row of the keyboard: Q..P 16..25, A..L 30..38,
+  // Z..M 44..50.
+  static constexpr uint8_t kLetterScan[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
+                                              49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
+  int c = std::tolower(static_cast<unsigned char>(letter));
+  if (c < 'a' || c > 'z') return 0;
+  return kLetterScan[c - 'a'];
+}
+
+}  // namespace hostdos::frontend

@@ -1,0 +1,217 @@
+// The machine interface of the launcher, implemented on the session.
+#include "machine/machine.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "dos/dos_exec.h"
+#include "dos/dos_files.h"
+#include "input/keyboard.h"
+#include "input/mouse_driver.h"
+#include "session/session.h"
+#include "video/vga.h"
+
+namespace machine {
+
+namespace {
+
+std::string programName;
+std::vector<std::string> parameters;
+
+// Searches in progress, referred to from SearchRecord::reserved.
+constexpr uint32_t kSearchMagic = 0x46494e44;  // "FIND"
+constexpr int kSearchSlots = 8;
+hostdos::dos::FindState searches[kSearchSlots];
+int nextSearchSlot = 0;
+
+void FillRecord(const hostdos::dos::FindResult& found, SearchRecord& record) {
+  record.attributes = found.attributes;
+  record.time = found.time;
+  record.date = found.date;
+  record.size = found.size;
+  std::memset(record.name, 0, sizeof record.name);
+  std::strncpy(record.name, found.name.c_str(), sizeof record.name - 1);
+}
+
+}  // namespace
+
+void Start(int argc, char** argv) {
+  hostdos::Session();
+  programName = argc > 0 ? argv[0] : "";
+  parameters.clear();
+  std::string tail = hostdos::dos::CommandTail(argc, argv);
+  std::string word;
+  for (char c : tail) {
+    if (c == ' ' || c == '\t') {
+      if (!word.empty()) parameters.push_back(word);
+      word.clear();
+    } else {
+      word += c;
+    }
+  }
+  if (!word.empty()) parameters.push_back(word);
+}
+
+int ParamCount() { return static_cast<int>(parameters.size()); }
+
+const char* ParamStr(int index) {
+  if (index == 0) return programName.c_str();
+  if (index < 1 || index > ParamCount()) return "";
+  return parameters[static_cast<size_t>(index - 1)].c_str();
+}
+
+const char* GetEnv(const char* name) { return std::getenv(name); }
+
+void Exit(uint8_t code) { std::exit(code); }
+
+uint16_t SelectDrive(uint8_t drive) { return hostdos::dos::SelectDrive(drive); }
+
+uint8_t CurrentDrive() { return hostdos::dos::CurrentDrive(); }
+
+uint16_t GetCurrentDirectory(uint8_t drive, char* out) {
+  std::string dir;
+  uint16_t error = hostdos::dos::GetCurrentDirectory(drive, dir);
+  if (error) return error;
+  std::strncpy(out, dir.c_str(), 64);
+  out[64] = '\0';
+  return 0;
+}
+
+uint16_t ChangeDirectory(const char* path) { return hostdos::dos::ChangeDirectory(path); }
+
+uint16_t CreateFile(const char* path, uint8_t attributes, uint16_t& handle) {
+  int fd = -1;
+  uint16_t error = hostdos::dos::CreateFile(path, attributes, fd);
+  if (!error) handle = static_cast<uint16_t>(fd);
+  return error;
+}
+
+uint16_t OpenFile(const char* path, uint8_t access, uint16_t& handle) {
+  if (access > 2) return hostdos::dos::kInvalidAccess;
+  int fd = -1;
+  uint16_t error = hostdos::dos::OpenFile(path, static_cast<hostdos::dos::Access>(access), fd);
+  if (!error) handle = static_cast<uint16_t>(fd);
+  return error;
+}
+
+uint16_t ReadFile(uint16_t handle, void* buffer, uint16_t count, uint16_t& done) {
+  uint32_t got = 0;
+  uint16_t error = hostdos::dos::ReadFile(handle, buffer, count, got);
+  done = static_cast<uint16_t>(got);
+  return error;
+}
+
+uint16_t WriteFile(uint16_t handle, const void* buffer, uint16_t count, uint16_t& done) {
+  uint32_t wrote = 0;
+  uint16_t error = hostdos::dos::WriteFile(handle, buffer, count, wrote);
+  done = static_cast<uint16_t>(wrote);
+  return error;
+}
+
+uint16_t CloseFile(uint16_t handle) { return hostdos::dos::CloseFile(handle); }
+
+uint16_t SeekFile(uint16_t handle, int32_t offset, uint8_t origin, uint32_t& position) {
+  return hostdos::dos::SeekFile(handle, offset, origin, position);
+}
+
+uint16_t FindFirst(const char* pattern, uint8_t mask, SearchRecord& record) {
+  int slot = nextSearchSlot;
+  nextSearchSlot = (nextSearchSlot + 1) % kSearchSlots;
+  hostdos::dos::FindResult found;
+  uint16_t error = hostdos::dos::FindFirst(pattern, mask, searches[slot], found);
+  std::memcpy(record.reserved, &kSearchMagic, sizeof kSearchMagic);
+  record.reserved[4] = static_cast<uint8_t>(slot);
+  if (!error) FillRecord(found, record);
+  return error;
+}
+
+uint16_t FindNext(SearchRecord& record) {
+  uint32_t magic = 0;
+  std::memcpy(&magic, record.reserved, sizeof magic);
+  if (magic != kSearchMagic || record.reserved[4] >= kSearchSlots) return hostdos::dos::kNoMoreFiles;
+  hostdos::dos::FindResult found;
+  uint16_t error = hostdos::dos::FindNext(searches[record.reserved[4]], found);
+  if (!error) FillRecord(found, record);
+  return error;
+}
+
+uint16_t GetAttributes(const char* path, uint8_t& attributes) { return hostdos::dos::GetAttributes(path, attributes); }
+
+uint16_t SetAttributes(const char* path, uint8_t attributes) { return hostdos::dos::SetAttributes(path, attributes); }
+
+int32_t DiskFree(uint8_t drive) { return hostdos::dos::FreeSpace(drive); }
+
+uint16_t Execute(const char* program, const char* tail) {
+  uint8_t code = 0;
+  return hostdos::dos::Execute(program, tail, code);
+}
+
+uint8_t ChildExitCode() { return hostdos::Session().lastExitCode; }
+
+uint8_t ConsoleInput() {
+  bool available = false;
+  return hostdos::input::ReadKey(available);
+}
+
+void TextColor(uint8_t colour) {
+  uint8_t attribute = hostdos::console::Attribute();
+  hostdos::console::SetAttribute(static_cast<uint8_t>((attribute & 0x70) | (colour & 0x8F)));
+}
+
+void TextBackground(uint8_t colour) {
+  uint8_t attribute = hostdos::console::Attribute();
+  hostdos::console::SetAttribute(static_cast<uint8_t>((attribute & 0x8F) | ((colour & 7) << 4)));
+}
+
+void ClearScreen() { hostdos::console::ClearScreen(); }
+
+void Write(const char* text) { hostdos::console::Write(text); }
+
+void WriteLn(const char* text) {
+  hostdos::console::Write(text);
+  hostdos::console::Write("\r\n");
+}
+
+void SetVideoMode(uint8_t al) { hostdos::video::SetVideoMode(al); }
+
+void LoadPaletteBlock(uint8_t first, uint16_t count, const uint8_t* rgb) {
+  hostdos::video::LoadPaletteBlock(first, count, rgb);
+}
+
+uint8_t* VideoMemory() { return hostdos::Session().display.video; }
+
+uint8_t PortIn(uint16_t port) { return hostdos::video::PortIn(port); }
+
+void PortOut(uint16_t port, uint8_t value) { hostdos::video::PortOut(port, value); }
+
+void MouseInterrupt(Registers& registers) {
+  hostdos::input::MouseRegisters r{registers.ax, registers.bx, registers.cx, registers.dx, registers.esdx};
+  hostdos::input::MouseInterrupt(r);
+  registers.ax = r.ax;
+  registers.bx = r.bx;
+  registers.cx = r.cx;
+  registers.dx = r.dx;
+}
+
+void MultiplexInterrupt(Registers& registers) {
+  const hostdos::MachineFlags& flags = hostdos::Session().flags;
+  switch (registers.ax) {
+    case 0x1500:  // CD-ROM extensions: number of drives in BX, first drive letter in CX
+      registers.bx = flags.cdrom ? 1 : 0;
+      registers.cx = flags.cdrom ? 'D' - 'A' : 0;
+      break;
+    case 0x7A00:  // IPX
+      registers.ax = flags.ipx ? 0x7AFF : 0x7A00;
+      break;
+    case 0x1A00:  // ANSI.SYS
+      registers.ax = flags.ansi ? 0x1AFF : 0x1A00;
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace machine

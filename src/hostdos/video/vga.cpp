@@ -1,0 +1,176 @@
+#include "video/vga.h"
+
+#include <signal.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "console/console.h"
+#include "session/session.h"
+
+namespace hostdos::video {
+
+namespace {
+
+constexpr uint32_t kPollsPerFrame = 16;
+
+// The status bit 3 that this program saw at its last read of port 3DAh; -1 before the first.
+int lastRetraceRead = -1;
+
+// The 16 colours of the text modes (6-bit DAC values).
+constexpr uint8_t kCgaPalette[16][3] = {
+    {0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},  {42, 0, 0},   {42, 0, 42},  {42, 21, 0},  {42, 42, 42},
+    {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63}, {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63},
+};
+
+void LoadDefaultPalette(Display& display) {
+  std::memset(display.palette, 0, sizeof display.palette);
+  for (int i = 0; i < 16; ++i) std::memcpy(&display.palette[i * 3], kCgaPalette[i], 3);
+  // A grey ramp follows, as in the BIOS default for mode 13h.
+  for (int i = 0; i < 16; ++i) {
+    uint8_t level = static_cast<uint8_t>(i * 63 / 15);
+    display.palette[(16 + i) * 3] = display.palette[(16 + i) * 3 + 1] = display.palette[(16 + i) * 3 + 2] = level;
+  }
+  display.paletteVersion.fetch_add(1);
+}
+
+void CheckFrontEnd(SessionState& session) {
+  if (session.selfClocked) return;
+  if (kill(session.frontEndPid, 0) != 0) std::_Exit(1);  // the session is gone
+}
+
+void AdvanceSelfClock(SessionState& session) {
+  session.retrace.frames.fetch_add(1);
+  session.retrace.phase.store(1);
+}
+
+}  // namespace
+
+void SetVideoMode(uint8_t al) {
+  SessionState& session = Session();
+  Display& display = session.display;
+  uint8_t mode = al & 0x7F;
+  bool keep = (al & 0x80) != 0;
+  uint8_t previous = display.mode;
+  display.mode = mode;
+  display.pixelMask = 0xFF;
+  LoadDefaultPalette(display);
+  TextScreen& text = display.text;
+  if (mode == 0x13) {
+    if (!keep) {
+      std::memset(display.video, 0, sizeof display.video);
+    } else if (previous != 0x13) {
+      // The text screen's character and attribute bytes lie in the same memory planes.
+      std::memcpy(display.video, text.cells, sizeof text.cells);
+    }
+  } else {
+    if (!keep) {
+      for (int i = 0; i < kTextRows * kTextColumns; ++i) {
+        text.cells[i * 2] = ' ';
+        text.cells[i * 2 + 1] = 7;
+      }
+    }
+    text.cursorRow = text.cursorColumn = 0;
+    text.attribute = 7;
+    text.cursorStart = 0x06;
+  }
+}
+
+void LoadPaletteBlock(uint8_t first, uint16_t count, const uint8_t* rgb) {
+  Display& display = Session().display;
+  for (uint16_t i = 0; i < count && first + i < 256; ++i)
+    for (int c = 0; c < 3; ++c) display.palette[(first + i) * 3 + c] = rgb[i * 3 + c] & 63;
+  display.paletteVersion.fetch_add(1);
+}
+
+void WaitRetraceStart() {
+  SessionState& session = Session();
+  Retrace& retrace = session.retrace;
+  retrace.idlePolls.store(0);
+  if (retrace.phase.load() == 1) WaitRetraceEnd();
+  if (session.selfClocked) {
+    AdvanceSelfClock(session);
+    return;
+  }
+  uint32_t start = retrace.frames.load();
+  if (session.headless) {
+    retrace.requested.store(start + 1);
+    FutexWake(retrace.requested);
+  }
+  while (retrace.frames.load() == start && !session.ending.load()) {
+    FutexWait(retrace.frames, start, 200);
+    CheckFrontEnd(session);
+  }
+}
+
+void WaitRetraceEnd() {
+  SessionState& session = Session();
+  Retrace& retrace = session.retrace;
+  if (session.headless || session.selfClocked) {
+    // Without a window the retrace ends as soon as the program waits for its end.
+    retrace.phase.store(0);
+    FutexWake(retrace.phase);
+    return;
+  }
+  while (retrace.phase.load() == 1 && !session.ending.load()) {
+    FutexWait(retrace.phase, 1, 200);
+    CheckFrontEnd(session);
+  }
+}
+
+void NoteInputPoll() {
+  if (Session().retrace.idlePolls.fetch_add(1) + 1 >= kPollsPerFrame) WaitRetraceStart();
+}
+
+uint8_t PortIn(uint16_t port) {
+  SessionState& session = Session();
+  Display& display = session.display;
+  switch (port) {
+    case 0x3DA: {
+      int phase = static_cast<int>(session.retrace.phase.load());
+      if (phase == lastRetraceRead) {
+        // Polling for a change: sleep until it comes.
+        if (phase == 1) WaitRetraceEnd(); else WaitRetraceStart();
+        phase = static_cast<int>(session.retrace.phase.load());
+      }
+      session.retrace.idlePolls.store(0);
+      lastRetraceRead = phase;
+      return phase ? 0x09 : 0x00;
+    }
+    case 0x3C6: return display.pixelMask;
+    case 0x3C8: return display.dacWriteIndex;
+    case 0x3D4: return display.text.crtcIndex;
+    case 0x3D5: return display.text.crtcIndex == 0x0A ? display.text.cursorStart : 0;
+    default: return 0xFF;
+  }
+}
+
+void PortOut(uint16_t port, uint8_t value) {
+  Display& display = Session().display;
+  switch (port) {
+    case 0x3C6: display.pixelMask = value; break;
+    case 0x3C8:
+      display.dacWriteIndex = value;
+      display.dacComponent = 0;
+      break;
+    case 0x3C9:
+      display.palette[display.dacWriteIndex * 3 + display.dacComponent] = value & 63;
+      if (++display.dacComponent == 3) {
+        display.dacComponent = 0;
+        ++display.dacWriteIndex;
+      }
+      display.paletteVersion.fetch_add(1);
+      break;
+    case 0x3D4: display.text.crtcIndex = value; break;
+    case 0x3D5:
+      if (display.text.crtcIndex == 0x0A) display.text.cursorStart = value;
+      break;
+    default: break;
+  }
+}
+
+}  // namespace hostdos::video
+
+namespace hostdos::console {
+void SetVideoMode(uint8_t al) { video::SetVideoMode(al); }
+}  // namespace hostdos::console

@@ -1,0 +1,17 @@
+// The two orderly early ends of the program: the numbered error screen and the exit chosen on a screen.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+// The program banner; the error screen and the batch file write it followed by the version.
+constexpr std::string_view kBanner = " ZANTOLIX - HARROW & HOLD Launchingprogram by Kestavar - Version ";
+constexpr std::string_view kProgramVersion = "3.02";
+
+// Text mode, the banner, "ERROR:" and the message of the code; for codes 8, 11, 13 and 20 a yes/no
+// question. Returns only for a yes to 8, 11 and 20 and for either answer to 13; otherwise ends the
+// program with exit code 100. The detail is cut to 80 characters.
+void ReportError(uint8_t code, std::string_view detail);
+
+// Text mode, the banner, back to the directory the program was started in, exit code 100.
+[[noreturn]] void AbortToDos();

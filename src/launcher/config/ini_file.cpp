@@ -1,0 +1,189 @@
+#include "config/ini_file.h"
+
+#include "config/config_line.h"
+#include "config/error_screen.h"
+#include "config/settings.h"
+#include "files/probes.h"
+
+namespace {
+
+constexpr uint8_t kSettingsLines = 23;
+
+ConfigLine line;  // as read, in the case in which it was written: the detail of error 2
+Text<42> key;
+Text<80> value;
+
+void LineError() { ReportError(2, line.View()); }
+
+// gameDrive ":" dir tail. Before the drive line has set gameDrive, no such path can exist.
+bool PathOnGameDrive(LongText& path, std::string_view dir, std::string_view tail) {
+  if (LaunchSettings.gameDrive == 0) return false;
+  path.Clear();
+  path.Append(LaunchSettings.gameDrive);
+  path.Append(':');
+  path.Append(dir);
+  path.Append(tail);
+  return true;
+}
+
+bool DirOnDrive(std::string_view dir, std::string_view tail = "") {
+  LongText path;
+  return PathOnGameDrive(path, dir, tail) && DirExists(path.View());
+}
+
+bool FileOnDrive(std::string_view dir, std::string_view tail) {
+  LongText path;
+  return PathOnGameDrive(path, dir, tail) && FileExists(path.View());
+}
+
+// Two leading digits, or a single digit 1..9; a lone 0 is no number.
+bool IsNumber(std::string_view v) {
+  auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  if (v.size() >= 2) return digit(v[0]) && digit(v[1]);
+  return v.size() == 1 && v[0] >= '1' && v[0] <= '9';
+}
+
+void SetToggle(Toggle& field, std::string_view onWord, std::string_view offWord) {
+  if (value == onWord) field = On;
+  else if (value == offWord) field = Off;
+  else LineError();
+}
+
+void SetVersion() {
+  if (value == "cd") LaunchSettings.version = CdRom;
+  else if (value == "hd") LaunchSettings.version = HardDisk;
+  else if (value == "pick") LaunchSettings.version = Pick;
+  else LineError();
+}
+
+// Compared as text, not below "a" and not above "z": a..y with anything behind, or z alone.
+void SetGameDrive() {
+  if (value.View() < "a" || value.View() > "z") return LineError();
+  LaunchSettings.gameDrive = LowerCaseChar(value[0]);
+}
+
+// A version directory must exist and hold the game.
+bool VersionDirAccepted(std::string_view versionName) {
+  if (!DirOnDrive(value.View())) {
+    LineError();
+    return false;
+  }
+  if (!FileOnDrive(value.View(), "\\H&H.EXE")) {
+    ReportError(4, versionName);
+    return false;
+  }
+  return true;
+}
+
+void SetCdromDir() {
+  if (VersionDirAccepted("CD-ROM")) LaunchSettings.cdromDir = value.View();
+}
+
+void SetHarddiskDir() {
+  if (value.Empty()) {
+    LaunchSettings.noHarddiskVersion = 1;
+    return;
+  }
+  if (!VersionDirAccepted("HardDisk")) return;
+  LaunchSettings.harddiskDir = value.View();
+  LaunchSettings.noHarddiskVersion = 0;
+}
+
+// The side stores are needed by the hard-disk version only: without one, a failing test just
+// leaves the field as it was.
+void SetSideDir(Text<80>& field) {
+  if (DirOnDrive(value.View())) field = value.View();
+  else if (LaunchSettings.noHarddiskVersion == 0) LineError();
+}
+
+void SetMixName(Text<12>& field, const Text<80>& sideDir, std::string_view sideName) {
+  LongText tail("\\");
+  tail.Append(value.View());
+  tail.Append(".*");
+  if (FileOnDrive(sideDir.View(), tail.View())) field = value.View();
+  else if (LaunchSettings.noHarddiskVersion == 0) ReportError(5, sideName);
+}
+
+void SetMixFilesDir() {
+  if (value.Empty() || LaunchSettings.noHarddiskVersion == 1) return;
+  if (!DirOnDrive(value.View()) || !DirOnDrive(value.View(), "\\aud1")) return LineError();
+  LaunchSettings.mixFilesDir = value.View();
+}
+
+void SetCollectionChoice(uint8_t& autouse, Text<6>& collection) {
+  if (IsNumber(value.View())) {
+    collection = value.View();
+    autouse = 1;
+  } else if (value == "pick") {
+    autouse = 0;
+  } else if (value == "normal") {
+    autouse = 1;
+    collection = "0";
+  } else {
+    LineError();
+  }
+}
+
+// A directory in which some entry coll... exists.
+void SetCollectionDir(Text<80>& field) {
+  if (!DirOnDrive(value.View()) || !DirOnDrive(value.View(), "\\coll*")) return LineError();
+  field = value.View();
+}
+
+void SetGameDatDir() {
+  if (!DirOnDrive(value.View()) || !FileOnDrive(value.View(), "\\game*.*")) return LineError();
+  LaunchSettings.gameDatDir = value.View();
+}
+
+void SetAutouseGameDat() {
+  if (IsNumber(value.View())) LaunchSettings.autouseGameDat = value.View();
+  else if (value == "pick") LaunchSettings.autouseGameDat = "100";
+  else if (value == "normal") LaunchSettings.autouseGameDat = "0";
+  else LineError();
+}
+
+void ApplySetting() {
+  LaunchSettingsRecord& s = LaunchSettings;
+  std::string_view k = key.View();
+  if (k == "#autostart") SetVersion();
+  else if (k == "#harrowandhold_drive") SetGameDrive();
+  else if (k == "#harddisk-version_path") SetHarddiskDir();
+  else if (k == "#cdrom-version_path") SetCdromDir();
+  else if (k == "#gdi_path") SetSideDir(s.gdiDir);
+  else if (k == "#gdi_general.mix_name") SetMixName(s.gdiMixName, s.gdiDir, "GDI");
+  else if (k == "#nod_path") SetSideDir(s.nodDir);
+  else if (k == "#nod_general.mix_name") SetMixName(s.nodMixName, s.nodDir, "NOD");
+  else if (k == "#cov_path") SetSideDir(s.covDir);
+  else if (k == "#cov_general.mix_name") SetMixName(s.covMixName, s.covDir, "COVERT");
+  else if (k == "#mix-files_path") SetMixFilesDir();
+  else if (k == "#seperate_savegames") SetToggle(s.separateSavegames, "on", "off");
+  else if (k == "#compress_savegames") SetToggle(s.compressSavegames, "yes", "no");
+  else if (k == "#autouse_singleplayermission_collection")
+    SetCollectionChoice(s.autouseSingleCollection, s.singleCollection);
+  else if (k == "#singleplayermission_collection_path") SetCollectionDir(s.singleCollectionDir);
+  else if (k == "#compress_singleplayermissions") SetToggle(s.compressSingleMissions, "yes", "no");
+  else if (k == "#autouse_multiplayermap_collection")
+    SetCollectionChoice(s.autouseMultiCollection, s.multiCollection);
+  else if (k == "#multiplayermap_collection_path") SetCollectionDir(s.multiCollectionDir);
+  else if (k == "#compress_multimaps") SetToggle(s.compressMultiMaps, "yes", "no");
+  else if (k == "#game.dat_path") SetGameDatDir();
+  else if (k == "#compress_game.dats") SetToggle(s.compressGameDats, "yes", "no");
+  else if (k == "#autouse_game.dat") SetAutouseGameDat();
+  else if (k == "#compress_general.mix_files") SetToggle(s.compressGeneralMix, "yes", "no");
+}
+
+}  // namespace
+
+void ReadIniFile() {
+  ConfigFile file;
+  OpenConfigFile(file, "ZANTOLIX.INI");
+  uint8_t settingsCount = 0;
+  while (ReadConfigLine(file, line)) {
+    if (line[0] != '#') continue;
+    if (settingsCount < 255) ++settingsCount;
+    SplitSettingsLine(line, key, value);
+    ApplySetting();
+  }
+  CloseConfigFile(file);
+  if (settingsCount != kSettingsLines) ReportError(16, "");
+}

@@ -1,0 +1,196 @@
+#include "config/start_up.h"
+
+#include <cstring>
+#include <string_view>
+
+#include "config/defaults_file.h"
+#include "config/description_files.h"
+#include "config/error_screen.h"
+#include "config/fixed_text.h"
+#include "config/ini_file.h"
+#include "config/settings.h"
+#include "core/batch_file.h"
+#include "files/probes.h"
+#include "files/shell_command.h"
+#include "machine/machine.h"
+#include "screen/mouse.h"
+#include "screen/picture_sheet.h"
+#include "screen/video_mode.h"
+
+namespace {
+
+LaunchSettingsRecord& S = LaunchSettings;
+
+// Around each question the upper part of the mode-13h screen is kept and written back, which also
+// wipes out what the text-mode error screen left in video memory (8,241 four-byte words).
+constexpr size_t kKeptScreenBytes = 32964;
+uint8_t keptScreen[kKeptScreenBytes];
+
+void KeepScreen() { std::memcpy(keptScreen, machine::VideoMemory(), kKeptScreenBytes); }
+void WriteScreenBack() { std::memcpy(machine::VideoMemory(), keptScreen, kKeptScreenBytes); }
+
+// {gameDrive}:{directory}\name
+LongText GamePath(const Text<80>& directory, std::string_view name) {
+  LongText path;
+  path.Append(S.gameDrive);
+  path.Append(':');
+  path.Append(directory.View());
+  path.Append('\\');
+  path.Append(name);
+  return path;
+}
+
+bool GameFileExists(const Text<80>& directory, std::string_view name) {
+  return FileExists(GamePath(directory, name).View());
+}
+
+void DeleteGameFilesIfAny(const Text<80>& directory, std::string_view pattern) {
+  LongText path = GamePath(directory, pattern);
+  if (FileExists(path.View())) DeleteFiles(path.View());
+}
+
+char UpperCaseChar(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// "D:\DIR" as DOS reports the current directory of a drive (0 = the current drive, 1 = A:).
+Text<80> CurrentDirectoryWithDrive(uint8_t drive, char letter) {
+  char dir[80] = {};
+  if (machine::GetCurrentDirectory(drive, dir) != 0) dir[0] = '\0';
+  Text<80> text;
+  text.Append(UpperCaseChar(letter));
+  text.Append(":\\");
+  text.Append(std::string_view(dir));
+  return text;
+}
+
+void CheckProgramFiles() {
+  constexpr const char* kProgramFiles[] = {"ZANTOLIX.INI", "ZANTOLIX.SYS", "GAMEDATS.DES", "MULTICOL.DES",
+                                           "SINGLCOL.DES"};
+  for (const char* name : kProgramFiles) {
+    if (!FileExists(name)) ReportError(3, name);
+  }
+  if (!FileExists(kBatchFileName)) RegenerateBatchFile();
+}
+
+// Scenario files of a single-player collection left in a version directory by a run that never
+// reached its after-game run.
+void CheckLeftoverMissions(const Text<80>& directory, std::string_view detail) {
+  if (!GameFileExists(directory, "scg*.*") && !GameFileExists(directory, "scb*.*")) return;
+  ReportError(20, detail);
+  BlankScreen();
+  DeleteGameFilesIfAny(directory, "scg*.*");
+  DeleteGameFilesIfAny(directory, "scb*.*");
+}
+
+void CheckLeftoverMissions() {
+  if (S.singleCollection == "0") return;
+  KeepScreen();
+  CheckLeftoverMissions(S.cdromDir, "CD-ROM");
+  if (S.noHarddiskVersion == 0) CheckLeftoverMissions(S.harddiskDir, "Harddisk");
+  BlankScreen();
+  SetVideoMode(false, 0x13);
+  BlankScreen();
+  WriteScreenBack();
+  UnblankScreen();
+}
+
+void CheckFixedMapCollection() {
+  if (S.autouseMultiCollection != 1 || S.multiCollection == "0") return;
+  LongText dir = GamePath(S.multiCollectionDir, "coll");
+  dir.Append(S.multiCollection.View());
+  if (DirExists(dir.View())) return;
+  KeepScreen();
+  ReportError(13, "");  // either answer goes on: the picker later, or no collection
+  WaitRetrace();
+  SetVideoMode(false, 0x13);
+  BlankScreen();
+  WriteScreenBack();
+  UnblankScreen();
+}
+
+void CheckCdRomDriver() {
+  if (S.version != Pick && S.version != CdRom) return;
+  if (CdRomDriverPresent()) return;
+  KeepScreen();
+  bool hardDiskVersion = S.noHarddiskVersion == 0;
+  if (S.version == CdRom && hardDiskVersion) {
+    ReportError(11, "");
+    S.version = HardDisk;
+  } else if (!hardDiskVersion) {
+    ReportError(12, "");
+  }
+  // A pick with a hard-disk version asks nothing: the version screen offers only that version.
+  SetVideoMode(false, 0x13);
+  WriteScreenBack();
+  UnblankScreen();
+}
+
+void CheckStraySavegames(const Text<80>& directory, std::string_view detail) {
+  if (!GameFileExists(directory, "SAVEGAME.*")) return;
+  KeepScreen();
+  ReportError(8, detail);
+  BlankScreen();
+  DeleteFiles(GamePath(directory, "savegame.*").View());
+  SetVideoMode(false, 0x13);
+  WriteScreenBack();
+  UnblankScreen();
+}
+
+void CheckStraySavegames() {
+  if (S.separateSavegames != On) return;
+  CheckStraySavegames(S.cdromDir, "CD-ROM");
+  // One directory shared by both versions is asked about once.
+  if (S.noHarddiskVersion == 0 && S.harddiskDir.View() != S.cdromDir.View()) {
+    CheckStraySavegames(S.harddiskDir, "HardDisk");
+  }
+}
+
+// Swap files and extension-less files that the game leaves behind go at every start-up.
+void CleanUpVersionDir(const Text<80>& directory) {
+  DeleteGameFilesIfAny(directory, "*.swp");
+  DeleteGameFilesIfAny(directory, "*.");
+}
+
+}  // namespace
+
+bool CdRomDriverPresent() {
+  machine::Registers r;
+  r.ax = 0x1500;
+  r.bx = 0;
+  machine::MultiplexInterrupt(r);
+  return r.bx != 0;
+}
+
+void StartUp() {
+  WaitRetrace();
+  SetVideoMode(true, 0x13);
+  BlankScreen();
+  if (!MouseReset()) ReportError(1, "");
+  MouseSetShape(0, 0, PointerShape);
+  MouseSetLimits(0, 0, 638, 199);
+
+  CheckProgramFiles();
+  LoadPictureSheet();
+  ReadIniFile();
+
+  CheckLeftoverMissions();
+  S.gameDriveDir = CurrentDirectoryWithDrive(static_cast<uint8_t>(S.gameDrive - 'a' + 1), S.gameDrive);
+  CheckFixedMapCollection();
+  CheckCdRomDriver();
+  S.moviesZipAbsent = GameFileExists(S.cdromDir, "HHMOVIES.ZIP") ? 0 : 1;
+  S.covertAbsent = GameFileExists(S.cdromDir, "SC-*.*") ? 0 : 1;
+  CheckStraySavegames();
+
+  ReadDescriptionFile(GameDatFile, S.gameDatDescriptions);
+  ReadDefaultsFile();
+
+  S.gameType.Clear();
+  S.movieAnswer = 0;
+  S.exitRequested = 0;
+  S.startDir = CurrentDirectoryWithDrive(0, static_cast<char>('A' + machine::CurrentDrive()));
+
+  ComposeStartScreen();
+  CleanUpVersionDir(S.cdromDir);
+  if (S.noHarddiskVersion == 0) CleanUpVersionDir(S.harddiskDir);
+  S.startVersion = S.version;
+  UnblankScreen();
+}

@@ -1,0 +1,175 @@
+#include "core/main_flow.h"
+
+#include <string_view>
+
+#include "config/fixed_text.h"
+#include "config/settings.h"
+#include "config/start_up.h"
+#include "core/after_game.h"
+#include "core/launch_game.h"
+#include "files/probes.h"
+#include "files/shell_command.h"
+#include "machine/machine.h"
+#include "screen/status_line.h"
+#include "screens/collection_pickers.h"
+#include "screens/gamedat_picker.h"
+#include "screens/movie_offer.h"
+#include "screens/multiplayer_setup.h"
+#include "screens/side_screen.h"
+#include "screens/version_screen.h"
+
+namespace {
+
+LaunchSettingsRecord& S = LaunchSettings;
+
+const Text<80>& VersionDir() { return S.version == CdRom ? S.cdromDir : S.harddiskDir; }
+
+LongText GamePath(const Text<80>& directory, std::string_view name) {
+  LongText path;
+  path.Append(S.gameDrive);
+  path.Append(':');
+  path.Append(directory.View());
+  if (!name.empty()) {
+    path.Append('\\');
+    path.Append(name);
+  }
+  return path;
+}
+
+// The number value of a collection text, kept in one byte; a text that is not a number gives 0.
+uint8_t CollectionNumber(std::string_view text) {
+  if (text.empty()) return 0;
+  unsigned value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return 0;
+    value = value * 10 + static_cast<unsigned>(c - '0');
+  }
+  return static_cast<uint8_t>(value % 256);
+}
+
+// {gameDrive}:{multiCollectionDir}\coll{multiCollection}: the number as written, so 07 names coll07.
+LongText FixedCollectionDir() {
+  LongText dir = GamePath(S.multiCollectionDir, "coll");
+  dir.Append(S.multiCollection.View());
+  return dir;
+}
+
+void PutFixedCollectionInPlace() {
+  S.multiCollectionNumber = CollectionNumber(S.multiCollection.View());
+  if (S.multiCollectionNumber == 0) return;  // the normal maps: nothing to copy
+  if (S.compressMultiMaps == Off) {
+    ShowStatus("copying multiplayer maps...");
+    CopyFiles(FixedCollectionDir().View(), GamePath(VersionDir(), "").View());
+  } else {
+    ShowStatus("unpacking multiplayer maps...");
+    LongText archive = FixedCollectionDir();
+    archive.Append("\\hhmaps");
+    UnzipArchive(archive.View(), GamePath(VersionDir(), "").View());
+  }
+}
+
+void RemoveMaps() {
+  LongText hardDiskMaps = GamePath(S.harddiskDir, "scm*.*");
+  LongText cdromMaps = GamePath(S.cdromDir, "scm*.*");
+  if (S.version == HardDisk && FileExists(hardDiskMaps.View())) {
+    ShowStatus("deleting multiplayer maps...");
+    DeleteFiles(hardDiskMaps.View());
+  } else if (FileExists(cdromMaps.View())) {
+    ShowStatus("deleting multiplayer maps...");
+    DeleteFiles(cdromMaps.View());
+  }
+}
+
+// Level C: the map collection and the multiplayer setup. True when the launch follows, false when
+// the flow goes back to the side screen.
+bool RunMultiplayerLevel() {
+  S.savedMultiDefault = S.defaultMultiCollection;  // C1
+  for (;;) {
+    if (S.autouseMultiCollection == 0) {  // C2
+      PickMultiCollection();
+      if (S.backRequested == 1) {
+        S.backRequested = 0;
+        S.lastKey = 0;
+        S.gameType.Clear();
+        return false;
+      }
+    } else {  // C3
+      if (S.backRequested == 1) {
+        S.backRequested = 0;
+        S.lastKey = 0;
+        S.gameType.Clear();
+        return false;
+      }
+      PutFixedCollectionInPlace();
+    }
+    MultiplayerSetup();  // C4
+    if (S.backRequested == 0) return true;
+    S.defaultMultiCollection = S.savedMultiDefault;  // C5: backRequested stays 1
+    RemoveMaps();
+  }
+}
+
+// Level B from the side screen on. True when the launch follows, false when "back" on the side screen
+// leads to the game-data picker (with backRequested still 1).
+bool RunSideLevel() {
+  for (;;) {
+    SelectSide();  // B2
+    if (S.backRequested == 1) {
+      S.lastKey = 0;
+      S.autouseGameDat = S.savedGameDat;
+      return false;
+    }
+    if (S.gameType == "COV") {  // B3
+      PickSingleCollection();
+      if (S.backRequested == 1) {
+        S.backRequested = 0;
+        S.gameType.Clear();
+        continue;
+      }
+    }
+    if (!(S.gameType == "MUL")) return true;  // B4
+    if (RunMultiplayerLevel()) return true;
+  }
+}
+
+// Levels A and B, until the launch is due. Every "back" re-enters an earlier level, whose screens
+// decide anew whether they need to be shown.
+void RunScreenLevels() {
+  for (;;) {
+    ChooseVersion();  // A1
+    OfferMovies();    // A2
+    if (S.backRequested == 1) {
+      S.backRequested = 0;
+      S.version = S.startVersion;
+      continue;
+    }
+    S.savedGameDat = S.autouseGameDat;  // A3
+    for (;;) {
+      PickGameDat();  // B1
+      if (S.backRequested == 1) break;
+      if (RunSideLevel()) return;
+    }
+    S.backRequested = 0;
+    S.version = S.startVersion;
+  }
+}
+
+}  // namespace
+
+bool IpxDriverPresent() {
+  machine::Registers r;
+  r.ax = 0x7A00;
+  machine::MultiplexInterrupt(r);
+  return (r.ax & 0xFF) == 0xFF;
+}
+
+void MainFlow() {
+  if (machine::ParamCount() >= 1) {
+    std::string_view mode = machine::ParamStr(1);
+    if (mode == "printbar" || mode == "fix") RestoreAfterGame();
+  }
+  StartUp();
+  S.ipxPresent = IpxDriverPresent() ? 1 : 0;
+  RunScreenLevels();
+  LaunchGame();
+}

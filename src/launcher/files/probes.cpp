@@ -1,0 +1,22 @@
+#include "files/probes.h"
+
+#include "config/fixed_text.h"
+#include "machine/machine.h"
+
+uint16_t lastDosError = 0;
+
+namespace {
+
+machine::SearchRecord searchRecord;
+
+bool Probe(std::string_view path, uint8_t mask) {
+  Text<79> name(path);
+  lastDosError = machine::FindFirst(name.CStr(), mask, searchRecord);
+  return lastDosError == 0;
+}
+
+}  // namespace
+
+bool FileExists(std::string_view path) { return Probe(path, 39); }
+
+bool DirExists(std::string_view path) { return Probe(path, 16); }

@@ -1,0 +1,15 @@
+// The existence probes: one DOS find-first each, sharing one search record.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+// The DOS error of the last probe or start of the command interpreter; 0 for success.
+extern uint16_t lastDosError;
+
+// Find-first with mask 39: ordinary, read-only, hidden and system files, never directories.
+// A pattern is true when at least one file matches. The path is cut to 79 characters.
+bool FileExists(std::string_view path);
+
+// Find-first with mask 16: directories, and (as DOS finds them too) ordinary files.
+bool DirExists(std::string_view path);

@@ -1,0 +1,5 @@
+// The single-player mission and multiplayer map collection pickers.
+#pragma once
+
+void PickSingleCollection();
+void PickMultiCollection();

@@ -1,0 +1,4 @@
+// The multiplayer game setup: socket, compatability, messages and stealth.
+#pragma once
+
+void MultiplayerSetup();

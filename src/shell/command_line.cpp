@@ -1,0 +1,126 @@
+#include "command_line.h"
+
+namespace shell {
+
+namespace {
+
+// Reads the file name after a redirection operator: blanks skipped, then up to the next blank or
+// operator. Quotes are kept as they are.
+std::string TakeFileName(std::string_view line, size_t& pos) {
+  while (pos < line.size() && (line[pos] == ' ' || line[pos] == '\t')) ++pos;
+  size_t start = pos;
+  bool quoted = false;
+  while (pos < line.size()) {
+    char c = line[pos];
+    if (c == '"') quoted = !quoted;
+    else if (!quoted && (c == ' ' || c == '\t' || c == '<' || c == '>' || c == '|')) break;
+    ++pos;
+  }
+  std::string name(line.substr(start, pos - start));
+  if (name.size() >= 2 && name.front() == '"' && name.back() == '"') name = name.substr(1, name.size() - 2);
+  return name;
+}
+
+}  // namespace
+
+std::vector<PipeStage> ParsePipeline(std::string_view line, bool& error) {
+  error = false;
+  std::vector<PipeStage> stages(1);
+  bool quoted = false;
+  size_t pos = 0;
+  while (pos < line.size()) {
+    char c = line[pos];
+    PipeStage& stage = stages.back();
+    if (c == '"') {
+      quoted = !quoted;
+      stage.command += c;
+      ++pos;
+    } else if (quoted) {
+      stage.command += c;
+      ++pos;
+    } else if (c == '|') {
+      if (Trim(stage.command).empty()) {
+        error = true;
+        return {};
+      }
+      stages.emplace_back();
+      ++pos;
+    } else if (c == '<') {
+      ++pos;
+      stage.redirection.input = TakeFileName(line, pos);
+      if (stage.redirection.input.empty()) {
+        error = true;
+        return {};
+      }
+    } else if (c == '>') {
+      ++pos;
+      bool append = pos < line.size() && line[pos] == '>';
+      if (append) ++pos;
+      std::string name = TakeFileName(line, pos);
+      if (name.empty()) {
+        error = true;
+        return {};
+      }
+      stage.redirection.output = name;
+      stage.redirection.append = append;
+    } else {
+      stage.command += c;
+      ++pos;
+    }
+  }
+  if (stages.size() > 1 && Trim(stages.back().command).empty()) {
+    error = true;
+    return {};
+  }
+  return stages;
+}
+
+bool IsDelimiter(char c) { return c == ' ' || c == '\t' || c == ',' || c == ';' || c == '='; }
+
+std::vector<std::string> SplitWords(std::string_view text, bool splitSwitches) {
+  std::vector<std::string> words;
+  size_t pos = 0;
+  while (pos < text.size()) {
+    while (pos < text.size() && IsDelimiter(text[pos])) ++pos;
+    if (pos >= text.size()) break;
+    size_t start = pos;
+    ++pos;
+    while (pos < text.size() && !IsDelimiter(text[pos]) && !(splitSwitches && text[pos] == '/')) ++pos;
+    words.emplace_back(text.substr(start, pos - start));
+  }
+  return words;
+}
+
+std::string_view TrimLeft(std::string_view text) {
+  size_t start = 0;
+  while (start < text.size() && (text[start] == ' ' || text[start] == '\t')) ++start;
+  return text.substr(start);
+}
+
+std::string_view TrimRight(std::string_view text) {
+  size_t end = text.size();
+  while (end > 0 && (text[end - 1] == ' ' || text[end - 1] == '\t')) --end;
+  return text.substr(0, end);
+}
+
+std::string_view Trim(std::string_view text) { return TrimRight(TrimLeft(text)); }
+
+std::string Upper(std::string_view text) {
+  std::string result(text);
+  for (char& c : result)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return result;
+}
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
+    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
+    if (x != y) return false;
+  }
+  return true;
+}
+
+}  // namespace shell

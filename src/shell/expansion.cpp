@@ -1,0 +1,57 @@
+#include "expansion.h"
+
+#include <cstdlib>
+
+#include "command_line.h"
+
+namespace shell {
+
+std::string ExpandBatchLine(std::string_view line, const std::vector<std::string>& parameters,
+                            const EnvironmentLookup& environment) {
+  std::string out;
+  size_t pos = 0;
+  while (pos < line.size()) {
+    char c = line[pos];
+    if (c != '%') {
+      out += c;
+      ++pos;
+      continue;
+    }
+    if (pos + 1 >= line.size()) {  // a % at the end of the line
+      ++pos;
+      continue;
+    }
+    char next = line[pos + 1];
+    if (next == '%') {
+      out += '%';
+      pos += 2;
+    } else if (next >= '0' && next <= '9') {
+      size_t index = static_cast<size_t>(next - '0');
+      if (index < parameters.size()) out += parameters[index];
+      pos += 2;
+    } else {
+      size_t close = line.find('%', pos + 1);
+      if (close == std::string_view::npos) {  // no closing %: the % goes, the text stays
+        ++pos;
+        continue;
+      }
+      std::string_view name = line.substr(pos + 1, close - pos - 1);
+      if (environment) {
+        if (std::optional<std::string> value = environment(name)) out += *value;
+      }
+      pos = close + 1;
+    }
+  }
+  return out;
+}
+
+std::optional<std::string> ProcessEnvironment(std::string_view name) {
+  if (name.empty()) return std::nullopt;
+  std::string upper = Upper(name);
+  if (const char* value = std::getenv(upper.c_str())) return std::string(value);
+  std::string given(name);
+  if (const char* value = std::getenv(given.c_str())) return std::string(value);
+  return std::nullopt;
+}
+
+}  // namespace shell

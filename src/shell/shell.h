@@ -1,0 +1,56 @@
+// COMMAND.COM's interpreter: runs command lines and batch files with the behaviour of the DOS shell.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "batch_file.h"
+
+namespace shell {
+
+class Shell {
+ public:
+  // Runs COMMAND.COM's command tail: "/c LINE" (or a bare LINE) runs one command line, with any batch
+  // file it starts, and returns; no command reads command lines from standard input until EXIT or its
+  // end. Returns the last errorlevel, which is COMMAND.COM's exit code.
+  int RunTail(std::string_view tail);
+
+  // Runs one command line: pipe stages and redirections, then the command of each stage. A batch file
+  // started by it is pushed and runs from RunBatches, unless the line redirects its output: then it
+  // runs to its end right here, inside the redirection.
+  void RunLine(std::string_view line);
+  // Runs the batch files on the stack until no more than `floor` are left.
+  void RunBatches(size_t floor = 0);
+  // Runs a command without pipes or redirections (what IF runs after its condition).
+  void RunCommand(std::string_view command);
+
+  // ---- state shared with the internal commands
+  bool echo = true;
+  uint8_t errorlevel = 0;
+  bool exitRequested = false;
+
+  bool InBatch() const { return !batches_.empty(); }
+  BatchFile* CurrentBatch() { return batches_.empty() ? nullptr : batches_.back().get(); }
+  // CALL: the next command, when it names a batch file, nests instead of replacing the current one.
+  void RunCall(std::string_view command);
+  // GOTO in the running batch file; "Label not found" ends that batch file.
+  void Goto(std::string_view label);
+  // Ends the running batch file (its echo state is given back).
+  void EndBatch();
+  // The prompt (PROMPT, default $p$g) as text.
+  std::string Prompt() const;
+
+ private:
+  void RunExternal(std::string_view name, std::string_view tail, bool call);
+  void StartBatch(const std::string& dosPath, std::string_view typedName, std::string_view tail, bool call);
+  void RunBatchLine(std::string line);
+  void Interactive();
+
+  std::vector<std::unique_ptr<BatchFile>> batches_;
+  int redirectionDepth_ = 0;  // > 0 while a redirection or pipe of the current line is in force
+};
+
+}  // namespace shell

@@ -1,0 +1,125 @@
+#include "archiver_fixture.h"
+
+#include <sys/mman.h>
+#include <unistd.h>
+#include <zip.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <random>
+
+#include "dos/dos_exec.h"
+#include "dos/dos_files.h"
+
+namespace archiver_tests {
+
+ArchiverTest::ArchiverTest() : drive_(root_ / "d") {
+  fs::create_directories(drive_);
+  session_.Mount('D', drive_, true);
+}
+
+void ArchiverTest::Cd(const std::string& dosDir) {
+  ASSERT_EQ(hostdos::dos::ChangeDirectory(dosDir), 0) << dosDir;
+}
+
+int ArchiverTest::Run(const std::string& program, const std::string& tail) {
+  int out = memfd_create("archiver-output", MFD_CLOEXEC);
+  int input[2];
+  if (out < 0 || pipe2(input, O_CLOEXEC) != 0) {
+    ADD_FAILURE() << "cannot make the standard handles";
+    return -1;
+  }
+  uint8_t code = 0;
+  uint16_t error = hostdos::dos::Execute(program, tail, code, {input[0], out});
+  close(input[0]);
+  close(input[1]);
+  output_.clear();
+  lseek(out, 0, SEEK_SET);
+  char buffer[4096];
+  for (ssize_t n; (n = read(out, buffer, sizeof buffer)) > 0;) output_.append(buffer, static_cast<size_t>(n));
+  close(out);
+  if (error != 0) {
+    ADD_FAILURE() << program << " did not start: DOS error " << error;
+    return -1;
+  }
+  return code;
+}
+
+void MakeZip(const fs::path& file, const Members& members, bool store) {
+  int error = 0;
+  zip_t* archive = zip_open(file.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+  ASSERT_NE(archive, nullptr) << file;
+  for (const auto& [name, data] : members) {
+    zip_source_t* source = zip_source_buffer(archive, data.data(), data.size(), 0);
+    zip_int64_t index = zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_RAW);
+    ASSERT_GE(index, 0) << name << ": " << zip_strerror(archive);
+    if (store) zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
+  }
+  ASSERT_EQ(zip_close(archive), 0) << zip_strerror(archive);
+}
+
+Members ReadZip(const fs::path& file) {
+  Members members;
+  int error = 0;
+  zip_t* archive = zip_open(file.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
+  if (archive == nullptr) {
+    ADD_FAILURE() << "cannot open " << file << " (libzip error " << error << ")";
+    return members;
+  }
+  for (zip_int64_t i = 0; i < zip_get_num_entries(archive, 0); ++i) {
+    zip_stat_t stat;
+    zip_stat_index(archive, static_cast<zip_uint64_t>(i), 0, &stat);
+    std::string data(stat.size, '\0');
+    zip_file_t* member = zip_fopen_index(archive, static_cast<zip_uint64_t>(i), 0);
+    EXPECT_EQ(zip_fread(member, data.data(), data.size()), static_cast<zip_int64_t>(data.size())) << stat.name;
+    zip_fclose(member);
+    members[stat.name] = data;
+  }
+  zip_discard(archive);
+  return members;
+}
+
+int Shell(const std::string& command, std::string* out) {
+  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+  if (pipe == nullptr) return -1;
+  std::string text;
+  char buffer[4096];
+  for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, n);
+  int status = pclose(pipe);
+  if (out != nullptr) *out = text;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string Quote(const fs::path& path) { return "'" + path.string() + "'"; }
+
+std::string SomeBytes(size_t size, unsigned seed) {
+  std::mt19937 random(seed);
+  std::string bytes;
+  bytes.reserve(size);
+  while (bytes.size() < size) {
+    if (random() % 2 == 0) {
+      for (int i = 0; i < 512 && bytes.size() < size; ++i) bytes += static_cast<char>(random());
+    } else {
+      for (int i = 0; i < 512 && bytes.size() < size; ++i) bytes += "harrow and hold "[i % 16];
+    }
+  }
+  return bytes;
+}
+
+std::vector<std::string> Entries(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::vector<std::string> FilesBelow(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    if (entry.is_regular_file()) names.push_back(fs::relative(entry.path(), folder).string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+}  // namespace archiver_tests

@@ -1,0 +1,169 @@
+#include "support/session_fixture.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <stdexcept>
+
+#include "input/keyboard.h"
+#include "session/session.h"
+
+namespace test_support {
+
+TempDir::TempDir() {
+  std::random_device random;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    fs::path candidate = fs::temp_directory_path() / ("zantolix-test-" + std::to_string(random()));
+    std::error_code error;
+    if (fs::create_directory(candidate, error)) {
+      path_ = candidate;
+      return;
+    }
+  }
+  throw std::runtime_error("cannot create a temporary folder");
+}
+
+TempDir::~TempDir() {
+  std::error_code error;
+  fs::remove_all(path_, error);
+}
+
+InProcessSession::InProcessSession() {
+  state_ = hostdos::CreateSession(name_);
+  if (!state_) throw std::runtime_error("cannot create a session");
+  state_->selfClocked = 1;
+  state_->headless = 1;
+  state_->flags = hostdos::MachineFlags{1, 1, 1, 1};
+  state_->display.mode = 3;
+  state_->display.pixelMask = 0xFF;
+  state_->display.text.attribute = 7;
+  for (int i = 0; i < hostdos::kTextRows * hostdos::kTextColumns; ++i) {
+    state_->display.text.cells[i * 2] = ' ';
+    state_->display.text.cells[i * 2 + 1] = 7;
+  }
+  hostdos::Drive& z = state_->drives['Z' - 'A'];
+  std::strcpy(z.hostRoot, ZDriveDir().c_str());
+  z.mounted = 1;
+  state_->currentDrive = 'Z' - 'A';
+  setenv("COMSPEC", "Z:\\COMMAND.COM", 1);
+}
+
+InProcessSession::~InProcessSession() {
+  hostdos::DestroySession(state_, name_);
+  unsetenv(hostdos::kSessionVariable);
+}
+
+void InProcessSession::Mount(char letter, const fs::path& folder, bool makeCurrent) {
+  fs::create_directories(folder);
+  int index = (letter & ~0x20) - 'A';
+  hostdos::Drive& drive = state_->drives[index];
+  std::string root = fs::canonical(folder).string();
+  std::strncpy(drive.hostRoot, root.c_str(), sizeof drive.hostRoot - 1);
+  drive.currentDir[0] = '\0';
+  drive.mounted = 1;
+  if (makeCurrent) state_->currentDrive = static_cast<uint8_t>(index);
+}
+
+hostdos::SessionState& InProcessSession::state() { return *state_; }
+
+void InProcessSession::QueueKeys(const std::string& codes) { hostdos::input::PushKeys(codes); }
+
+std::vector<std::string> InProcessSession::ScreenLines() const {
+  std::vector<std::string> lines;
+  for (int row = 0; row < hostdos::kTextRows; ++row) {
+    std::string line;
+    for (int column = 0; column < hostdos::kTextColumns; ++column)
+      line += static_cast<char>(state_->display.text.cells[(row * hostdos::kTextColumns + column) * 2]);
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+RunResult RunHostdos(const std::vector<std::string>& args, int timeoutSeconds) {
+  int out[2], err[2];
+  if (pipe(out) != 0 || pipe(err) != 0) throw std::runtime_error("pipe");
+  std::string program = (BinDir() / "hostdos").string();
+  pid_t child = fork();
+  if (child == 0) {
+    dup2(out[1], 1);
+    dup2(err[1], 2);
+    close(out[0]);
+    close(err[0]);
+    close(out[1]);
+    close(err[1]);
+    int devnull = open("/dev/null", O_RDONLY);
+    dup2(devnull, 0);
+    // A test process may itself be attached to an in-process session; the run makes its own.
+    unsetenv(hostdos::kSessionVariable);
+    std::vector<char*> argv;
+    argv.push_back(program.data());
+    std::vector<std::string> copy = args;
+    for (std::string& a : copy) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    execv(program.c_str(), argv.data());
+    _exit(127);
+  }
+  close(out[1]);
+  close(err[1]);
+  RunResult result;
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
+  pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
+  int open = 2;
+  while (open > 0) {
+    int left = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                    deadline - std::chrono::steady_clock::now()).count());
+    if (left <= 0) {
+      kill(child, SIGTERM);
+      result.err += "\n[test: hostdos timed out]\n";
+      break;
+    }
+    if (poll(fds, 2, left) <= 0) continue;
+    for (int k = 0; k < 2; ++k) {
+      if (fds[k].fd < 0 || !(fds[k].revents & (POLLIN | POLLHUP))) continue;
+      char buffer[4096];
+      ssize_t n = read(fds[k].fd, buffer, sizeof buffer);
+      if (n <= 0) {
+        close(fds[k].fd);
+        fds[k].fd = -1;
+        --open;
+      } else {
+        (k == 0 ? result.out : result.err).append(buffer, static_cast<size_t>(n));
+      }
+    }
+  }
+  for (auto& f : fds)
+    if (f.fd >= 0) close(f.fd);
+  int status = 0;
+  waitpid(child, &status, 0);
+  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return result;
+}
+
+std::string ReadFile(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
+
+void WriteFile(const fs::path& file, const std::string& bytes) {
+  if (file.has_parent_path()) fs::create_directories(file.parent_path());
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+fs::path BinDir() { return ZANTOLIX_BIN_DIR; }
+fs::path ZDriveDir() { return fs::path(ZANTOLIX_BIN_DIR) / "zdrive"; }
+fs::path StandInGame() { return fs::path(ZANTOLIX_BUILD_DIR) / "programs" / "H&H.EXE"; }
+fs::path DemoDir() { return fs::path(ZANTOLIX_BUILD_DIR) / "demo"; }
+
+}  // namespace test_support

@@ -1,0 +1,71 @@
+// Test support: temporary drive folders, an in-process session, and runs of the real front end.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "session/session_state.h"
+
+namespace test_support {
+
+namespace fs = std::filesystem;
+
+// A fresh temporary folder, removed with everything in it at the end.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const fs::path& path() const { return path_; }
+  fs::path operator/(const std::string& relative) const { return path_ / relative; }
+
+ private:
+  fs::path path_;
+};
+
+// A session created in this process, as the front end creates one, with this process attached to it:
+// the DOS services, the console and the machine interface then work on it directly. The machine flags
+// are all on. Only one may exist at a time.
+class InProcessSession {
+ public:
+  InProcessSession();
+  ~InProcessSession();
+  InProcessSession(const InProcessSession&) = delete;
+  InProcessSession& operator=(const InProcessSession&) = delete;
+
+  // Maps a drive letter to a host folder (created when missing) and makes it current when asked.
+  void Mount(char letter, const fs::path& folder, bool makeCurrent = false);
+  hostdos::SessionState& state();
+  // Queues DOS key codes in the keyboard buffer (a character, or 0 then a scan code).
+  void QueueKeys(const std::string& codes);
+  // The text screen as 25 lines of characters with trailing blanks removed.
+  std::vector<std::string> ScreenLines() const;
+
+ private:
+  std::string name_;
+  hostdos::SessionState* state_;
+};
+
+struct RunResult {
+  int status = -1;     // exit status of hostdos
+  std::string out;     // its standard output (the console mirror)
+  std::string err;     // its standard error
+};
+
+// Runs build/bin/hostdos with the arguments (e.g. {"run", "--headless", "--mount", "C=/tmp/x", "--",
+// "zantolix.bat"}) and waits for it, at most `timeoutSeconds`.
+RunResult RunHostdos(const std::vector<std::string>& args, int timeoutSeconds = 60);
+
+// Whole-file helpers.
+std::string ReadFile(const fs::path& file);
+void WriteFile(const fs::path& file, const std::string& bytes);
+
+// Paths of the built programs.
+fs::path BinDir();                 // build/bin: hostdos, ZANTOLIX.EXE
+fs::path ZDriveDir();              // build/bin/zdrive: COMMAND.COM, PKZIP.EXE, PKUNZIP.EXE
+fs::path StandInGame();            // the stand-in game H&H.EXE
+fs::path DemoDir();                // the demo installation, laid out by the build
+
+}  // namespace test_support
