@@ -1,6 +1,8 @@
 #include "archiver_fixture.h"
 
+#include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <zip.h>
 
@@ -46,6 +48,7 @@ int ArchiverTest::Run(const std::string& program, const std::string& tail) {
 }
 
 void MakeZip(const fs::path& file, const Members& members, bool store) {
+  fs::create_directories(file.parent_path());
   int error = 0;
   zip_t* archive = zip_open(file.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
   ASSERT_NE(archive, nullptr) << file;

@@ -3,11 +3,12 @@
 //
 //   \ZANTOLIX              ZANTOLIX.INI, ZANTOLIX.SYS, GAMEDATS.DES, SINGLCOL.DES, MULTICOL.DES
 //   \HHCD                  the CD-ROM version: H&H.EXE
-//   \HH                    the hard-disk version: H&H.EXE, AUD1\ (so also the mix-files directory)
+//   \HH                    the hard-disk version: H&H.EXE and the directory AUD1 (so also the
+//                          mix-files directory)
 //   \HH\GDI, \HH\NOD, \HH\COV   side stores, each with GENERAL.MIX
 //   \HH\GAMEDATS           GAME1.DAT, GAME2.ZIP
-//   \HH\SINGLE             COLL1\
-//   \HH\MULTI              COLL1\, COLL2\
+//   \HH\SINGLE             the directory COLL1
+//   \HH\MULTI              the directories COLL1 and COLL2
 #pragma once
 
 #include <filesystem>

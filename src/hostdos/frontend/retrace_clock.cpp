@@ -20,7 +20,6 @@ void StartRetrace(SessionState& session) {
   // The phase is set before the count moves, so a program woken by the count sees the retrace.
   retrace.phase.store(1, std::memory_order_release);
   retrace.frames.fetch_add(1, std::memory_order_acq_rel);
-  retrace.idlePolls.store(0, std::memory_order_relaxed);
   FutexWake(retrace.frames);
   FutexWake(retrace.phase);
 }

@@ -1,0 +1,228 @@
+#include "frontend/window.h"
+
+#include <algorithm>
+
+#include "frontend/devices.h"
+#include "frontend/input_feed.h"
+#include "frontend/sdl_keys.h"
+
+namespace hostdos::frontend {
+
+namespace {
+
+constexpr uint8_t kCursorHidden = 0x20;
+
+int CeilDiv(int a, int b) { return (a + b - 1) / b; }
+
+bool AnyBlinking(const TextScreen& text) {
+  for (int cell = 0; cell < kTextRows * kTextColumns; ++cell) {
+    if (text.cells[cell * 2 + 1] & 0x80) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::unique_ptr<Window> Window::Open(const DeviceOptions& options, const SessionState& session,
+                                     std::string& error) {
+  // Signals stay the front end's; the screen saver may run while a menu waits.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    error = std::string("cannot open the window: ") + SDL_GetError();
+    return nullptr;
+  }
+  std::unique_ptr<Window> window(new Window);
+  window->aspect_ = options.aspect;
+  int width = 0, height = 0;
+  WindowSize(options.scale, options.aspect, width, height);
+  window->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                     width, height, SDL_WINDOW_RESIZABLE);
+  if (window->window_) {
+    window->renderer_ = SDL_CreateRenderer(window->window_, -1, SDL_RENDERER_ACCELERATED);
+    if (!window->renderer_) window->renderer_ = SDL_CreateRenderer(window->window_, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (!window->renderer_) {
+    error = std::string("cannot open the window: ") + SDL_GetError();
+    return nullptr;  // the destructor closes what was opened
+  }
+  window->warpVersion_ = session.mouse.warpVersion.load(std::memory_order_acquire);
+  SDL_StartTextInput();
+  return window;
+}
+
+Window::~Window() {
+  if (scaled_) SDL_DestroyTexture(scaled_);
+  if (source_) SDL_DestroyTexture(source_);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  SDL_Quit();
+}
+
+Rect Window::Area() const {
+  int width = 0, height = 0;
+  SDL_GetWindowSize(window_, &width, &height);
+  return ScreenArea(width, height, aspect_);
+}
+
+bool Window::Update(const SessionState& session, uint32_t frame) {
+  const Display& display = session.display;
+  graphics_ = GraphicsMode(display);
+  PictureInputs inputs;
+  inputs.pointerShown = PointerVisible(session);
+  if (!graphics_) {
+    // The cursor blinks every 8 frames and blinking characters every 16, as on the VGA; a blink
+    // that shows nothing does not count as a change.
+    if (!(display.text.cursorStart & kCursorHidden)) inputs.look.cursorOn = (frame / 8) % 2 == 0;
+    if (AnyBlinking(display.text)) inputs.look.blinkOn = (frame / 16) % 2 == 0;
+    if (inputs.pointerShown) {
+      int column = std::clamp(session.mouse.x / 8, 0, kTextColumns - 1);
+      int row = std::clamp(session.mouse.y / 8, 0, kTextRows - 1);
+      inputs.look.pointerCell = row * kTextColumns + column;
+    }
+  }
+  if (!watch_.Changed(session, inputs)) return presentDue_;
+  if (graphics_) {
+    ComposeGraphics(display, picture_);
+    if (inputs.pointerShown) DrawGraphicsPointer(session.mouse, picture_);
+  } else {
+    ComposeText(display.text, inputs.look, picture_);
+  }
+  if (source_ && (sourceWidth_ != picture_.width || sourceHeight_ != picture_.height)) {
+    SDL_DestroyTexture(source_);
+    source_ = nullptr;
+  }
+  if (!source_) {
+    source_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, picture_.width,
+                                picture_.height);
+    if (!source_) return false;
+    SDL_SetTextureScaleMode(source_, SDL_ScaleModeNearest);
+    sourceWidth_ = picture_.width;
+    sourceHeight_ = picture_.height;
+  }
+  SDL_UpdateTexture(source_, nullptr, picture_.pixels.data(), picture_.width * 4);
+  presentDue_ = true;
+  return true;
+}
+
+bool Window::EnsureTextures(int width, int height) {
+  // The picture is first enlarged by whole multiples to at least the area's size, then filtered down
+  // to it: sharp pixels at any window size, exact ones where the area is a whole multiple.
+  Rect area = ScreenArea(width, height, aspect_);
+  int wantWidth = sourceWidth_ * std::max(1, CeilDiv(area.w, sourceWidth_));
+  int wantHeight = sourceHeight_ * std::max(1, CeilDiv(area.h, sourceHeight_));
+  if (scaled_ && scaledWidth_ == wantWidth && scaledHeight_ == wantHeight) return true;
+  if (scaled_) SDL_DestroyTexture(scaled_);
+  scaled_ = nullptr;
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer_, &info) != 0 || !(info.flags & SDL_RENDERER_TARGETTEXTURE)) return false;
+  scaled_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, wantWidth, wantHeight);
+  if (!scaled_) return false;
+  SDL_SetTextureScaleMode(scaled_, SDL_ScaleModeLinear);
+  scaledWidth_ = wantWidth;
+  scaledHeight_ = wantHeight;
+  return true;
+}
+
+void Window::Present() {
+  if (!presentDue_ || !source_) return;
+  presentDue_ = false;
+  int width = 0, height = 0;
+  SDL_GetRendererOutputSize(renderer_, &width, &height);
+  Rect area = ScreenArea(width, height, aspect_);
+  SDL_Rect target{area.x, area.y, area.w, area.h};
+  bool viaScaled = EnsureTextures(width, height) && SDL_SetRenderTarget(renderer_, scaled_) == 0;
+  if (viaScaled) {
+    SDL_RenderCopy(renderer_, source_, nullptr, nullptr);
+    SDL_SetRenderTarget(renderer_, nullptr);
+  }
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  SDL_RenderCopy(renderer_, viaScaled ? scaled_ : source_, nullptr, &target);
+  SDL_RenderPresent(renderer_);
+}
+
+void Window::HandleEvents(SessionState& session) {
+  SDL_PumpEvents();
+  FollowWarp(session);
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) HandleEvent(event, session);
+  // Over the window the driver's pointer stands for the host's, never both at once.
+  bool hideHost = PointerVisible(session);
+  if (hideHost == hostCursorShown_) {
+    SDL_ShowCursor(hideHost ? SDL_DISABLE : SDL_ENABLE);
+    hostCursorShown_ = !hideHost;
+  }
+}
+
+void Window::FollowWarp(SessionState& session) {
+  uint32_t version = session.mouse.warpVersion.load(std::memory_order_acquire);
+  if (version == warpVersion_) return;
+  warpVersion_ = version;
+  if (SDL_GetMouseFocus() != window_) return;
+  // Motion from before the program set the position must not undo it.
+  SDL_FlushEvent(SDL_MOUSEMOTION);
+  int windowX = 0, windowY = 0;
+  DriverToWindow(Area(), GraphicsMode(session.display), session.mouse.x, session.mouse.y, windowX, windowY);
+  SDL_WarpMouseInWindow(window_, windowX, windowY);
+}
+
+void Window::MovePointer(SessionState& session, int windowX, int windowY) {
+  int x = 0, y = 0;
+  WindowToDriver(Area(), GraphicsMode(session.display), windowX, windowY, x, y);
+  MoveMouse(session, x, y);
+}
+
+void Window::HandleEvent(const SDL_Event& event, SessionState& session) {
+  switch (event.type) {
+    case SDL_QUIT:
+      closeRequested_ = true;
+      break;
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_CLOSE) closeRequested_ = true;
+      presentDue_ = true;
+      break;
+    case SDL_RENDER_TARGETS_RESET:
+      presentDue_ = true;
+      break;
+    case SDL_RENDER_DEVICE_RESET:
+      // The textures are gone: make them afresh from a new picture.
+      source_ = nullptr;
+      scaled_ = nullptr;
+      watch_ = ScreenWatch();
+      break;
+    case SDL_MOUSEMOTION:
+      MovePointer(session, event.motion.x, event.motion.y);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      MovePointer(session, event.button.x, event.button.y);
+      bool down = event.type == SDL_MOUSEBUTTONDOWN;
+      if (event.button.button == SDL_BUTTON_LEFT) SetMouseButton(session, Button::Left, down);
+      if (event.button.button == SDL_BUTTON_RIGHT) SetMouseButton(session, Button::Right, down);
+      if (event.button.button == SDL_BUTTON_MIDDLE) SetMouseButton(session, Button::Middle, down);
+      break;
+    }
+    case SDL_KEYDOWN: {
+      uint16_t modifiers = event.key.keysym.mod;
+      std::optional<KeyCode> code = KeyDownCode(event.key.keysym.sym, modifiers);
+      if (code) PushKey(session, *code);
+      skipText_ = code.has_value() || (modifiers & (KMOD_CTRL | KMOD_ALT | KMOD_GUI));
+      break;
+    }
+    case SDL_TEXTINPUT:
+      if (skipText_) {
+        skipText_ = false;
+        break;
+      }
+      for (KeyCode code : TextInputCodes(event.text.text)) PushKey(session, code);
+      break;
+    default:
+      break;
+  }
+}
+
+void Window::Hide() { SDL_HideWindow(window_); }
+
+}  // namespace hostdos::frontend

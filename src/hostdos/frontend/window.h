@@ -1,0 +1,65 @@
+// The session's window (SDL2): draws the screen when it changed, turns the window's key and mouse
+// events into keyboard codes and mouse-driver state, and moves the host pointer where the program
+// puts the driver's.
+#pragma once
+
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+
+#include "frontend/screen_geometry.h"
+#include "frontend/screen_picture.h"
+#include "frontend/screen_watch.h"
+#include "session/session_state.h"
+
+namespace hostdos::frontend {
+
+struct DeviceOptions;
+
+class Window {
+ public:
+  // Opens the window; nullptr with `error` set when there is no display to open it on.
+  static std::unique_ptr<Window> Open(const DeviceOptions& options, const SessionState& session,
+                                      std::string& error);
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  // Composes the picture when anything it is made from changed; `frame` paces the blinking of the
+  // text mode. True when a Present is due.
+  bool Update(const SessionState& session, uint32_t frame);
+  void Present();
+
+  // Applies the window's pending events to the session, after moving the host pointer to the
+  // driver's position when the program set it.
+  void HandleEvents(SessionState& session);
+  bool CloseRequested() const { return closeRequested_; }
+  void Hide();
+
+ private:
+  Window() = default;
+  void FollowWarp(SessionState& session);
+  void HandleEvent(const SDL_Event& event, SessionState& session);
+  void MovePointer(SessionState& session, int windowX, int windowY);
+  Rect Area() const;
+  bool EnsureTextures(int width, int height);
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* source_ = nullptr;   // the picture, one texel a pixel
+  SDL_Texture* scaled_ = nullptr;   // the picture enlarged by whole multiples, then filtered to the area
+  int sourceWidth_ = 0, sourceHeight_ = 0;
+  int scaledWidth_ = 0, scaledHeight_ = 0;
+  bool aspect_ = false;
+  bool graphics_ = true;       // the mode of the last picture: how window positions map to units
+  bool hostCursorShown_ = true;
+  bool presentDue_ = true;
+  bool closeRequested_ = false;
+  bool skipText_ = false;      // the text input of a key press that was already taken as a code
+  uint32_t warpVersion_ = 0;
+  Picture picture_;
+  ScreenWatch watch_;
+};
+
+}  // namespace hostdos::frontend

@@ -1,0 +1,73 @@
+#include "paths.h"
+
+#include "dos/dos_files.h"
+#include "dos/dos_names.h"
+#include "messages.h"
+
+namespace shell {
+
+namespace dos = hostdos::dos;
+
+std::string_view NamePart(std::string_view path) {
+  size_t slash = path.find_last_of("\\:");
+  return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+std::string_view DirectoryPart(std::string_view path) {
+  size_t slash = path.find_last_of("\\:");
+  return slash == std::string_view::npos ? std::string_view() : path.substr(0, slash + 1);
+}
+
+std::string_view ExtensionOf(std::string_view path) {
+  std::string_view name = NamePart(path);
+  size_t dot = name.find_last_of('.');
+  return dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1);
+}
+
+std::string JoinDosPath(uint8_t drive, std::string_view dosDir, std::string_view name) {
+  std::string path(1, static_cast<char>('A' + drive));
+  path += ":\\";
+  path += dosDir;
+  if (!dosDir.empty() && !name.empty()) path += '\\';
+  path += name;
+  return path;
+}
+
+std::string DirectoryDosPath(const dos::Location& where) { return JoinDosPath(where.drive, where.dosDir, ""); }
+
+std::string CurrentDirectoryPath() {
+  std::string dir;
+  uint8_t drive = dos::CurrentDrive();
+  dos::GetCurrentDirectory(static_cast<uint8_t>(drive + 1), dir);
+  return JoinDosPath(drive, dir, "");
+}
+
+uint16_t ResolveSource(std::string_view path, dos::Location& where, bool& wholeDirectory) {
+  wholeDirectory = false;
+  uint16_t error = dos::Resolve(path, where);
+  if (error) return error;
+  if (where.name.empty() || (where.exists && where.isDirectory && !dos::HasWildcards(where.name))) {
+    dos::Location inside;
+    std::string dir = where.name.empty() ? DirectoryDosPath(where) : where.DosPath();
+    error = dos::ResolveDirectory(dir, inside);
+    if (error) return error;
+    inside.name = "*.*";
+    inside.exists = false;
+    inside.isDirectory = false;
+    inside.hostPath = inside.hostDir + "/*.*";
+    where = inside;
+    wholeDirectory = true;
+  }
+  return dos::kOk;
+}
+
+const char* PathErrorMessage(uint16_t error) {
+  switch (error) {
+    case dos::kInvalidDrive: return msg::kInvalidDrive;
+    case dos::kPathNotFound: return msg::kPathNotFound;
+    case dos::kAccessDenied: return msg::kAccessDenied;
+    default: return msg::kFileNotFound;
+  }
+}
+
+}  // namespace shell

@@ -1,0 +1,78 @@
+// The security boundary: whatever an archive holds, PKUNZIP writes only inside its target directory.
+#include "archiver_fixture.h"
+
+namespace archiver_tests {
+namespace {
+
+using test_support::ReadFile;
+using test_support::WriteFile;
+
+class MemberSafetyTest : public ArchiverTest {
+ protected:
+  // Every file below the folder that holds the drive, apart from the drive's "in" folder.
+  std::vector<std::string> FilesOutsideTarget() {
+    std::vector<std::string> files;
+    for (const std::string& file : FilesBelow(outside())) {
+      if (file.rfind("d/in/", 0) != 0 && file.rfind("d/out/", 0) != 0) files.push_back(file);
+    }
+    return files;
+  }
+};
+
+TEST_F(MemberSafetyTest, MembersWhoseNamesLeaveTheTargetAreNeverWritten) {
+  const std::string absolute = (outside() / "ABS.TXT").string();
+  Members members = {
+      {"../UP.TXT", "x"},          {"..\\BACK.TXT", "x"},        {"SUB/../../SUBUP.TXT", "x"},
+      {"../../ROOTUP.TXT", "x"},   {absolute, "x"},              {"/ROOT.TXT", "x"},
+      {"\\DOSROOT.TXT", "x"},      {"C:\\DRIVE.TXT", "x"},       {"C:DRIVEREL.TXT", "x"},
+      {"D:/OTHER.TXT", "x"},       {"SUB\\..\\..\\BSUP.TXT", "x"}, {"GOOD.TXT", "good"},
+      {"./DOT.TXT", "dot"},
+  };
+  fs::create_directories(D("in"));
+  MakeZip(D("in/evil.zip"), members);
+  for (const char* tail : {"d:\\in\\evil d:\\out\\", "-o d:\\in\\evil d:\\out\\", "-d -o d:\\in\\evil d:\\out\\"}) {
+    SCOPED_TRACE(tail);
+    fs::remove_all(D("out"));
+    EXPECT_EQ(Pkunzip(tail), 1) << output();
+    EXPECT_EQ(FilesBelow(D("out")), (std::vector<std::string>{"DOT.TXT", "GOOD.TXT"}));
+    EXPECT_EQ(FilesOutsideTarget(), std::vector<std::string>{}) << output();
+  }
+}
+
+TEST_F(MemberSafetyTest, ALinkInTheTargetIsReplacedNeverWrittenThrough) {
+  WriteFile(outside() / "secret.dat", "outside the drive");
+  WriteFile(D("inside.dat"), "elsewhere on the drive");
+  fs::create_directories(D("out"));
+  fs::create_symlink(outside() / "secret.dat", D("out/GAME.DAT"));
+  fs::create_symlink(D("inside.dat"), D("out/MIX.DAT"));
+  MakeZip(D("in/g.zip"), {{"GAME.DAT", "from the archive"}, {"MIX.DAT", "mix"}});
+  EXPECT_EQ(Pkunzip("-o d:\\in\\g d:\\out\\"), 0) << output();
+  EXPECT_EQ(ReadFile(outside() / "secret.dat"), "outside the drive");
+  EXPECT_EQ(ReadFile(D("inside.dat")), "elsewhere on the drive");
+  EXPECT_FALSE(fs::is_symlink(D("out/GAME.DAT")));
+  EXPECT_EQ(ReadFile(D("out/GAME.DAT")), "from the archive");
+  EXPECT_EQ(ReadFile(D("out/MIX.DAT")), "mix");
+}
+
+TEST_F(MemberSafetyTest, ATargetDirectoryThatLinksOutOfTheDriveIsNotUsed) {
+  fs::create_directories(outside() / "elsewhere");
+  fs::create_symlink(outside() / "elsewhere", D("link"));
+  MakeZip(D("in/g.zip"), {{"GAME.DAT", "x"}});
+  EXPECT_NE(Pkunzip("d:\\in\\g d:\\link\\"), 0) << output();
+  EXPECT_NE(Pkunzip("d:\\in\\g d:\\link\\sub\\"), 0) << output();
+  EXPECT_EQ(FilesBelow(outside() / "elsewhere"), std::vector<std::string>{});
+}
+
+TEST_F(MemberSafetyTest, AnArchiveThatLinksOutOfTheDriveIsNeitherReadNorReplaced) {
+  MakeZip(outside() / "foreign.zip", {{"SECRET.TXT", "outside"}});
+  fs::create_symlink(outside() / "foreign.zip", D("game.zip"));
+  WriteFile(D("game.dat"), "data");
+  EXPECT_EQ(Pkunzip("game d:\\out\\"), 9) << output();
+  EXPECT_NE(Pkzip("-ex game game.dat"), 0) << output();
+  EXPECT_EQ(ReadZip(outside() / "foreign.zip"), (Members{{"SECRET.TXT", "outside"}}));
+  EXPECT_TRUE(fs::is_symlink(D("game.zip")));
+  EXPECT_EQ(ReadFile(D("game.dat")), "data");
+}
+
+}  // namespace
+}  // namespace archiver_tests

@@ -1,0 +1,61 @@
+// The front end runs DOS command lines in a fresh session: drives, current directory, programs and
+// their exit codes.
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include "support/session_fixture.h"
+
+using namespace test_support;
+
+namespace {
+
+void WriteScript(const fs::path& file, const std::string& body) {
+  WriteFile(file, "#!/bin/sh\n" + body);
+  chmod(file.c_str(), 0755);
+}
+
+}  // namespace
+
+TEST(RunCommand, RunsAHostProgramInTheFolderOfTheDosCurrentDirectory) {
+  TempDir temp;
+  WriteScript(temp / "c" / "SUB" / "SHOW.EXE", "pwd\necho \"args=$*\"\necho \"comspec=$COMSPEC path=$PATH\"\nexit 7\n");
+  RunResult run = RunHostdos({"run", "--headless", "--mount", "C=" + (temp / "c").string(), "--cd", "C:\\sub",
+                              "--", "show.exe", "one", "two"});
+  EXPECT_EQ(run.status, 7) << run.err;
+  EXPECT_NE(run.out.find(fs::canonical(temp / "c" / "SUB").string()), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("args=one two"), std::string::npos);
+  EXPECT_NE(run.out.find("comspec=Z:\\COMMAND.COM path=Z:\\"), std::string::npos);
+}
+
+TEST(RunCommand, TheStandInGameLogsItsCallAndWritesASavegame) {
+  TempDir temp;
+  fs::create_directories(temp / "d" / "HH" / "HHCD");
+  fs::copy_file(StandInGame(), temp / "d" / "HH" / "HHCD" / "H&H.EXE");
+  RunResult run = RunHostdos({"run", "--headless", "--mount", "D=" + (temp / "d").string(), "--cd",
+                              "D:\\HH\\HHCD", "--", "h&h.exe", "-cd\\hh\\mix", "FUNPARK"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(ReadFile(temp / "d" / "HHGAME.LOG"), "cwd=D:\\HH\\HHCD args= -cd\\hh\\mix FUNPARK\r\n");
+  EXPECT_TRUE(fs::exists(temp / "d" / "HH" / "HHCD" / "SAVEGAME.000"));
+}
+
+TEST(RunCommand, ReportsBadUsageAndMissingPrograms) {
+  TempDir temp;
+  fs::create_directories(temp / "c");
+  EXPECT_EQ(RunHostdos({"run", "--bogus"}).status, 2);
+  EXPECT_EQ(RunHostdos({"run", "--mount", "C=" + (temp / "nothere").string(), "--", "x"}).status, 2);
+  RunResult run = RunHostdos({"run", "--headless", "--mount", "C=" + (temp / "c").string(), "--", "nothere.exe"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.out.find("Bad command or file name"), std::string::npos);
+}
+
+TEST(RunCommand, ReadsTheSessionConfig) {
+  TempDir temp;
+  WriteScript(temp / "drive" / "GO.EXE", "echo \"game=$GAME\"\n");
+  WriteFile(temp / "my.conf", "[drives]\nc = drive\n[machine]\ncdrom = no\n[dos]\ncd = C:\\\nset GAME = harrow\ncommand = go.exe\n");
+  RunResult run = RunHostdos({"run", "--headless", "--config", (temp / "my.conf").string()});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("game=harrow"), std::string::npos) << run.out;
+  WriteFile(temp / "bad.conf", "[machine]\ncdrom = maybe\n");
+  EXPECT_EQ(RunHostdos({"run", "--config", (temp / "bad.conf").string(), "--", "go.exe"}).status, 2);
+}

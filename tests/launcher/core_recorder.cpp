@@ -1,0 +1,32 @@
+#include "core_recorder.h"
+
+#include <cstdlib>
+
+#include "support/session_fixture.h"
+
+namespace test_support {
+
+void InstallRecordingInterpreter(const fs::path& cRoot) {
+  fs::path script = cRoot / "REC.COM";
+  fs::path log = cRoot / "tails.log";
+  WriteFile(script, "#!/bin/sh\nprintf '%s\\n' \"$HOSTDOS_TAIL\" >> '" + log.string() + "'\n");
+  fs::permissions(script, fs::perms::owner_all, fs::perm_options::add);
+  setenv("COMSPEC", "C:\\REC.COM", 1);
+}
+
+std::vector<std::string> RecordedTails(const fs::path& cRoot) {
+  std::vector<std::string> tails;
+  fs::path log = cRoot / "tails.log";
+  if (!fs::exists(log)) return tails;
+  std::string text = ReadFile(log);
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    tails.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return tails;
+}
+
+}  // namespace test_support

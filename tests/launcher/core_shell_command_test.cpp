@@ -1,0 +1,171 @@
+// The shell command runner: the exact command tails, the cuts, COMSPEC, and the wrappers' effects
+// with the real interpreter and archivers.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "config/settings.h"
+#include "core_child_run.h"
+#include "core_recorder.h"
+#include "files/probes.h"
+#include "files/shell_command.h"
+#include "machine/machine.h"
+#include "support/session_fixture.h"
+
+namespace {
+
+using namespace test_support;
+
+class ShellCommandTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetLaunchSettings();
+    session.Mount('C', c.path(), true);
+    session.Mount('Z', ZDriveDir());
+  }
+  void TearDown() override { unsetenv("COMSPEC"); }
+
+  InProcessSession session;
+  TempDir c;
+};
+
+TEST_F(ShellCommandTest, WrappersComposeTheirTails) {
+  InstallRecordingInterpreter(c.path());
+  RenameFiles("c:\\v\\savegame.*", "c:\\v\\zantolix.*");
+  MoveFiles("c:\\v\\hallfame.dat", "c:\\w\\");
+  CopyFiles("c:\\m\\coll3", "c:\\v");
+  DeleteFiles("c:\\v\\*.sid");
+  UnzipArchive("-o c:\\g\\game3", "c:\\v\\");
+  UnzipArchive("c:\\m\\hhmaps", "");
+  ZipFiles("-m c:\\s\\savegame", "c:\\v\\savegame.*");
+  EXPECT_EQ(lastDosError, 0);
+  EXPECT_EQ(RecordedTails(c.path()), (std::vector<std::string>{
+                                         "/c ren c:\\v\\savegame.* c:\\v\\zantolix.* | sort > nul",
+                                         "/c move c:\\v\\hallfame.dat c:\\w\\ | sort > nul",
+                                         "/c copy c:\\m\\coll3 c:\\v | sort > nul",
+                                         "/c attrib -h -r c:\\v\\*.sid",
+                                         "/c del c:\\v\\*.sid | sort > nul",
+                                         "/c pkunzip.exe -o c:\\g\\game3 c:\\v\\ | sort > nul",
+                                         "/c pkunzip.exe c:\\m\\hhmaps  | sort > nul",
+                                         "/c pkzip.exe -ex -m c:\\s\\savegame c:\\v\\savegame.* | sort > nul",
+                                     }));
+}
+
+TEST_F(ShellCommandTest, ArgumentsAreCutTo80AndTheTailTo126) {
+  InstallRecordingInterpreter(c.path());
+  std::string longPath = "c:\\" + std::string(90, 'p');
+  std::string cut = longPath.substr(0, 80);
+  DeleteFiles(longPath);
+  UnzipArchive(longPath, "x");
+  RenameFiles(longPath, "y");
+  std::vector<std::string> tails = RecordedTails(c.path());
+  ASSERT_EQ(tails.size(), 4u);
+  EXPECT_EQ(tails[0], "/c attrib -h -r " + cut);
+  EXPECT_EQ(tails[1], ("/c del " + cut + " | sort > nul").substr(0, 126));
+  EXPECT_EQ(tails[2], ("/c pkunzip.exe " + cut + " x | sort > nul").substr(0, 126));
+  // The rename's arguments are not cut; the tail keeps the DOS limit of 126 characters.
+  EXPECT_EQ(tails[3], ("/c ren " + longPath + " y | sort > nul").substr(0, 126));
+}
+
+TEST_F(ShellCommandTest, ComspecIsLookedUpAtEveryCall) {
+  InstallRecordingInterpreter(c.path());
+  DeleteFiles("a");
+  unsetenv("COMSPEC");
+  RenameFiles("b", "c");
+  EXPECT_NE(lastDosError, 0);
+  setenv("COMSPEC", "C:\\REC.COM", 1);
+  MoveFiles("d", "e");
+  EXPECT_EQ(lastDosError, 0);
+  EXPECT_EQ(RecordedTails(c.path()),
+            (std::vector<std::string>{"/c attrib -h -r a", "/c del a | sort > nul", "/c move d e | sort > nul"}));
+}
+
+TEST_F(ShellCommandTest, ArchiversEndWithError3WhenTheInterpreterCannotStart) {
+  unsetenv("COMSPEC");
+  struct Case {
+    void (*call)();
+    std::string name;
+  };
+  for (const Case& archiver : {Case{[] { UnzipArchive("a", "b"); }, "PKUNZIP.EXE"},
+                               Case{[] { ZipFiles("a", "b"); }, "PKZIP.EXE"}}) {
+    SCOPED_TRACE(archiver.name);
+    ChildOutcome outcome = RunInChild(archiver.call);
+    EXPECT_EQ(outcome.exitCode, 100);
+    std::vector<std::string> screen = session.ScreenLines();
+    EXPECT_EQ(screen[3], " \xFE Error in ZANTOLIX directory.");
+    EXPECT_EQ(screen[4], "   The " + archiver.name + " file cannot be found.");
+  }
+  // The other wrappers do nothing and go on.
+  EXPECT_EQ(RunInChild([] { DeleteFiles("x"); RenameFiles("a", "b"); CopyFiles("a", "b"); }).exitCode,
+            kReturnedFromBody);
+}
+
+TEST_F(ShellCommandTest, WithTheRealInterpreter) {
+  setenv("COMSPEC", "Z:\\COMMAND.COM", 1);
+  fs::path v = c / "V";
+  fs::create_directories(v);
+  WriteFile(v / "GDI.SID", "");
+  HideFile("c:\\v\\gdi.sid");
+  uint8_t attributes = 0;
+  ASSERT_EQ(machine::GetAttributes("c:\\v\\gdi.sid", attributes), 0);
+  EXPECT_EQ(attributes, 2);
+  EXPECT_TRUE(FileExists("c:\\v\\*.sid"));
+  DeleteFiles("c:\\v\\*.sid");  // hidden files go too
+  EXPECT_FALSE(fs::exists(v / "GDI.SID"));
+
+  WriteFile(v / "SAVEGAME.001", "one");
+  WriteFile(v / "SAVEGAME.002", "two");
+  RenameFiles("c:\\v\\savegame.*", "c:\\v\\zantolix.*");  // a new name with drive and directory
+  EXPECT_EQ(ReadFile(v / "ZANTOLIX.001"), "one");
+  EXPECT_EQ(ReadFile(v / "ZANTOLIX.002"), "two");
+
+  fs::create_directories(c / "W");
+  ZipFiles("-m c:\\w\\savegame", "c:\\v\\zantolix.*");
+  EXPECT_TRUE(fs::exists(c / "W/SAVEGAME.ZIP"));
+  EXPECT_FALSE(fs::exists(v / "ZANTOLIX.001"));
+  UnzipArchive("-o c:\\w\\savegame", "c:\\v\\");
+  EXPECT_EQ(ReadFile(v / "ZANTOLIX.002"), "two");
+
+  MoveFiles("c:\\v\\zantolix.001", "c:\\w\\");
+  EXPECT_EQ(ReadFile(c / "W/ZANTOLIX.001"), "one");
+  CopyFiles("c:\\w\\zantolix.001", "c:\\v");
+  EXPECT_EQ(ReadFile(v / "ZANTOLIX.001"), "one");
+  // Nothing of the commands reaches the screen.
+  for (const std::string& line : session.ScreenLines()) EXPECT_EQ(line, "");
+}
+
+TEST_F(ShellCommandTest, CopyFileBinaryCopiesBytesAndLeavesTheSourceArchiveOnly) {
+  std::string bytes;
+  for (int i = 0; i < 100000; ++i) bytes += static_cast<char>(i * 7);
+  WriteFile(c / "SRC.BIN", bytes);
+  WriteFile(c / "EMPTY.BIN", "");
+  machine::SetAttributes("c:\\src.bin", 2 | 4);
+  CopyFileBinary("c:\\src.bin", "c:\\dst.bin");
+  CopyFileBinary("c:\\empty.bin", "c:\\dst0.bin");
+  EXPECT_EQ(ReadFile(c / "DST.BIN"), bytes);
+  ASSERT_TRUE(fs::exists(c / "DST0.BIN"));
+  EXPECT_EQ(fs::file_size(c / "DST0.BIN"), 0u);
+  uint8_t attributes = 0;
+  ASSERT_EQ(machine::GetAttributes("c:\\src.bin", attributes), 0);
+  EXPECT_EQ(attributes, 32);
+  // A source that cannot be opened ends the program with the run-time I/O error.
+  EXPECT_EQ(RunInChild([] { CopyFileBinary("c:\\missing.bin", "c:\\x.bin"); }).exitCode, 102);
+}
+
+TEST_F(ShellCommandTest, DriveAndAnsiChecks) {
+  TempDir e;
+  session.Mount('E', e.path());
+  SelectDrive('e');
+  EXPECT_EQ(session.state().currentDrive, 4);
+  SelectDrive('q');  // not mounted: nothing changes
+  EXPECT_EQ(session.state().currentDrive, 4);
+  session.state().flags.ansi = 1;
+  EXPECT_TRUE(AnsiDriverPresent());
+  session.state().flags.ansi = 0;
+  EXPECT_FALSE(AnsiDriverPresent());
+}
+
+}  // namespace
