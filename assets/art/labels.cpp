@@ -80,12 +80,14 @@ Image art::CovertLabel(const ArtSources& src) {
   Bevel(inner, crimson.first + 10, crimson.first + 2);
   img.Paste(inner, 1, 1);
   Bevel(img, crimson.first + 1, crimson.first);
-  // Emblem: a gold eye in a ring, the sign of the covert operations.
+  // Emblem: gold cross-hairs, the sign of the covert operations.
   Shape ring;
-  ring.Arc({9.5, 8.5}, 5.6, 5.6, 0, 360, 1.1);
-  ring.Arc({9.5, 12.3}, 5.2, 4.2, 218, 322, 1.0);
-  ring.Arc({9.5, 4.7}, 5.2, 4.2, 38, 142, 1.0);
-  ring.Disc({9.5, 8.5}, 1.5);
+  ring.Arc({10.5, 8.5}, 4.6, 4.6, 0, 360, 1.1);
+  ring.Line({10.5, 1.6}, {10.5, 5.4}, 1.0);
+  ring.Line({10.5, 11.6}, {10.5, 15.4}, 1.0);
+  ring.Line({3.6, 8.5}, {7.4, 8.5}, 1.0);
+  ring.Line({13.6, 8.5}, {17.4, 8.5}, 1.0);
+  ring.Disc({10.5, 8.5}, 0.8);
   Mask m = ring.Render(img.width, img.height);
   for (int y = 1; y < img.height - 1; ++y)
     for (int x = 1; x < 20; ++x)

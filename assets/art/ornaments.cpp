@@ -1,87 +1,82 @@
-// The corner ornaments of the menu area: gold scrollwork on black, the right ones mirrored.
-#include <cmath>
+// The corner ornaments of the menu area: gilded rules in the manner of a frame's corner, drawn pixel
+// for pixel so that they stay crisp at their small size; the right ones are the left ones mirrored.
+#include <algorithm>
+#include <cstdlib>
 
 #include "art.h"
-#include "effects.h"
 #include "sheet_layout.h"
 
 namespace {
 
 using namespace sheet;
 
-MetalLook GoldOnBlack(const ArtSources& src, double height) {
-  MetalLook look;
-  look.ramp = src.palette.RampNamed("gold");
-  look.top = 0;
-  look.height = height;
-  look.band = {{0.0, 0.92}, {0.5, 0.74}, {1.0, 0.58}};
-  look.bevel = 0.30;
-  return look;
-}
-
-// A curl: a spiral of quarter arcs that shrink by `shrink` each turn of 90 degrees.
-void Curl(Shape& s, Point centre, double radius, double from, double quarters, double w0, double w1,
-          double shrink = 0.72) {
-  double r = radius, a = from, w = w0;
-  double step = (w1 - w0) / quarters;
-  for (int q = 0; q < int(quarters); ++q) {
-    double nr = r * shrink;
-    // Each quarter keeps its start point on the previous one by moving the centre along.
-    double rad = a * 3.14159265358979 / 180;
-    Point start{centre.x + r * std::cos(rad), centre.y + r * std::sin(rad)};
-    centre = {start.x - nr * std::cos(rad), start.y - nr * std::sin(rad)};
-    s.Arc(centre, nr, nr, a, a + 90, w, w + step);
-    w += step;
-    r = nr;
-    a += 90;
+struct Gilder {
+  Image& img;
+  Ramp gold;
+  void Dot(int x, int y, double t) { img.Set(x, y, Palette::Shade(gold, t)); }
+  // A rule from the corner outwards, bright at the corner and fading towards its end.
+  void Across(int x0, int x1, int y, double bright, double dim) {
+    for (int x = x0; x <= x1; ++x) Dot(x, y, bright + (dim - bright) * (x - x0) / std::max(1, x1 - x0));
   }
-}
+  void Down(int x, int y0, int y1, double bright, double dim) {
+    for (int y = y0; y <= y1; ++y) Dot(x, y, bright + (dim - bright) * (y - y0) / std::max(1, y1 - y0));
+  }
+  // A diamond of the given radius (1: a plus of five pixels), lit from the upper left.
+  void Diamond(int cx, int cy, int r, double t) {
+    for (int y = -r; y <= r; ++y)
+      for (int x = -r; x <= r; ++x)
+        if (std::abs(x) + std::abs(y) <= r) Dot(cx + x, cy + y, t + (x + y <= 0 ? 0.18 : -0.12) * (x || y));
+  }
+};
 
 }  // namespace
 
 Image art::SmallOrnament(const ArtSources& src, bool right) {
   Image img(kSmallOrnamentLeft.width, kSmallOrnamentLeft.height, colour::kBlack);
-  Shape s;
-  s.Line({1.6, 1.6}, {15.0, 1.6}, 1.8, 0.8);
-  s.Line({1.6, 1.6}, {1.6, 12.0}, 1.8, 0.8);
-  s.Disc({17.4, 1.6}, 1.0);
-  s.Disc({1.6, 14.2}, 1.0);
-  s.Line({1.6, 1.6}, {5.0, 5.0}, 1.2, 1.0);
-  Curl(s, {8.4, 5.0}, 3.4, 180, 3, 1.0, 0.6);
-  Curl(s, {5.0, 8.4}, 3.4, 270, 3, 1.0, 0.6, 0.72);
-  s.Disc({5.0, 5.0}, 1.25);
-  PaintMetal(img, s, GoldOnBlack(src, img.height));
+  Gilder g{img, src.palette.RampNamed("gold")};
+  // A strong double rule round the corner ...
+  g.Across(0, 15, 0, 0.98, 0.55);
+  g.Down(0, 0, 12, 0.98, 0.55);
+  g.Across(1, 14, 1, 0.62, 0.38);
+  g.Down(1, 1, 11, 0.62, 0.38);
+  g.Diamond(17, 1, 1, 0.70);
+  g.Dot(17, 1, 0.9);
+  g.Diamond(1, 14, 1, 0.70);
+  g.Dot(1, 14, 0.9);
+  // ... a finer one inside it ...
+  g.Across(4, 11, 4, 0.85, 0.45);
+  g.Down(4, 4, 9, 0.85, 0.45);
+  g.Dot(13, 4, 0.6);
+  g.Dot(4, 11, 0.6);
+  // ... and a jewel in the corner between them.
+  g.Diamond(7, 7, 2, 0.78);
+  g.Dot(7, 7, 1.0);
   return right ? img.MirroredLeftRight() : img;
 }
 
 Image art::WideOrnament(const ArtSources& src, bool right) {
   Image img(kWideOrnamentLeft.width, kWideOrnamentLeft.height, colour::kBlack);
-  Shape s;
-  // The frame corner: a strong rule along the top that thins out, a short one down the side.
-  s.Line({1.6, 1.6}, {44.0, 1.6}, 1.8, 0.6);
-  s.Line({1.6, 1.6}, {1.6, 11.0}, 1.8, 0.8);
-  s.Disc({1.6, 13.0}, 0.9);
-  // A vine under the rule, leaving the corner in a curl and ending in a bud.
-  s.Line({1.6, 1.6}, {4.6, 4.6}, 1.2, 1.0);
-  Curl(s, {4.6, 8.0}, 3.4, 270, 3, 1.0, 0.6);
-  const double kPi = 3.14159265358979;
-  Point last{4.6, 4.6};
-  for (int i = 1; i <= 40; ++i) {
-    double x = 4.6 + i;
-    double y = 5.6 - 1.0 * std::cos((x - 4.6) * 2 * kPi / 16.0) + 0.0;
-    double wv = 1.1 - 0.5 * i / 40.0;
-    s.Line(last, {x, y}, wv);
-    last = {x, y};
-  }
-  // Tendrils at the crests and troughs of the vine.
-  Curl(s, {14.0, 9.2}, 2.2, 270, 2, 0.8, 0.5);
-  Curl(s, {30.0, 9.2}, 2.0, 270, 2, 0.7, 0.5);
-  s.Disc({21.0, 3.6}, 0.8);
-  s.Disc({37.0, 3.6}, 0.7);
-  s.Line({45.0, 6.2}, {50.5, 6.2}, 0.9, 0.4);
-  s.Disc({52.0, 6.2}, 0.9);
-  s.Disc({47.2, 1.6}, 0.8);
-  s.Disc({4.6, 4.6}, 1.3);
-  PaintMetal(img, s, GoldOnBlack(src, img.height));
+  Gilder g{img, src.palette.RampNamed("gold")};
+  g.Across(0, 50, 0, 0.98, 0.50);
+  g.Down(0, 0, 10, 0.98, 0.55);
+  g.Across(1, 46, 1, 0.62, 0.34);
+  g.Down(1, 1, 9, 0.62, 0.38);
+  g.Diamond(53, 1, 1, 0.65);
+  g.Dot(53, 1, 0.85);
+  g.Diamond(1, 12, 1, 0.70);
+  g.Dot(1, 12, 0.9);
+  // A finer rule inside, broken by a chain of jewels that get smaller towards its end.
+  g.Across(4, 40, 4, 0.85, 0.42);
+  g.Down(4, 4, 8, 0.85, 0.50);
+  g.Dot(4, 10, 0.55);
+  g.Diamond(7, 7, 2, 0.78);
+  g.Dot(7, 7, 1.0);
+  g.Diamond(16, 7, 1, 0.72);
+  g.Diamond(24, 7, 1, 0.62);
+  g.Dot(31, 7, 0.62);
+  g.Dot(37, 7, 0.5);
+  g.Diamond(43, 4, 1, 0.55);
+  g.Dot(43, 4, 0.72);
+  g.Dot(47, 4, 0.45);
   return right ? img.MirroredLeftRight() : img;
 }

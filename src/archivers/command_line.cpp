@@ -36,6 +36,7 @@ std::string WithZipExtension(std::string_view archive) {
 
 std::string ParseZipCommand(const std::vector<std::string>& words, ZipCommand& command) {
   for (const std::string& word : words) {
+    if (word.empty()) continue;
     if (!IsOption(word)) {
       if (command.archive.empty()) {
         command.archive = WithZipExtension(word);
@@ -58,14 +59,15 @@ std::string ParseZipCommand(const std::vector<std::string>& words, ZipCommand& c
       return "Invalid option: " + word;
     }
   }
-  if (command.archive.empty()) return "No ZIP file specified";
-  if (command.files.empty()) return "No files specified";
+  if (command.archive.empty()) return "No ZIP file given";
+  if (command.files.empty()) return "No files given";
   return "";
 }
 
 std::string ParseUnzipCommand(const std::vector<std::string>& words, UnzipCommand& command) {
   for (size_t w = 0; w < words.size(); ++w) {
     const std::string& word = words[w];
+    if (word.empty()) continue;
     if (!IsOption(word)) {
       if (command.archive.empty()) {
         command.archive = WithZipExtension(word);
@@ -81,18 +83,18 @@ std::string ParseUnzipCommand(const std::vector<std::string>& words, UnzipComman
       } else if (letter == 'd') {
         command.keepPaths = true;
       } else if (letter == 'x') {
-        // The spec is the rest of the word ("-x*.txt"), or the next word when nothing follows.
-        std::string spec = word.substr(i + 1);
-        if (spec.empty() && w + 1 < words.size()) spec = words[++w];
-        if (spec.empty()) return "No file specified after -x";
-        command.excludes.push_back(spec);
+        // The pattern is the rest of the word ("-x*.txt"), or the next word when nothing follows.
+        std::string pattern = word.substr(i + 1);
+        if (pattern.empty() && w + 1 < words.size()) pattern = words[++w];
+        if (pattern.empty()) return "No file pattern after -x";
+        command.excludes.push_back(pattern);
         break;
       } else {
         return "Invalid option: " + word;
       }
     }
   }
-  if (command.archive.empty()) return "No ZIP file specified";
+  if (command.archive.empty()) return "No ZIP file given";
   return "";
 }
 

@@ -17,15 +17,15 @@ struct ZipCommand {
   std::vector<std::string> files;
 };
 
-// pkunzip [-o] [-d] [-x<spec>]... zipfile [target] [members...]
+// pkunzip [-o] [-d] [-x<pattern>]... zipfile [target] [members...]
 // The word after the ZIP file is the target when it ends in "\" or ":" or names an existing
-// directory (decided by the caller, which can resolve it); otherwise it is a member spec.
+// directory (decided by the caller, which can resolve it); otherwise it is a member pattern.
 struct UnzipCommand {
   bool overwrite = false;   // -o
   bool keepPaths = false;   // -d: recreate stored directories below the target
-  std::vector<std::string> excludes;  // -x<spec>
+  std::vector<std::string> excludes;  // -x<pattern>
   std::string archive;      // as given, with ".ZIP" appended when it has no extension
-  std::vector<std::string> rest;      // target and member specs, in order
+  std::vector<std::string> rest;      // target and member patterns, in order
 };
 
 // Both return "" when the words are valid, else a message naming the fault.

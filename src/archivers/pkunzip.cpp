@@ -22,9 +22,9 @@ bool MatchesAny(const std::vector<std::string>& patterns, const std::string& nam
                      [&](const std::string& p) { return dos::MatchesPattern(p, name); });
 }
 
-std::vector<std::string> NamePatterns(const std::vector<std::string>& specs) {
+std::vector<std::string> NamePatterns(const std::vector<std::string>& given) {
   std::vector<std::string> patterns;
-  for (const std::string& spec : specs) patterns.push_back(dos::UpperName(LastComponent(spec)));
+  for (const std::string& pattern : given) patterns.push_back(dos::UpperName(LastComponent(pattern)));
   return patterns;
 }
 
@@ -50,7 +50,7 @@ class Extraction {
   }
   // Makes the stored directories below the target (-d); "" when one cannot be made.
   std::string MemberDirectory(const std::vector<std::string>& components, const std::string& shown);
-  // Returns false when extraction must stop (disk full).
+  // Returns false when extraction must stop (disk full, archive cut short); fatal_ says which.
   bool ExtractMember(const ZipReader& reader, const Member& member);
 
   const UnzipCommand& command_;
@@ -158,13 +158,13 @@ int Extraction::Run() {
     report_("PKUNZIP: ZIP file not found: " + dos::UpperName(command_.archive));
     return kUnzipNotFound;
   }
-  std::vector<std::string> specs = command_.rest;
+  std::vector<std::string> patterns = command_.rest;
   std::string targetWord = ".";
-  if (!specs.empty() && IsTargetWord(specs.front())) {
-    targetWord = specs.front();
-    specs.erase(specs.begin());
+  if (!patterns.empty() && IsTargetWord(patterns.front())) {
+    targetWord = patterns.front();
+    patterns.erase(patterns.begin());
   }
-  includes_ = NamePatterns(specs);
+  includes_ = NamePatterns(patterns);
   excludes_ = NamePatterns(command_.excludes);
 
   std::unique_ptr<ZipReader> reader;

@@ -41,30 +41,20 @@ int ExitFor(WriteStatus status) {
   return kZipError;
 }
 
-}  // namespace
-
-int RunPkzip(const std::vector<std::string>& words, const Report& report) {
-  ZipCommand command;
-  std::string fault = ParseZipCommand(words, command);
-  if (!fault.empty()) {
-    report("PKZIP: " + fault);
-    report("Usage: PKZIP [-a] [-m] [-ex|-en|-ef|-es|-e0] zipfile files...");
-    return kZipBadParameters;
-  }
-
-  dos::Location archive;
-  uint16_t error = dos::Resolve(command.archive, archive);
+// The ZIP file to write: resolved, named as DOS names it, and writable. kZipOk or the exit code.
+int CheckArchive(const std::string& given, dos::Location& archive, std::string& archiveDos,
+                 struct stat& archiveStat, const Report& report) {
+  uint16_t error = dos::Resolve(given, archive);
   if (error == dos::kPathNotFound) {
-    report("PKZIP: Path not found for ZIP file " + dos::UpperName(command.archive));
+    report("PKZIP: Path not found for ZIP file " + dos::UpperName(given));
     return kZipNotFound;
   }
   if (error != dos::kOk || !dos::IsShortName(archive.name) || archive.isDirectory ||
       !dos::IsInsideDrive(archive.drive, archive.exists ? archive.hostPath : archive.hostDir)) {
-    report("PKZIP: Invalid ZIP file name " + dos::UpperName(command.archive));
+    report("PKZIP: Invalid ZIP file name " + dos::UpperName(given));
     return kZipBadFileName;
   }
-  std::string archiveDos = JoinDos(DosDirectory(archive), dos::UpperName(archive.name));
-  struct stat archiveStat = {};
+  archiveDos = JoinDos(DosDirectory(archive), dos::UpperName(archive.name));
   if (archive.exists) {
     uint8_t attributes = 0;
     if (::stat(archive.hostPath.c_str(), &archiveStat) != 0 ||
@@ -77,22 +67,27 @@ int RunPkzip(const std::vector<std::string>& words, const Report& report) {
     report("PKZIP: Can't create the ZIP file " + archiveDos);
     return kZipReadOnly;
   }
+  return kZipOk;
+}
 
-  int code = kZipOk;
+// The files the patterns match (ordinary and read-only ones, as DOS finds them with mask 0), each
+// once, the ZIP file itself left out. `code` becomes kZipCannotOpenFile when one cannot be read.
+std::vector<Source> GatherSources(const std::vector<std::string>& patterns, const dos::Location& archive,
+                                  const struct stat& archiveStat, const Report& report, int& code) {
   std::vector<Source> sources;
   std::set<std::string> names;
-  for (const std::string& spec : command.files) {
+  for (const std::string& pattern : patterns) {
     std::vector<dos::FindResult> found;
-    dos::Location specLocation;
-    uint16_t findError = dos::Resolve(spec, specLocation);
-    if (findError == dos::kOk) findError = dos::FindAll(spec, 0, found);
-    if (findError == dos::kPathNotFound || findError == dos::kInvalidDrive) {
-      report("PKZIP: Path not found: " + dos::UpperName(spec));
+    dos::Location where;
+    uint16_t error = dos::Resolve(pattern, where);
+    if (error == dos::kOk) error = dos::FindAll(pattern, 0, found);
+    if (error == dos::kPathNotFound || error == dos::kInvalidDrive) {
+      report("PKZIP: Path not found: " + dos::UpperName(pattern));
       continue;
     }
     for (const dos::FindResult& file : found) {
       if (archive.exists && SameFile(file.hostPath, archiveStat)) continue;
-      if (!dos::IsInsideDrive(specLocation.drive, file.hostPath)) continue;
+      if (!dos::IsInsideDrive(where.drive, file.hostPath)) continue;
       std::string name = dos::UpperName(file.name);
       if (!names.insert(name).second) {
         report("PKZIP: Warning! " + name + " matched twice; added once");
@@ -105,7 +100,7 @@ int RunPkzip(const std::vector<std::string>& words, const Report& report) {
         continue;
       }
       Source source;
-      source.dosPath = JoinDos(DosDirectory(specLocation), name);
+      source.dosPath = JoinDos(DosDirectory(where), name);
       source.member.hostFile = file.hostPath;
       source.member.name = name;
       source.member.mtime = info.st_mtime;
@@ -113,6 +108,27 @@ int RunPkzip(const std::vector<std::string>& words, const Report& report) {
       sources.push_back(std::move(source));
     }
   }
+  return sources;
+}
+
+}  // namespace
+
+int RunPkzip(const std::vector<std::string>& words, const Report& report) {
+  ZipCommand command;
+  std::string fault = ParseZipCommand(words, command);
+  if (!fault.empty()) {
+    report("PKZIP: " + fault);
+    report("Usage: PKZIP [-a] [-m] [-ex|-en|-ef|-es|-e0] zipfile files...");
+    return kZipBadParameters;
+  }
+  dos::Location archive;
+  std::string archiveDos;
+  struct stat archiveStat = {};
+  if (int code = CheckArchive(command.archive, archive, archiveDos, archiveStat, report); code != kZipOk) {
+    return code;
+  }
+  int code = kZipOk;
+  std::vector<Source> sources = GatherSources(command.files, archive, archiveStat, report, code);
   if (sources.empty()) {
     report("PKZIP: Nothing to do!");
     return code == kZipOk ? kZipNothingToDo : code;
@@ -131,6 +147,7 @@ int RunPkzip(const std::vector<std::string>& words, const Report& report) {
     report(std::string(written.replaced[i] ? "  Updating: " : "  Adding: ") + sources[i].member.name + "  " +
            how + ", done.");
   }
+  // Only now that the archive holding them is written do the moved files go.
   if (command.move) {
     for (const Source& source : sources) {
       if (dos::DeleteFile(source.dosPath) != dos::kOk) {

@@ -26,6 +26,7 @@ class ArchiverTest : public ::testing::Test {
   int Pkunzip(const std::string& tail) { return Run("Z:\\PKUNZIP.EXE", tail); }
   // Makes a DOS directory current ("D:\HH\HHCD").
   void Cd(const std::string& dosDir);
+  void Mount(char letter, const fs::path& folder) { session_.Mount(letter, folder); }
 
   fs::path D(const std::string& relative = "") const { return drive_ / relative; }
   const fs::path& outside() const { return root_.path(); }  // the folder that holds the drive folder

@@ -28,7 +28,7 @@ TEST_F(MemberSafetyTest, MembersWhoseNamesLeaveTheTargetAreNeverWritten) {
       {"D:/OTHER.TXT", "x"},       {"SUB\\..\\..\\BSUP.TXT", "x"}, {"GOOD.TXT", "good"},
       {"./DOT.TXT", "dot"},
   };
-  fs::create_directories(D("in"));
+  Mount('C', outside() / "c");  // so that a drive letter in a name would have somewhere to go
   MakeZip(D("in/evil.zip"), members);
   for (const char* tail : {"d:\\in\\evil d:\\out\\", "-o d:\\in\\evil d:\\out\\", "-d -o d:\\in\\evil d:\\out\\"}) {
     SCOPED_TRACE(tail);

@@ -91,7 +91,7 @@ TEST_F(PkunzipTest, StoredPathsAreDroppedUnlessAskedToKeepThem) {
   EXPECT_EQ(FilesBelow(D("kept")), (std::vector<std::string>{"MAPS/SCM01EA.INI", "TOP.TXT"}));
 }
 
-TEST_F(PkunzipTest, MemberSpecsAfterTheTargetSelectMembersByDosRules) {
+TEST_F(PkunzipTest, MemberPatternsAfterTheTargetSelectMembersByDosRules) {
   MakeZip(D("m.zip"), {{"SCG01EA.INI", "1"}, {"SCB01EA.INI", "2"}, {"SCG01EA", "3"}, {"OTHER.INI", "4"}});
   fs::create_directories(D("out"));
   EXPECT_EQ(Pkunzip("m.zip out scg*.* scb*"), 0) << output();

@@ -58,7 +58,7 @@ TEST_F(PkzipTest, TheArchiveIsNeverAddedToItselfNorDeleted) {
 
 TEST_F(PkzipTest, WildcardsMatchAsDosMatchesThem) {
   const struct {
-    const char* spec;
+    const char* pattern;
     std::vector<std::string> stored;
   } cases[] = {
       {"coll*", {"COLL1", "COLL2"}},
@@ -73,10 +73,10 @@ TEST_F(PkzipTest, WildcardsMatchAsDosMatchesThem) {
   Cd("D:\\W");
   for (const auto& c : cases) {
     fs::remove(D("out.zip"));
-    EXPECT_EQ(Pkzip(std::string("-ex d:\\out ") + c.spec), 0) << c.spec << "\n" << output();
+    EXPECT_EQ(Pkzip(std::string("-ex d:\\out ") + c.pattern), 0) << c.pattern << "\n" << output();
     std::vector<std::string> stored;
     for (const auto& [name, data] : ReadZip(D("out.zip"))) stored.push_back(name);
-    EXPECT_EQ(stored, c.stored) << c.spec;
+    EXPECT_EQ(stored, c.stored) << c.pattern;
   }
 }
 

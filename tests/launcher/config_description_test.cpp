@@ -104,10 +104,13 @@ TEST_F(DescriptionTest, GameDataMayBeStoredAsZip) {
 // ---- faults end the program on the error screen
 
 struct FaultCase {
+  const char* name;
   DescriptionKind kind;
   std::string bytes;
   std::string message;  // after the bullet
 };
+
+void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
 
 class DescriptionFault : public DescriptionTest, public ::testing::WithParamInterface<FaultCase> {};
 
@@ -120,19 +123,22 @@ std::string BadLine(const char* file, const char* line) {
   return std::string("Error in ") + file + ". The line\n   " + line + "\n   is probably the problem.";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Faults, DescriptionFault,
-    ::testing::Values(
-        FaultCase{GameDatFile, "01:ok\r\nx1: not a number\r\n", BadLine("GAMEDATS.DES", "x1: not a number")},
-        FaultCase{MultiCollectionFile, "No: a comment with a colon third\r\n",
-                  BadLine("MULTICOL.DES", "No: a comment with a colon third")},
-        FaultCase{SingleCollectionFile, "1a:Bad\r\n", BadLine("SINGLCOL.DES", "1a:Bad")},
-        FaultCase{GameDatFile, "01:ok\r\n09:missing\r\n",
-                  "GAME9.DAT was not found at the specified location."},
-        FaultCase{GameDatFile, "12:missing\r\n", "GAME12.DAT was not found at the specified location."},
-        FaultCase{SingleCollectionFile, "04:missing\r\n", "SinglePlayerMission-Collection 4 was not found."},
-        FaultCase{MultiCollectionFile, "01:ok\r\n03:missing\r\n", "MultiPlayerMap-Collection 3 was not found."},
-        FaultCase{MultiCollectionFile, "00:no coll0\r\n", "MultiPlayerMap-Collection 0 was not found."}));
+const FaultCase kFaults[] = {
+    {"GameDatBadLine", GameDatFile, "01:ok\r\nx1: not a number\r\n", BadLine("GAMEDATS.DES", "x1: not a number")},
+    {"MultiColCommentWithColonThird", MultiCollectionFile, "No: a comment with a colon third\r\n",
+     BadLine("MULTICOL.DES", "No: a comment with a colon third")},
+    {"SinglColBadLine", SingleCollectionFile, "1a:Bad\r\n", BadLine("SINGLCOL.DES", "1a:Bad")},
+    {"GameDatMissing", GameDatFile, "01:ok\r\n09:missing\r\n", "GAME9.DAT was not found at the specified location."},
+    {"GameDatTwoDigits", GameDatFile, "12:missing\r\n", "GAME12.DAT was not found at the specified location."},
+    {"SingleCollectionMissing", SingleCollectionFile, "04:missing\r\n",
+     "SinglePlayerMission-Collection 4 was not found."},
+    {"MultiCollectionMissing", MultiCollectionFile, "01:ok\r\n03:missing\r\n",
+     "MultiPlayerMap-Collection 3 was not found."},
+    {"EntryZeroIsChecked", MultiCollectionFile, "00:no coll0\r\n", "MultiPlayerMap-Collection 0 was not found."},
+};
+
+INSTANTIATE_TEST_SUITE_P(Faults, DescriptionFault, ::testing::ValuesIn(kFaults),
+                         [](const ::testing::TestParamInfo<FaultCase>& info) { return info.param.name; });
 
 TEST_F(DescriptionTest, FileRemovedSinceStartUpIsReportedMissing) {
   fs::remove(programDir / "SINGLCOL.DES");

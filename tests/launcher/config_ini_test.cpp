@@ -109,7 +109,7 @@ TEST_F(IniTest, DriveIsTheFirstLetterOfAValueFromAToZ) {
   const std::pair<const char*, char> cases[] = {{"c", 'c'}, {"C:", 'c'}, {"a", 'a'}, {"yes", 'y'}, {"z", 'z'}};
   for (const auto& [value, letter] : cases) {
     SCOPED_TRACE(value);
-    session.Mount(static_cast<char>(letter - 'a' + 'A'), drive.path());
+    if (letter != 'c') session.Mount(static_cast<char>(letter - 'a' + 'A'), drive.path());
     SetIniValue(lines, "#harrowandhold_drive", value);
     ReadIni();
     EXPECT_EQ(LaunchSettings.gameDrive, letter);
@@ -173,6 +173,8 @@ struct RejectedCase {
   void (*edit)(Lines& lines, const fs::path& root);
   const char* message;  // after the bullet
 };
+
+void PrintTo(const RejectedCase& c, std::ostream* os) { *os << c.name; }
 
 std::string LineError(const std::string& line) {
   return "Error in ZANTOLIX.INI. The line\n   " + line + "\n   is probably the problem.";

@@ -138,7 +138,9 @@ TEST_F(ErrorScreenTest, QuestionsFollowTheKeyRules) {
     session.QueueKeys(c.keys);
     auto outcome = RunInChild([&] { ReportError(static_cast<uint8_t>(c.code), c.detail); });
     EXPECT_EQ(outcome.exitCode, c.goesOn ? kReturnedFromBody : 100);
-    if (c.goesOn) EXPECT_EQ(outcome.settings.lastKey, c.lastKey);
+    if (c.goesOn) {
+      EXPECT_EQ(outcome.settings.lastKey, c.lastKey);
+    }
   }
 }
 

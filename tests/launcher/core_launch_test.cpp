@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core_launcher_run.h"
+#include "game_tree_fixture.h"
 #include "support/session_fixture.h"
 
 namespace {

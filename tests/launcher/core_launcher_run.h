@@ -26,9 +26,9 @@ struct LauncherTree {
 };
 
 struct LauncherRun {
-  std::vector<std::string> parameters;  // after zantolix.exe
-  std::vector<std::string> script;      // lines of the input script
-  std::vector<std::string> options;     // further options of hostdos run, e.g. {"--cdrom", "no"}
+  std::vector<std::string> parameters = {};  // after zantolix.exe
+  std::vector<std::string> script = {};      // lines of the input script
+  std::vector<std::string> options = {};     // further options of hostdos run, e.g. {"--cdrom", "no"}
   std::string command = "zantolix.exe";
 };
 

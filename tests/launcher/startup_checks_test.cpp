@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core_launcher_run.h"
+#include "game_tree_fixture.h"
 #include "support/session_fixture.h"
 
 namespace {
@@ -77,7 +78,7 @@ TEST(StartUp, LeftoverMissionsAreDeletedAfterAYes) {
 }
 
 TEST(StartUp, LeftoverMissionsStayAfterANo) {
-  for (const std::string& no : {"n", "N", "-", "Esc", "Alt+X"}) {
+  for (std::string no : {"n", "N", "-", "Esc", "Alt+X"}) {
     SCOPED_TRACE(no);
     LauncherTree tree;
     WriteFile(tree.Game("HHCD/SCG01EA.INI"), "m");
@@ -111,7 +112,7 @@ TEST(StartUp, WithTheNormalMissionsLeftoversAreLeftAlone) {
 }
 
 TEST(StartUp, AMissingFixedMapCollectionAsksAndGoesOnWithEitherAnswer) {
-  for (const std::string& answer : {"y", "n"}) {
+  for (std::string answer : {"y", "n"}) {
     SCOPED_TRACE(answer);
     LauncherTree tree;
     SetIniValue(tree.ini, "#autouse_multiplayermap_collection", "7");
@@ -152,7 +153,7 @@ TEST(StartUp, AutostartCdWithoutCdRomDriverOffersTheHardDiskVersion) {
 }
 
 TEST(StartUp, WithoutCdRomDriverAndHardDiskVersionError12EndsTheRun) {
-  for (const std::string& autostart : {"cd", "pick"}) {
+  for (std::string autostart : {"cd", "pick"}) {
     SCOPED_TRACE(autostart);
     LauncherTree tree;
     SetIniValue(tree.ini, "#autostart", autostart);

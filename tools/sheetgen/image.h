@@ -1,6 +1,7 @@
 // An indexed image: one palette index per pixel, rows top to bottom.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

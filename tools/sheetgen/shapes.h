@@ -2,6 +2,7 @@
 // rendered to coverage masks by supersampling. The drawing code turns coverage into palette shades.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 struct Point {

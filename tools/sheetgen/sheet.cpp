@@ -1,6 +1,7 @@
 #include "sheet.h"
 
 #include <cstring>
+#include <stdexcept>
 #include <string>
 
 #include "sheet_layout.h"

@@ -22,7 +22,7 @@ std::string_view TrimLeft(std::string_view s) {
 }
 
 std::string_view TrimRight(std::string_view s) {
-  while (!s.empty() && (IsBlank(s.back()) || s.back() == '\r')) s.remove_suffix(1);
+  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
   return s;
 }
 
@@ -106,7 +106,6 @@ class LineParser {
     // The text begins after the one blank that follows the command and runs to the end of the line.
     if (rest.empty()) return Fail(error, "type needs a text");
     std::string_view text = rest.substr(1);
-    while (!text.empty() && text.back() == '\r') text.remove_suffix(1);
     if (text.empty()) return Fail(error, "type needs a text");
     for (char c : text) {
       unsigned char byte = static_cast<unsigned char>(c);
@@ -120,7 +119,7 @@ class LineParser {
     // The first word is the key even when it is '#'; a comment may follow it.
     rest = TrimLeft(rest);
     size_t end = 0;
-    while (end < rest.size() && !IsBlank(rest[end]) && rest[end] != '\r') ++end;
+    while (end < rest.size() && !IsBlank(rest[end])) ++end;
     std::string_view name = rest.substr(0, end);
     if (name.empty()) return Fail(error, "key needs a key");
     if (!Words(rest.substr(end)).empty()) return Fail(error, "key takes one key");
@@ -200,6 +199,7 @@ bool ParseInputScript(std::string_view text, InputScript& script, std::string& e
     size_t end = text.find('\n');
     std::string_view current = text.substr(0, end);
     text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    if (!current.empty() && current.back() == '\r') current.remove_suffix(1);
     std::string_view content = TrimLeft(current);
     if (TrimRight(content).empty() || content.front() == '#') continue;
     if (!LineParser(line, script).Parse(content, error)) return false;

@@ -213,7 +213,6 @@ using GlyphTable = std::array<std::array<uint8_t, kGlyphHeight>, 256>;
 
 GlyphTable BuildTable() {
   GlyphTable table{};
-  std::array<bool, 256> present{};
   int character = 32;
   for (std::string_view block : kBlocks) {
     block.remove_prefix(1);  // the line break after R"(

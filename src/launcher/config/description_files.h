@@ -9,7 +9,7 @@ enum DescriptionKind : uint8_t { GameDatFile, SingleCollectionFile, MultiCollect
 
 // The error code for a bad entry line of SINGLCOL.DES (" ■ Error in SINGLCOL.DES. The line", the
 // line, "   is probably the problem."), in the form of those of GAMEDATS.DES (6) and MULTICOL.DES (9).
-constexpr uint8_t kSingleCollectionLineError = 15;
+constexpr uint8_t kSingleCollectionLineError = 22;
 
 // Fills the list from the kind's file in the current directory: every slot first vacant, then the
 // entries, each proven to name an existing target. Needs gameDrive and the kind's directory

@@ -83,6 +83,11 @@ constexpr Message kMessages[] = {
     {20, "   Do you wish to continue? ",
      {{" \xFE SinglePlayer-missions exist in your ", true, " version directory."},
       {"   Continuing will delete them.", false, ""}, {}}},
+    // A bad entry line of SINGLCOL.DES, in the form of 6 and 9.
+    {22, nullptr,
+     {{" \xFE Error in SINGLCOL.DES. The line", false, ""},
+      {"   ", true, ""},
+      {"   is probably the problem.", false, ""}, {}}},
 };
 
 const Message* FindMessage(uint8_t code) {

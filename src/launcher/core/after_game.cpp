@@ -1,5 +1,211 @@
 #include "core/after_game.h"
 
-#include "machine/machine.h"
+#include <cstdint>
+#include <string_view>
 
-void RestoreAfterGame() { machine::Exit(0); }
+#include "config/config_line.h"
+#include "config/error_screen.h"
+#include "config/fixed_text.h"
+#include "config/settings.h"
+#include "files/io_check.h"
+#include "files/probes.h"
+#include "files/shell_command.h"
+#include "machine/machine.h"
+#include "screen/video_mode.h"
+
+namespace {
+
+LaunchSettingsRecord& S = LaunchSettings;
+
+constexpr uint8_t kBlack = 0;
+constexpr uint8_t kBlue = 1;
+constexpr uint8_t kLightGrey = 7;
+
+// The keys of ZANTOLIX.INI this run needs; reading stops once all ten have been seen.
+constexpr uint8_t kAfterGameKeys = 10;
+
+const Text<80>& VersionDir() { return S.version == CdRom ? S.cdromDir : S.harddiskDir; }
+
+// {gameDrive}:{directory}\name
+LongText GamePath(const Text<80>& directory, std::string_view name) {
+  LongText path;
+  path.Append(S.gameDrive);
+  path.Append(':');
+  path.Append(directory.View());
+  path.Append('\\');
+  path.Append(name);
+  return path;
+}
+
+void WriteBannerLine() {
+  LongText banner(kBanner);
+  banner.Append(kProgramVersion);
+  banner.Append(' ');
+  machine::WriteLn(banner.CStr());
+}
+
+// Makes the drive of a parameter such as "D:\" current, then its directory.
+void ReturnTo(std::string_view directory) {
+  SelectDrive(LowerCaseChar(directory[0]));
+  Text<80> path(directory);
+  IoCheck(machine::ChangeDirectory(path.CStr()));
+}
+
+Toggle ToggleOf(const Text<80>& value, std::string_view onWord) { return value == onWord ? On : Off; }
+
+// Of ZANTOLIX.INI only the settings lines that say where the game's files lie and how the savegames
+// and collections are kept. Nothing is checked: the menu run that launched the game has done that.
+void ReadAfterGameSettings() {
+  ConfigFile file;
+  OpenConfigFile(file, "ZANTOLIX.INI");
+  ConfigLine line;
+  Text<42> key;
+  Text<80> value;
+  uint8_t found = 0;
+  while (found < kAfterGameKeys && ReadConfigLine(file, line)) {
+    if (line[0] != '#') continue;
+    SplitSettingsLine(line, key, value);
+    std::string_view k = key.View();
+    if (k == "#harrowandhold_drive") S.gameDrive = value[0];
+    else if (k == "#harddisk-version_path") S.harddiskDir = value;
+    else if (k == "#cdrom-version_path") S.cdromDir = value;
+    else if (k == "#gdi_path") S.gdiDir = value;
+    else if (k == "#nod_path") S.nodDir = value;
+    else if (k == "#cov_path") S.covDir = value;
+    else if (k == "#seperate_savegames") S.separateSavegames = ToggleOf(value, "on");
+    else if (k == "#autouse_singleplayermission_collection") S.singleCollection.Assign(value.View());
+    else if (k == "#autouse_multiplayermap_collection") S.multiCollection.Assign(value.View());
+    else if (k == "#compress_multimaps") S.compressMultiMaps = ToggleOf(value, "yes");
+    else continue;
+    ++found;
+  }
+  CloseConfigFile(file);
+}
+
+// "pick" counts as collection 100; otherwise the number, kept in one byte. Above 0 the collection
+// brought scenario files into a version directory.
+uint8_t CollectionNumber(const Text<6>& text) {
+  if (text == "pick") return 100;
+  return static_cast<uint8_t>(NumberValue(text.View()) % 256);
+}
+
+// The side directory whose savegames the game type plays; nullptr for the types without one.
+const Text<80>* SideDirectory() {
+  if (S.gameType == "GDI") return &S.gdiDir;
+  if (S.gameType == "NOD") return &S.nodDir;
+  if (S.gameType == "COV" || S.gameType == "UNT") return &S.covDir;
+  return nullptr;
+}
+
+// The movie run parked the version's savegames as zantolix.*; what the movie run saved goes, and the
+// parked files get their names back. The new name is given without drive and directory, the form that
+// every command interpreter's ren accepts, so the files keep their directory in any case.
+void RestoreMovieRunSavegames() {
+  DeleteFiles(GamePath(S.cdromDir, "savegame.*").View());
+  LongText parked = GamePath(S.cdromDir, "zantolix.*");
+  if (FileExists(parked.View())) RenameFiles(parked.View(), "savegame.*");
+}
+
+// The savegames the side played go back to its directory: packed into a new savegame.zip when its
+// archive was parked as zantolix.tmp, else moved as loose files.
+void ReturnSideSavegames() {
+  if (!FileExists(GamePath(S.cdromDir, "savegame.*").View()) &&
+      !FileExists(GamePath(S.harddiskDir, "savegame.*").View()))
+    return;
+  if (const Text<80>* side = SideDirectory()) {
+    LongText inPlay = GamePath(VersionDir(), "savegame.*");
+    LongText parked = GamePath(*side, "zantolix.tmp");
+    if (FileExists(parked.View())) {
+      machine::Write("Packing savegames. Please wait...");
+      ZipFiles(GamePath(*side, "savegame").View(), inPlay.View());
+      DeleteFiles(inPlay.View());
+      DeleteFiles(parked.View());
+    } else {
+      machine::Write("Moving savegames. Please wait...");
+      LongText sideDir;
+      sideDir.Append(S.gameDrive);
+      sideDir.Append(':');
+      sideDir.Append(side->View());
+      MoveFiles(inPlay.View(), sideDir.View());
+    }
+  }
+  machine::WriteLn();
+  machine::WriteLn();
+}
+
+// A collection's scenario files lie in the hard-disk version's directory when that version was played
+// and holds them, else in the CD-ROM version's directory.
+void DeleteScenarioFiles(std::string_view pattern) {
+  LongText hardDisk = GamePath(S.harddiskDir, pattern);
+  LongText cdrom = GamePath(S.cdromDir, pattern);
+  if (S.version == HardDisk && FileExists(hardDisk.View())) {
+    DeleteFiles(hardDisk.View());
+  } else if (FileExists(cdrom.View())) {
+    DeleteFiles(cdrom.View());
+  }
+}
+
+// A hard-disk game took hallfame.dat along from the CD-ROM version's directory; it goes back there.
+void ReturnHallOfFame() {
+  if (S.version != HardDisk || S.gameType == "HHM" || S.harddiskDir.View() == S.cdromDir.View()) return;
+  LongText hallOfFame = GamePath(S.harddiskDir, "hallfame.dat");
+  if (FileExists(hallOfFame.View())) MoveFiles(hallOfFame.View(), GamePath(S.cdromDir, "").View());
+}
+
+}  // namespace
+
+void RestoreAfterGame() {
+  std::string_view mode = machine::ParamStr(1);
+  std::string_view startDir = machine::ParamStr(2);
+  std::string_view gameDriveDir = machine::ParamStr(5);
+
+  SetVideoMode(true, 3);
+  TextCursorOff();
+  machine::TextColor(kLightGrey);
+  machine::TextBackground(kBlue);
+  WriteBannerLine();
+  machine::TextBackground(kBlack);
+
+  // The game drive's current directory as it was before the launch, then the program's own directory.
+  if (!gameDriveDir.empty()) ReturnTo(gameDriveDir);
+  if (!startDir.empty()) ReturnTo(startDir);
+
+  if (FileExists("hhcrash.hhx") && mode == "fix") {
+    machine::WriteLn("Fixing Harrow & Hold after crash...");
+    machine::WriteLn();
+  }
+  DeleteFiles("hhcrash.hhx");
+
+  S.gameType = machine::ParamStr(3);
+  S.version = std::string_view(machine::ParamStr(4)) == "cd" ? CdRom : HardDisk;
+  ReadAfterGameSettings();
+
+  if (S.gameType == "HHM") {
+    RestoreMovieRunSavegames();
+  } else if (S.separateSavegames == On) {
+    ReturnSideSavegames();
+  }
+
+  if (S.gameType == "COV" && CollectionNumber(S.singleCollection) > 0) {
+    machine::WriteLn("Deleting SinglePlayer-Missions...");
+    DeleteScenarioFiles("scb*.*");
+    DeleteScenarioFiles("scg*.*");
+  }
+  if (S.gameType == "MUL" && CollectionNumber(S.multiCollection) > 0) {
+    machine::WriteLn("Deleting MultiPlayer-Maps...");
+    DeleteScenarioFiles("scm*.*");
+  }
+
+  ReturnHallOfFame();
+
+  machine::TextBackground(kBlack);
+  machine::ClearScreen();
+  machine::TextBackground(kBlue);
+  WriteBannerLine();
+
+  // Grey on black again for the ANSI driver, which the launch left black on black.
+  if (AnsiDriverPresent()) ShellCommand("/c echo \x1b[0;37;40m");
+
+  TextCursorOn();
+  machine::Exit(0);
+}

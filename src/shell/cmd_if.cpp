@@ -1,0 +1,92 @@
+// IF [NOT] ERRORLEVEL N | EXIST FILE | TEXT1==TEXT2, then a command.
+#include <cstdlib>
+
+#include "command_line.h"
+#include "command_table.h"
+#include "dos/dos_files.h"
+#include "dos/dos_paths.h"
+#include "messages.h"
+#include "output.h"
+#include "paths.h"
+#include "redirect.h"
+#include "shell.h"
+
+namespace shell {
+
+namespace dos = hostdos::dos;
+
+namespace {
+
+// The first blank-separated word of `text`, which then starts after it.
+std::string_view TakeWord(std::string_view& text) {
+  text = TrimLeft(text);
+  size_t end = 0;
+  while (end < text.size() && text[end] != ' ' && text[end] != '\t') ++end;
+  std::string_view word = text.substr(0, end);
+  text = text.substr(end);
+  return word;
+}
+
+// Ordinary, hidden and system files exist, directories do not; NUL exists in every directory that
+// does ("if exist c:\dir\nul").
+bool Exists(std::string_view path) {
+  if (DeviceOf(path) != Device::None) {
+    std::string_view directory = DirectoryPart(path);
+    if (directory.empty()) return true;
+    dos::Location where;
+    return dos::ResolveDirectory(directory, where) == dos::kOk;
+  }
+  std::vector<dos::FindResult> matches;
+  return dos::FindAll(path, dos::kReadOnly | dos::kHidden | dos::kSystem | dos::kArchive, matches) == dos::kOk;
+}
+
+}  // namespace
+
+void CmdIf(Shell& shell, std::string_view args) {
+  std::string_view rest = args;
+  bool negate = false;
+  std::string_view save = rest;
+  std::string_view word = TakeWord(rest);
+  if (EqualsNoCase(word, "NOT")) {
+    negate = true;
+    save = rest;
+    word = TakeWord(rest);
+  }
+  bool condition = false;
+  if (EqualsNoCase(word, "ERRORLEVEL")) {
+    std::string_view number = TakeWord(rest);
+    if (number.empty() || number.find_first_not_of("0123456789") != std::string_view::npos) {
+      OutLine(msg::kSyntaxError);
+      return;
+    }
+    long level = std::strtol(std::string(number).c_str(), nullptr, 10);
+    condition = shell.errorlevel >= level;
+  } else if (EqualsNoCase(word, "EXIST")) {
+    std::string_view path = TakeWord(rest);
+    if (path.empty()) {
+      OutLine(msg::kSyntaxError);
+      return;
+    }
+    condition = Exists(path);
+  } else {
+    // TEXT1==TEXT2, compared with regard to case.
+    rest = TrimLeft(save);
+    size_t equals = rest.find("==");
+    if (equals == std::string_view::npos) {
+      OutLine(msg::kSyntaxError);
+      return;
+    }
+    std::string_view left = TrimRight(rest.substr(0, equals));
+    rest = rest.substr(equals + 2);
+    while (!rest.empty() && rest.front() == '=') rest.remove_prefix(1);
+    std::string_view right = TakeWord(rest);
+    condition = left == right;
+  }
+  if (Trim(rest).empty()) {
+    OutLine(msg::kSyntaxError);
+    return;
+  }
+  if (condition != negate) shell.RunCommand(rest);
+}
+
+}  // namespace shell

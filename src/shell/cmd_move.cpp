@@ -1,0 +1,115 @@
+// MOVE: a file or a wildcard set into a directory (or one file onto a new name), overwriting what is
+// there; a directory named alone is renamed. One line per file: "c:\old\name => c:\new\name [ok]".
+// Hidden and system files are not found.
+#include "command_line.h"
+#include "command_table.h"
+#include "dos/dos_files.h"
+#include "dos/dos_names.h"
+#include "file_ops.h"
+#include "messages.h"
+#include "output.h"
+#include "paths.h"
+#include "shell.h"
+
+namespace shell {
+
+namespace dos = hostdos::dos;
+
+namespace {
+
+std::string Lower(std::string_view text) {
+  std::string result(text);
+  for (char& c : result)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return result;
+}
+
+// Moves one file, replacing an existing target; across drives by copy and delete.
+uint16_t MoveOne(const std::string& from, const std::string& to) {
+  if (SameFile(from, to)) return dos::kOk;
+  dos::Location existing;
+  if (dos::Resolve(to, existing) == dos::kOk && existing.exists) {
+    if (existing.isDirectory) return dos::kAccessDenied;
+    uint16_t error = dos::DeleteFile(to);
+    if (error) return error;
+  }
+  uint16_t error = dos::RenameFile(from, to);
+  if (error != dos::kNotSameDevice) return error;
+  error = CopyFileData(from, to);
+  if (error) return error;
+  return dos::DeleteFile(from);
+}
+
+void Report(const std::string& from, const std::string& to, uint16_t error) {
+  std::string line = Lower(from) + " => " + Lower(to);
+  line += error ? " [" + Lower(dos::ErrorText(error)) + "]" : " [ok]";
+  OutLine(line);
+}
+
+}  // namespace
+
+void CmdMove(Shell&, std::string_view args) {
+  std::vector<std::string> names;
+  for (const std::string& word : SplitWords(args)) {
+    if (word.front() == '/') {
+      std::string option = Upper(word);
+      if (option != "/Y" && option != "/-Y") {
+        OutLine(std::string(msg::kInvalidSwitch) + " - " + word);
+        return;
+      }
+      continue;
+    }
+    names.push_back(word);
+  }
+  if (names.size() < 2) {
+    OutLine(msg::kRequiredParameterMissing);
+    return;
+  }
+  if (names.size() > 2) {
+    OutLine("Too many parameters");
+    return;
+  }
+
+  dos::Location source;
+  uint16_t error = dos::Resolve(names[0], source);
+  if (error) {
+    OutLine(PathErrorMessage(error));
+    return;
+  }
+  dos::Location target;
+  error = dos::Resolve(names[1], target);
+  if (error) {
+    OutLine(PathErrorMessage(error));
+    return;
+  }
+  bool intoDirectory = target.name.empty() || (target.exists && target.isDirectory);
+
+  // A directory named without wildcards is renamed (on its drive) when the new name is free.
+  if (!source.name.empty() && source.exists && source.isDirectory && !dos::HasWildcards(source.name)) {
+    if (intoDirectory || target.exists || target.drive != source.drive) {
+      OutLine(std::string("Unable to create destination"));
+      return;
+    }
+    error = dos::RenameFile(source.DosPath(), target.DosPath());
+    Report(source.DosPath(), target.DosPath(), error);
+    return;
+  }
+
+  std::vector<dos::FindResult> matches;
+  if (source.name.empty() || dos::FindAll(source.DosPath(), 0, matches) != dos::kOk) {
+    OutLine(msg::kFileNotFound);
+    return;
+  }
+  if (!intoDirectory && matches.size() > 1) {
+    OutLine(msg::kMultipleToSingle);
+    return;
+  }
+  if (intoDirectory) dos::ResolveDirectory(names[1], target);
+  for (const dos::FindResult& match : matches) {
+    std::string from = JoinDosPath(source.drive, source.dosDir, match.name);
+    std::string to = intoDirectory ? JoinDosPath(target.drive, target.dosDir, match.name) : target.DosPath();
+    Report(from, to, MoveOne(from, to));
+  }
+}
+
+}  // namespace shell

@@ -1,0 +1,91 @@
+#include "file_ops.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <vector>
+
+#include "dos/dos_files.h"
+#include "dos/dos_paths.h"
+
+namespace shell {
+
+namespace dos = hostdos::dos;
+
+namespace {
+
+uint16_t WriteAll(int handle, const char* data, uint32_t size) {
+  uint32_t done = 0;
+  uint16_t error = dos::WriteFile(handle, data, size, done);
+  if (error) return error;
+  return done == size ? dos::kOk : dos::kDiskFull;
+}
+
+}  // namespace
+
+uint16_t CopyFileData(std::string_view from, std::string_view to, bool append) {
+  int in = -1;
+  uint16_t error = dos::OpenFile(from, dos::Access::Read, in);
+  if (error) return error;
+  int out = -1;
+  if (append) {
+    error = dos::OpenFile(to, dos::Access::ReadWrite, out);
+    uint32_t end = 0;
+    if (!error) dos::SeekFile(out, 0, 2, end);
+  } else {
+    error = dos::CreateFile(to, 0, out);
+  }
+  if (error) {
+    dos::CloseFile(in);
+    return error;
+  }
+  std::vector<char> buffer(65536);
+  for (;;) {
+    uint32_t got = 0;
+    error = dos::ReadFile(in, buffer.data(), static_cast<uint32_t>(buffer.size()), got);
+    if (error || got == 0) break;
+    error = WriteAll(out, buffer.data(), got);
+    if (error) break;
+  }
+  dos::CloseFile(in);
+  dos::CloseFile(out);
+  dos::Location source, target;
+  if (error) {
+    if (!append) dos::DeleteFile(to);
+    return error;
+  }
+  if (!append && dos::Resolve(from, source) == dos::kOk && dos::Resolve(to, target) == dos::kOk &&
+      source.exists && target.exists) {
+    struct stat info;
+    if (stat(source.hostPath.c_str(), &info) == 0) {
+      timespec times[2] = {info.st_atim, info.st_mtim};
+      utimensat(AT_FDCWD, target.hostPath.c_str(), times, 0);
+    }
+  }
+  return dos::kOk;
+}
+
+uint16_t CopyStandardInput(int handle) {
+  char buffer[512];
+  for (;;) {
+    ssize_t got = read(0, buffer, sizeof buffer);
+    if (got <= 0) return dos::kOk;
+    for (ssize_t i = 0; i < got; ++i) {
+      if (buffer[i] == '\x1a') return WriteAll(handle, buffer, static_cast<uint32_t>(i));
+    }
+    uint16_t error = WriteAll(handle, buffer, static_cast<uint32_t>(got));
+    if (error) return error;
+  }
+}
+
+bool SameFile(std::string_view a, std::string_view b) {
+  dos::Location first, second;
+  if (dos::Resolve(a, first) != dos::kOk || dos::Resolve(b, second) != dos::kOk) return false;
+  if (!first.exists || !second.exists) return false;
+  struct stat x, y;
+  if (stat(first.hostPath.c_str(), &x) != 0 || stat(second.hostPath.c_str(), &y) != 0) return false;
+  return x.st_dev == y.st_dev && x.st_ino == y.st_ino;
+}
+
+}  // namespace shell

@@ -1,0 +1,20 @@
+// Byte copies through the DOS file services, shared by COPY and MOVE.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace shell {
+
+// Copies the file `from` to `to` (created or truncated; appended to when `append`), giving the
+// new file the time of the source. Returns the DOS error; a partial file is removed again.
+uint16_t CopyFileData(std::string_view from, std::string_view to, bool append = false);
+
+// Appends standard input, up to its end or a Ctrl-Z, to an open handle ("copy con file").
+uint16_t CopyStandardInput(int handle);
+
+// True when both DOS paths name the same existing host file.
+bool SameFile(std::string_view a, std::string_view b);
+
+}  // namespace shell
