@@ -11,23 +11,26 @@ using namespace sheet;
 constexpr int kGlyphTop = 2;  // glyph rows 2..6 of the 9-row cell: inside the 6 rows that lists show
 
 struct ButtonLook {
-  int light, dark, face, text, shadow;
+  int light, dark, face, lowerFace, text, shadow;
   int shift;  // a pressed button shows its text one pixel down and right
 };
 
 ButtonLook LookOf(const Palette& p, int set) {
   Ramp steel = p.RampNamed("steel");
-  int light = steel.first + 10, dark = steel.first + 1;
+  int light = steel.first + 12, dark = steel.first + 1;
+  // The face darkens on its last row, so that the button looks rounded; the rows that the list styles
+  // show (1..6) keep the face colour, which is also the bar behind a selected list line.
   switch (set) {
-    case 0: return {light, dark, colour::kButtonFace, colour::kButtonText, steel.first + 3, 0};
-    case 1: return {light, dark, colour::kButtonFace, colour::kFocusText, steel.first + 3, 0};
-    default: return {dark, light, steel.first + 4, colour::kFocusText, steel.first + 2, 1};
+    case 0: return {light, dark, colour::kButtonFace, steel.first + 5, colour::kButtonText, steel.first + 3, 0};
+    case 1: return {light, dark, colour::kButtonFace, steel.first + 5, colour::kFocusText, steel.first + 3, 0};
+    default: return {dark, light, steel.first + 4, steel.first + 4, colour::kFocusText, steel.first + 2, 1};
   }
 }
 
 Image ButtonCell(const ArtSources& src, const ButtonLook& look, const FontCell& c) {
   Image cell(kCellWidth, kCellHeight, look.face);
   for (int i = 0; i < kCellWidth; ++i) {
+    cell.at(i, kCellHeight - 2) = uint8_t(look.lowerFace);
     cell.at(i, 0) = uint8_t(look.light);
     cell.at(i, kCellHeight - 1) = uint8_t(look.dark);
   }

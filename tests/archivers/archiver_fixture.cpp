@@ -12,6 +12,7 @@
 
 #include "dos/dos_exec.h"
 #include "dos/dos_files.h"
+#include "dos/dos_paths.h"
 
 namespace archiver_tests {
 
@@ -22,6 +23,12 @@ ArchiverTest::ArchiverTest() : drive_(root_ / "d") {
 
 void ArchiverTest::Cd(const std::string& dosDir) {
   ASSERT_EQ(hostdos::dos::ChangeDirectory(dosDir), 0) << dosDir;
+}
+
+std::string ArchiverTest::ReadDos(const std::string& dosPath) const {
+  hostdos::dos::Location location;
+  if (hostdos::dos::Resolve(dosPath, location) != 0 || !location.exists) return "";
+  return test_support::ReadFile(location.hostPath);
 }
 
 int ArchiverTest::Run(const std::string& program, const std::string& tail) {

@@ -27,6 +27,8 @@ class ArchiverTest : public ::testing::Test {
   // Makes a DOS directory current ("D:\HH\HHCD").
   void Cd(const std::string& dosDir);
   void Mount(char letter, const fs::path& folder) { session_.Mount(letter, folder); }
+  // The data of the file a DOS path names, whatever the case of its host name ("" when missing).
+  std::string ReadDos(const std::string& dosPath) const;
 
   fs::path D(const std::string& relative = "") const { return drive_ / relative; }
   const fs::path& outside() const { return root_.path(); }  // the folder that holds the drive folder

@@ -8,7 +8,6 @@
 namespace archiver_tests {
 namespace {
 
-using test_support::ReadFile;
 using test_support::WriteFile;
 
 class LauncherCallsTest : public ArchiverTest {
@@ -36,16 +35,17 @@ TEST_F(LauncherCallsTest, GameDataIsPackedAndUnpackedAgainAsReconciliationDoesIt
   Command("/c pkzip.exe -ex -m game game.dat | sort > nul");
   Command("/c ren game1.dat game.dat | sort > nul");
   Command("/c pkzip.exe -ex -m game1 game.dat | sort > nul");
-  EXPECT_EQ(Entries(D("hh/gamedats")), (std::vector<std::string>{"game.zip", "game1.zip"}));
+  EXPECT_EQ(Entries(D("hh/gamedats")), (std::vector<std::string>{"game.zip", "game1.zip"}))
+      << "the archives take the case they were named in";
   EXPECT_EQ(ReadZip(D("hh/gamedats/game1.zip")), (Members{{"GAME.DAT", "one"}}));
 
   Command("/c pkunzip.exe game1  | sort > nul");
   Command("/c ren game.dat game1.dat | sort > nul");
   Command("/c pkunzip.exe game.zip  | sort > nul");
-  EXPECT_EQ(ReadFile(D("hh/gamedats/game1.dat")), "one");
-  EXPECT_TRUE(ReadFile(D("hh/gamedats/GAME.DAT")) == data) << "game.dat differs after the round trip";
+  EXPECT_EQ(ReadDos("game1.dat"), "one");
+  EXPECT_TRUE(ReadDos("game.dat") == data) << "game.dat differs after the round trip";
   Command("/c pkunzip.exe -o d:\\hh\\gamedats\\game1.zip d:\\hh\\hhcd\\ | sort > nul");
-  EXPECT_EQ(ReadFile(D("hh/hhcd/GAME.DAT")), "one");
+  EXPECT_EQ(ReadDos("d:\\hh\\hhcd\\game.dat"), "one");
 }
 
 }  // namespace

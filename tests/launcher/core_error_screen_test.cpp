@@ -47,6 +47,7 @@ const std::vector<ErrorCase> kMessageTable = {
     {18, "",
      {" \xFE ZANTOLIX.BAT could not be found in your ZANTOLIX Directory.", "", "   A new one has been created."}},
     {19, "4", {" \xFE SinglePlayerMission-Collection 4 was not found."}},
+    {22, "5:z", {" \xFE Error in SINGLCOL.DES. The line", "   5:z", "   is probably the problem."}},
     // Codes without a message show the banner and "ERROR:" only.
     {0, "ignored", {}},
     {15, "ignored", {}},
@@ -92,10 +93,12 @@ TEST_F(ErrorScreenTest, BannerIsLightGreyOnBlueAndTheRestOnBlack) {
   const uint8_t* cells = session.state().display.text.cells;
   auto attribute = [&](int row, int column) { return cells[(row * 80 + column) * 2 + 1]; };
   EXPECT_EQ(attribute(0, 0), 0x17);
-  EXPECT_EQ(attribute(0, 70), 0x17);  // the blank after the version
+  EXPECT_EQ(attribute(0, 69), 0x17);  // the blank after the version
+  EXPECT_EQ(attribute(0, 70), 0x07);  // the line end does not colour the rest of the row
   EXPECT_EQ(attribute(1, 0), 0x07);   // "ERROR:"
   EXPECT_EQ(attribute(3, 1), 0x07);   // the bullet
-  EXPECT_EQ(cells[(0 * 80 + 70) * 2], ' ');
+  EXPECT_EQ(cells[(0 * 80 + 69) * 2], ' ');
+  EXPECT_EQ(cells[(0 * 80 + 68) * 2], '2');
   EXPECT_EQ(static_cast<uint8_t>(cells[(3 * 80 + 1) * 2]), 0xFE);
 }
 

@@ -36,6 +36,9 @@ class LaunchLinesTest : public ::testing::Test {
 
   // Launches with the settings as `configure` leaves them and the program parameters given.
   ChildOutcome Launch(const std::vector<std::string>& parameters, void (*configure)()) {
+    // Every launch starts from the program's directory, as ZANTOLIX.BAT starts the program there.
+    session.state().currentDrive = 2;
+    std::strcpy(session.state().drives[2].currentDir, "ZANTOLIX");
     return RunInChild([&] {
       unsetenv("HOSTDOS_TAIL");
       std::vector<char*> argv = {const_cast<char*>("ZANTOLIX.EXE")};
@@ -142,7 +145,6 @@ TEST_F(LaunchLinesTest, LeavesTheGameDriveAndVersionDirectoryCurrentInTextModeWi
     EXPECT_EQ(state.display.mode, 3);
     EXPECT_NE(state.display.text.cursorStart & 0x20, 0);
     EXPECT_TRUE(fs::exists(c / "ZANTOLIX/HHCRASH.HHX"));
-    session.state().currentDrive = 2;
   }
 }
 
@@ -152,7 +154,6 @@ TEST_F(LaunchLinesTest, AnsiColoursAreSetToBlackOnBlackOnlyWithAnAnsiDriver) {
   EXPECT_EQ(RecordedTails(c.path()), std::vector<std::string>{"/c echo \x1b[0;30;40m"});
 
   fs::remove(c / "tails.log");
-  session.state().currentDrive = 2;
   session.state().flags.ansi = 0;
   ASSERT_EQ(Launch({}, [] { LaunchSettings.gameType = "GDI"; }).exitCode, 0);
   EXPECT_TRUE(RecordedTails(c.path()).empty());
@@ -182,7 +183,6 @@ TEST_F(LaunchLinesTest, HallOfFameGoesAlongOnlyToADifferentHardDiskDirectory) {
   for (const FameCase& fc : cases) {
     SCOPED_TRACE(fc.name);
     fs::remove(c / "tails.log");
-    session.state().currentDrive = 2;
     ASSERT_EQ(Launch({}, fc.configure).exitCode, 0);
     std::vector<std::string> expected;
     if (fc.moved) expected.push_back("/c move d:\\hhcd\\hallfame.dat d:\\hh\\ | sort > nul");

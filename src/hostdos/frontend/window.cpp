@@ -11,6 +11,7 @@ namespace hostdos::frontend {
 namespace {
 
 constexpr uint8_t kCursorHidden = 0x20;
+constexpr int kPumpInterval = 35;
 
 int CeilDiv(int a, int b) { return (a + b - 1) / b; }
 
@@ -47,6 +48,7 @@ std::unique_ptr<Window> Window::Open(const DeviceOptions& options, const Session
     error = std::string("cannot open the window: ") + SDL_GetError();
     return nullptr;  // the destructor closes what was opened
   }
+  window->events_ = std::make_unique<WindowEvents>(window->window_);
   window->warpVersion_ = session.mouse.warpVersion.load(std::memory_order_acquire);
   SDL_StartTextInput();
   return window;
@@ -144,10 +146,14 @@ void Window::Present() {
 }
 
 void Window::HandleEvents(SessionState& session) {
-  SDL_PumpEvents();
+  // The full pump runs when the window system has input for us, and twice a second in any case.
+  if (++framesSincePump_ >= kPumpInterval || events_->MayHaveEvents()) {
+    SDL_PumpEvents();
+    framesSincePump_ = 0;
+  }
   FollowWarp(session);
   SDL_Event event;
-  while (SDL_PollEvent(&event)) HandleEvent(event, session);
+  while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) HandleEvent(event, session);
   // Over the window the driver's pointer stands for the host's, never both at once.
   bool hideHost = PointerVisible(session);
   if (hideHost == hostCursorShown_) {

@@ -11,6 +11,7 @@
 #include "frontend/screen_geometry.h"
 #include "frontend/screen_picture.h"
 #include "frontend/screen_watch.h"
+#include "frontend/window_events.h"
 #include "session/session_state.h"
 
 namespace hostdos::frontend {
@@ -58,6 +59,8 @@ class Window {
   bool closeRequested_ = false;
   bool skipText_ = false;      // the text input of a key press that was already taken as a code
   uint32_t warpVersion_ = 0;
+  std::unique_ptr<WindowEvents> events_;
+  int framesSincePump_ = 0;
   Picture picture_;
   ScreenWatch watch_;
 };

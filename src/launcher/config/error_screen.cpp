@@ -1,5 +1,6 @@
 #include "config/error_screen.h"
 
+#include "config/description_files.h"
 #include "config/fixed_text.h"
 #include "config/settings.h"
 #include "files/io_check.h"
@@ -84,7 +85,7 @@ constexpr Message kMessages[] = {
      {{" \xFE SinglePlayer-missions exist in your ", true, " version directory."},
       {"   Continuing will delete them.", false, ""}, {}}},
     // A bad entry line of SINGLCOL.DES, in the form of 6 and 9.
-    {22, nullptr,
+    {kSingleCollectionLineError, nullptr,
      {{" \xFE Error in SINGLCOL.DES. The line", false, ""},
       {"   ", true, ""},
       {"   is probably the problem.", false, ""}, {}}},

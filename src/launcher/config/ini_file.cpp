@@ -36,10 +36,11 @@ bool FileOnDrive(std::string_view dir, std::string_view tail) {
   return PathOnGameDrive(path, dir, tail) && FileExists(path.View());
 }
 
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
 // Two leading digits, or a single digit 1..9; a lone 0 is no number.
 bool IsNumber(std::string_view v) {
-  auto digit = [](char c) { return c >= '0' && c <= '9'; };
-  if (v.size() >= 2) return digit(v[0]) && digit(v[1]);
+  if (v.size() >= 2) return IsDigit(v[0]) && IsDigit(v[1]);
   return v.size() == 1 && v[0] >= '1' && v[0] <= '9';
 }
 

@@ -10,7 +10,7 @@
 #include "files/probes.h"
 #include "files/shell_command.h"
 #include "machine/machine.h"
-#include "screen/status_line.h"
+#include "screen/menu_screen.h"
 #include "screens/collection_pickers.h"
 #include "screens/gamedat_picker.h"
 #include "screens/movie_offer.h"

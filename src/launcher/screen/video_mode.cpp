@@ -18,7 +18,6 @@ void SetCursorStartBit(bool hidden) {
   machine::PortOut(kCrtcIndex, kCursorStart);
   uint8_t value = machine::PortIn(kCrtcData);
   value = hidden ? static_cast<uint8_t>(value | kCursorHidden) : static_cast<uint8_t>(value & ~kCursorHidden);
-  machine::PortOut(kCrtcIndex, kCursorStart);
   machine::PortOut(kCrtcData, value);
 }
 

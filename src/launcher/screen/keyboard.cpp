@@ -1,0 +1,5 @@
+#include "screen/keyboard.h"
+
+#include "machine/machine.h"
+
+uint8_t PollKey() { return machine::ConsoleInput(); }

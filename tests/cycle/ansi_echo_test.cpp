@@ -1,0 +1,65 @@
+// The ANSI driver's colours around a game: the launch echoes black on black, the after-game run grey
+// on black, and the session console interprets the sequences as the driver does. Run in a session of
+// this test process, so that the text screen can be read afterwards.
+#include <fcntl.h>
+#include <unistd.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "demo_copy.h"
+#include "dos/dos_exec.h"
+
+namespace cycle {
+namespace {
+
+struct AnsiCase {
+  const char* name;
+  const char* command;
+  bool ansi;
+  uint8_t attribute;  // of the console when the program has ended
+  bool banner;        // the text screen shows the banner in its first line (else it is blank)
+};
+
+void PrintTo(const AnsiCase& c, std::ostream* out) { *out << c.name; }
+
+class AnsiEcho : public testing::TestWithParam<AnsiCase> {};
+
+TEST_P(AnsiEcho, ConsoleColoursAfterTheProgram) {
+  const AnsiCase& c = GetParam();
+  DemoCopy demo;
+  test_support::InProcessSession session;
+  session.Mount('C', demo.root() / "c", true);
+  session.Mount('D', demo.root() / "d");
+  std::strcpy(session.state().drives['C' - 'A'].currentDir, "ZANTOLIX");
+  session.state().flags.ansi = c.ansi ? 1 : 0;
+  // The program's standard output is the console, as under the front end.
+  int console = open("/dev/null", O_WRONLY);
+  session.state().consoleFd = console;
+  setenv("PATH", "Z:\\;C:\\ZANTOLIX", 1);
+
+  uint8_t exitCode = 255;
+  hostdos::dos::ExecRedirect toConsole;
+  toConsole.stdoutFd = console;
+  ASSERT_EQ(hostdos::dos::Execute("C:\\ZANTOLIX\\ZANTOLIX.EXE", c.command, exitCode, toConsole), 0);
+  close(console);
+
+  EXPECT_EQ(exitCode, 0);
+  EXPECT_EQ(session.state().display.text.attribute, c.attribute);
+  std::vector<std::string> screen = session.ScreenLines();
+  EXPECT_EQ(screen[0] + " ", c.banner ? BannerLine() : " ");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AnsiEcho,
+    testing::Values(
+        // The launch leaves the text screen blank; the echo makes what follows black on black.
+        AnsiCase{"LaunchWithAnsi", "", true, 0x00, false},
+        // The after-game run leaves its banner on blue; the echo sets grey on black for what follows.
+        AnsiCase{"AfterGameWithAnsi", " printbar C:\\ZANTOLIX GDI cd D:\\", true, 0x07, true},
+        AnsiCase{"AfterGameWithoutAnsi", " printbar C:\\ZANTOLIX GDI cd D:\\", false, 0x17, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace cycle

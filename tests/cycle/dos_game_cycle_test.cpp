@@ -1,0 +1,41 @@
+// The cycle with a real DOS program as the game: a .COM stand-in (assembled here with nasm) that the
+// session runs in the DOS emulator, between the launch and the after-game run.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "demo_copy.h"
+
+namespace cycle {
+namespace {
+
+using test_support::ReadFile;
+using Names = std::vector<std::string>;
+
+bool HostHas(const std::string& program) {
+  return std::system(("command -v " + program + " > /dev/null 2>&1").c_str()) == 0;
+}
+
+TEST(DosGameCycle, DosGameRunsInTheEmulatorBetweenLaunchAndAfterGameRun) {
+  if (!HostHas("nasm") || !HostHas("dosbox")) GTEST_SKIP() << "needs nasm and dosbox";
+  DemoCopy demo;
+  fs::path game = demo.D("HH\\HHCD\\H&H.EXE");
+  std::string assemble = "nasm -f bin -o '" + game.string() + "' '" ZANTOLIX_SOURCE_DIR "/tests/cycle/data/dos_game.asm'";
+  ASSERT_EQ(std::system(assemble.c_str()), 0);
+  ASSERT_NE(ReadFile(game).substr(0, 2), "MZ");
+
+  RunResult run = demo.Run("zantolix.bat");
+
+  ASSERT_EQ(run.status, 0) << run.out << run.err;
+  Names log = Lines(ReadFile(demo.D("HHGAME.LOG")));
+  ASSERT_EQ(log.size(), 1u) << run.out << run.err;
+  EXPECT_EQ(log[0].rfind("cwd=D:\\HH\\HHCD args=", 0), 0u) << log[0];
+  // The DOS program's savegame went back to the side with the after-game run.
+  EXPECT_EQ(ReadFile(demo.D("HH\\SIDES\\GDI\\SAVEGAME.000")), "Harrow & Hold savegame, played under DOS\r\n");
+  EXPECT_EQ(FilesIn(demo.D("HH\\HHCD"), "SAVEGAME"), Names{});
+  EXPECT_FALSE(fs::exists(demo.C("ZANTOLIX\\HHCRASH.HHX")));
+  EXPECT_TRUE(HasLinesInOrder(run.out, {"Moving savegames. Please wait...", "", BannerLine()})) << run.out;
+}
+
+}  // namespace
+}  // namespace cycle

@@ -1,0 +1,101 @@
+// The whole cycle as a user runs it: `hostdos run -- zantolix.bat` on a copy of the demo installation.
+// The menu run launches (the screens take their first choices), the batch file that the launcher
+// rewrote runs the stand-in game and the after-game run; a game that dies leaves the crash marker,
+// and the next zantolix.bat repairs and shows the menus again.
+#include <gtest/gtest.h>
+
+#include "demo_copy.h"
+
+namespace cycle {
+namespace {
+
+using test_support::ReadFile;
+using test_support::WriteFile;
+using Names = std::vector<std::string>;
+
+Names BatchLines(const DemoCopy& demo) { return Lines(ReadFile(demo.C("ZANTOLIX\\ZANTOLIX.BAT"))); }
+
+size_t GameRuns(const DemoCopy& demo) {
+  size_t runs = 0;
+  for (const std::string& line : Lines(ReadFile(demo.D("HHGAME.LOG"))))
+    if (line.rfind("cwd=", 0) == 0) ++runs;
+  return runs;
+}
+
+TEST(LaunchCycle, MenusGameAndAfterGameRunToTheEnd) {
+  DemoCopy demo;
+  RunResult run = demo.Run("zantolix.bat");
+
+  ASSERT_EQ(run.status, 0) << run.out << run.err;
+  Names bat = BatchLines(demo);
+  ASSERT_EQ(bat.size(), 20u);
+  EXPECT_EQ(bat[5], "h&h.exe ");
+  EXPECT_EQ(bat[6], "zantolix.exe printbar C:\\ZANTOLIX GDI cd D:\\");
+  EXPECT_EQ(bat[9], "zantolix.exe fix C:\\ZANTOLIX GDI cd");
+  // The game ran once in the CD-ROM version's directory; its savegame went back to the side.
+  EXPECT_EQ(Lines(ReadFile(demo.D("HHGAME.LOG"))), (Names{"cwd=D:\\HH\\HHCD args= "}));
+  EXPECT_EQ(FilesIn(demo.D("HH\\HHCD"), "SAVEGAME"), Names{});
+  EXPECT_EQ(FilesIn(demo.D("HH\\SIDES\\GDI"), "SAVEGAME"), (Names{"SAVEGAME.000", "SAVEGAME.ZIP"}));
+  EXPECT_FALSE(fs::exists(demo.C("ZANTOLIX\\HHCRASH.HHX")));
+  EXPECT_TRUE(HasLinesInOrder(run.out, {BannerLine(), "Moving savegames. Please wait...", "", BannerLine()}))
+      << run.out;
+  EXPECT_TRUE(fs::exists(demo.D("HH\\HHCD\\HALLFAME.DAT")));
+}
+
+// The machine dies in the game: the after-game line never runs. The next zantolix.bat repairs with
+// the crashed launch's parameters (the savegame the game left goes back to the side) and starts
+// ZANTOLIX.BAT anew, whose menus launch again.
+TEST(LaunchCycle, CrashLeavesTheMarkerAndTheNextRunRepairs) {
+  DemoCopy demo;
+  WriteFile(demo.D("") / "CRASH.NOW", "");
+  RunResult crashed = demo.Run("zantolix.bat");
+
+  EXPECT_NE(crashed.status, 0) << crashed.out << crashed.err;
+  EXPECT_TRUE(fs::exists(demo.C("ZANTOLIX\\HHCRASH.HHX")));
+  EXPECT_EQ(GameRuns(demo), 1u);
+  // What the game had saved before it died.
+  WriteFile(demo.D("HH\\HHCD") / "SAVEGAME.007", "saved before the crash");
+  fs::remove(demo.D("CRASH.NOW"));
+
+  RunResult next = demo.Run("zantolix.bat");
+
+  ASSERT_EQ(next.status, 0) << next.out << next.err;
+  EXPECT_TRUE(HasLinesInOrder(next.out, {BannerLine(), "Fixing Harrow & Hold after crash...", "",
+                                         "Moving savegames. Please wait...", "", BannerLine(),
+                                         // the menus again, the launch, the game, the after-game run
+                                         BannerLine(), "Moving savegames. Please wait...", "", BannerLine()}))
+      << next.out;
+  EXPECT_EQ(GameRuns(demo), 2u);
+  EXPECT_EQ(ReadFile(demo.D("HH\\SIDES\\GDI\\SAVEGAME.007")), "saved before the crash");
+  EXPECT_EQ(FilesIn(demo.D("HH\\SIDES\\GDI"), "SAVEGAME"),
+            (Names{"SAVEGAME.000", "SAVEGAME.007", "SAVEGAME.ZIP"}));
+  EXPECT_EQ(FilesIn(demo.D("HH\\HHCD"), "SAVEGAME"), Names{});
+  EXPECT_FALSE(fs::exists(demo.C("ZANTOLIX\\HHCRASH.HHX")));
+}
+
+// Without a CD-ROM driver the hard-disk version is launched: hallfame.dat goes with the game into its
+// directory (seen after a crash), and the repair brings it back.
+TEST(LaunchCycle, HardDiskLaunchTakesTheHallOfFameAlongAndTheRepairReturnsIt) {
+  DemoCopy demo;
+  std::string hallOfFame = ReadFile(demo.D("HH\\HHCD\\HALLFAME.DAT"));
+  WriteFile(demo.D("") / "CRASH.NOW", "");
+  RunResult crashed = demo.Run("zantolix.bat", {"--cdrom", "no"});
+
+  EXPECT_TRUE(fs::exists(demo.C("ZANTOLIX\\HHCRASH.HHX"))) << crashed.out << crashed.err;
+  EXPECT_EQ(FilesIn(demo.D("HH\\HHCD"), "HALLFAME"), Names{}) << crashed.out;
+  EXPECT_EQ(ReadFile(demo.D("HH\\HHHD\\HALLFAME.DAT")), hallOfFame);
+  EXPECT_EQ(Lines(ReadFile(demo.D("HHGAME.LOG"))), (Names{"cwd=D:\\HH\\HHHD args= -cd\\hh\\mix "}));
+  fs::remove(demo.D("CRASH.NOW"));
+
+  RunResult next = demo.Run("zantolix.bat", {"--cdrom", "no"});
+
+  ASSERT_EQ(next.status, 0) << next.out << next.err;
+  EXPECT_EQ(GameRuns(demo), 2u);
+  EXPECT_EQ(ReadFile(demo.D("HH\\HHCD\\HALLFAME.DAT")), hallOfFame);
+  EXPECT_EQ(FilesIn(demo.D("HH\\HHHD"), "HALLFAME"), Names{});
+  EXPECT_EQ(FilesIn(demo.D("HH\\SIDES\\GDI"), "SAVEGAME.0"), Names{"SAVEGAME.000"});
+  EXPECT_FALSE(fs::exists(demo.C("ZANTOLIX\\HHCRASH.HHX")));
+}
+
+}  // namespace
+}  // namespace cycle

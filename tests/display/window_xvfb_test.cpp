@@ -1,0 +1,350 @@
+// The real window under Xvfb: xdotool moves and clicks the host mouse and types keys, and a program
+// of the session (display_probe) reports what it saw in driver units and DOS codes.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <mutex>
+#include <thread>
+
+#include "display_test_util.h"
+#include "frontend/devices.h"
+#include "frontend/screen_geometry.h"
+#include "frontend/screenshot.h"
+#include "session/session.h"
+#include "x11_tools.h"
+
+extern char** environ;
+
+namespace hostdos::frontend {
+namespace {
+
+using namespace std::chrono_literals;
+
+bool OnPath(const char* program) {
+  std::string command = std::string("command -v ") + program + " >/dev/null 2>&1";
+  return std::system(command.c_str()) == 0;
+}
+
+// Output of a shell command, without the last line break.
+std::string Capture(const std::string& command) {
+  std::string out;
+  if (std::FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
+    pclose(pipe);
+  }
+  while (!out.empty() && out.back() == '\n') out.pop_back();
+  return out;
+}
+
+pid_t Spawn(const std::vector<std::string>& args, int stdoutFd, const std::vector<int>& keepFds = {}) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (stdoutFd >= 0) posix_spawn_file_actions_adddup2(&actions, stdoutFd, 1);
+  (void)keepFds;
+  std::vector<char*> argv;
+  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  pid_t pid = -1;
+  if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
+  posix_spawn_file_actions_destroy(&actions);
+  return pid;
+}
+
+// An X server of our own for the test, on a display number it picks itself.
+class Xvfb {
+ public:
+  Xvfb() {
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    fcntl(fds[0], F_SETFD, FD_CLOEXEC);
+    pid_ = Spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"},
+                 -1);
+    close(fds[1]);
+    std::string number;
+    pollfd wait{fds[0], POLLIN, 0};
+    while (poll(&wait, 1, 10000) > 0) {
+      char c;
+      if (read(fds[0], &c, 1) != 1 || c == '\n') break;
+      number += c;
+    }
+    close(fds[0]);
+    if (!number.empty()) display_ = ":" + number;
+  }
+  ~Xvfb() {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  const std::string& display() const { return display_; }
+
+ private:
+  pid_t pid_ = -1;
+  std::string display_;
+};
+
+// The probe program: its report lines as they come.
+class Probe {
+ public:
+  explicit Probe(bool ignoreExit) {
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    fcntl(fds[0], F_SETFD, FD_CLOEXEC);
+    std::vector<std::string> args = {std::string(ZANTOLIX_BIN_DIR) + "/display_probe"};
+    if (ignoreExit) args.push_back("--ignore-exit");
+    pid_ = Spawn(args, fds[1]);
+    close(fds[1]);
+    reader_ = std::thread([this, fd = fds[0]] {
+      std::string line;
+      char c;
+      while (read(fd, &c, 1) == 1) {
+        if (c != '\n') {
+          line += c;
+          continue;
+        }
+        std::lock_guard lock(mutex_);
+        lines_.push_back(line);
+        line.clear();
+        changed_.notify_all();
+      }
+      close(fd);
+    });
+  }
+  ~Probe() {
+    if (pid_ > 0 && Running()) kill(pid_, SIGKILL);
+    Running();
+    if (pid_ > 0 && status_ < 0) waitpid(pid_, nullptr, 0);
+    reader_.join();
+  }
+
+  bool Running() {
+    if (pid_ <= 0 || status_ >= 0) return false;
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG) == pid_) {
+      status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      return false;
+    }
+    return true;
+  }
+  int status() const { return status_; }
+
+  // Waits for the line, at most `timeout`; the lines before it are consumed with it.
+  bool WaitFor(const std::string& wanted, std::chrono::milliseconds timeout = 5s) {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, timeout, [&] {
+      while (next_ < lines_.size()) {
+        if (lines_[next_++] == wanted) return true;
+      }
+      return false;
+    });
+  }
+  // The lines not yet consumed.
+  std::vector<std::string> Rest() {
+    std::lock_guard lock(mutex_);
+    return std::vector<std::string>(lines_.begin() + static_cast<long>(next_), lines_.end());
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int status_ = -1;
+  std::thread reader_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::vector<std::string> lines_;
+  size_t next_ = 0;
+};
+
+class WindowTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!OnPath("Xvfb") || !OnPath("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool";
+    xvfb_ = std::make_unique<Xvfb>();
+    ASSERT_FALSE(xvfb_->display().empty()) << "Xvfb did not start";
+    setenv("DISPLAY", xvfb_->display().c_str(), 1);
+    session_ = CreateSession(sessionName_);
+    ASSERT_NE(session_, nullptr);
+    session_->flags.mouse = 1;
+    title_ = "hostdos-window-test-" + std::to_string(getpid());
+    options_.title = title_;
+  }
+  void TearDown() override {
+    if (session_) DestroySession(session_, sessionName_);
+    xvfb_.reset();
+  }
+
+  // Runs the window until the probe ends, with `control` acting on it from a second thread.
+  int RunWindow(Probe& probe, const std::function<void()>& control) {
+    std::thread controller(control);
+    int status = RunDevices(*session_, options_, [&] { return probe.Running(); });
+    controller.join();
+    return status;
+  }
+
+  // The window's id, once it is mapped, with the input focus given to it.
+  std::string FocusWindow() {
+    std::string id = Capture("xdotool search --sync --name '^" + title_ + "$' 2>/dev/null | head -1");
+    if (!id.empty()) Capture("xdotool windowfocus --sync " + id);
+    return id;
+  }
+
+  void Xdo(const std::string& arguments) { Capture("xdotool " + arguments); }
+
+  std::unique_ptr<Xvfb> xvfb_;
+  SessionState* session_ = nullptr;
+  std::string sessionName_;
+  std::string title_;
+  DeviceOptions options_;
+};
+
+TEST_F(WindowTest, HostMouseAndKeysReachTheProgramInDriverUnitsAndDosCodes) {
+  Probe probe(false);
+  int status = RunWindow(probe, [&] {
+    ASSERT_TRUE(probe.WaitFor("ready"));
+    std::string id = FocusWindow();
+    ASSERT_FALSE(id.empty());
+    // The default window: 960 x 600, three window pixels a screen pixel, two driver units a pixel.
+    Xdo("mousemove --window " + id + " 300 150");
+    EXPECT_TRUE(probe.WaitFor("mouse 200 50 0"));
+    Xdo("mousedown 1");
+    EXPECT_TRUE(probe.WaitFor("mouse 200 50 1"));
+    Xdo("mouseup 1");
+    EXPECT_TRUE(probe.WaitFor("mouse 200 50 0"));
+    Xdo("mousedown 3");
+    EXPECT_TRUE(probe.WaitFor("mouse 200 50 2"));
+    Xdo("mousedown 2");
+    EXPECT_TRUE(probe.WaitFor("mouse 200 50 6"));
+    Xdo("mouseup 3");
+    EXPECT_TRUE(probe.WaitFor("mouse 200 50 4"));
+    Xdo("mouseup 2");
+    Xdo("mousemove --window " + id + " 959 599");
+    EXPECT_TRUE(probe.WaitFor("mouse 638 199 0"));
+
+    struct KeyCase {
+      const char* xdotool;
+      std::vector<int> codes;
+    };
+    const KeyCase keys[] = {
+        {"Up", {0, 72}},        {"Down", {0, 80}},         {"Left", {0, 75}},          {"Right", {0, 77}},
+        {"Home", {0, 71}},      {"End", {0, 79}},          {"Prior", {0, 73}},         {"Next", {0, 81}},
+        {"ctrl+Prior", {0, 132}}, {"ctrl+Next", {0, 118}}, {"shift+Tab", {0, 15}},     {"Tab", {9}},
+        {"Return", {13}},       {"BackSpace", {8}},        {"Escape", {27}},           {"a", {97}},
+        {"shift+b", {66}},      {"7", {55}},               {"space", {32}},
+    };
+    for (const KeyCase& key : keys) {
+      Xdo(std::string("key ") + key.xdotool);
+      for (int code : key.codes) EXPECT_TRUE(probe.WaitFor("key " + std::to_string(code))) << key.xdotool;
+    }
+    Xdo("type 'Hi!'");
+    EXPECT_TRUE(probe.WaitFor("key 72"));
+    EXPECT_TRUE(probe.WaitFor("key 105"));
+    EXPECT_TRUE(probe.WaitFor("key 33"));
+
+    // The program sets the position: the host pointer follows, and the program keeps its position.
+    Xdo("key w");
+    EXPECT_TRUE(probe.WaitFor("warped"));
+    EXPECT_TRUE(probe.WaitFor("mouse 200 60 0"));
+    int expectedX = 0, expectedY = 0;
+    DriverToWindow(ScreenArea(960, 600, false), true, 200, 60, expectedX, expectedY);
+    std::string location;
+    for (int i = 0; i < 50; ++i) {
+      location = Capture("xdotool getmouselocation --shell | head -2 | tr '\\n' ' '");
+      std::string geometry = Capture("xdotool getwindowgeometry --shell " + id + " | grep -E '^[XY]=' | tr '\\n' ' '");
+      int wx = 0, wy = 0, px = 0, py = 0;
+      if (std::sscanf(geometry.c_str(), "X=%d Y=%d", &wx, &wy) == 2 &&
+          std::sscanf(location.c_str(), "X=%d Y=%d", &px, &py) == 2 && px - wx == expectedX && py - wy == expectedY) {
+        location.clear();
+        break;
+      }
+      std::this_thread::sleep_for(20ms);
+    }
+    EXPECT_TRUE(location.empty()) << "host pointer at " << location;
+    std::this_thread::sleep_for(100ms);
+    for (const std::string& line : probe.Rest()) EXPECT_EQ(line.rfind("mouse", 0), std::string::npos) << line;
+
+    // Without the pointer the window shows the headless frame, each pixel as 3 x 3.
+    Xdo("key h");
+    EXPECT_TRUE(probe.WaitFor("hidden"));
+    std::this_thread::sleep_for(150ms);
+    display_test::TempDir dir;
+    std::string error;
+    ASSERT_TRUE(SaveScreenshot(*session_, dir.path() / "frame.png", error)) << error;
+    display_test::PngImage frame = display_test::ReadPng(dir.path() / "frame.png");
+    int width = 0, height = 0;
+    std::vector<uint32_t> window = display_test::GrabWindow(id, width, height);
+    ASSERT_EQ(width, 960);
+    ASSERT_EQ(height, 600);
+    int differing = 0;
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        differing += window[static_cast<size_t>(y * width + x)] != display_test::PixelColour(frame, x / 3, y / 3);
+      }
+    }
+    EXPECT_EQ(differing, 0);
+
+    // Closing the window is the user's exit: the program gets Alt+X and ends with 100.
+    display_test::SendClose(id);
+    EXPECT_TRUE(probe.WaitFor("key 0"));
+    EXPECT_TRUE(probe.WaitFor("key 45"));
+    EXPECT_TRUE(probe.WaitFor("exit"));
+  });
+  EXPECT_EQ(status, -1);
+  EXPECT_EQ(probe.status(), 100);
+}
+
+TEST_F(WindowTest, ClosingEndsAProgramThatDoesNotExit) {
+  Probe probe(true);
+  auto start = std::chrono::steady_clock::now();
+  int status = RunWindow(probe, [&] {
+    ASSERT_TRUE(probe.WaitFor("ready"));
+    std::string id = FocusWindow();
+    ASSERT_FALSE(id.empty());
+    start = std::chrono::steady_clock::now();
+    display_test::SendClose(id);
+    EXPECT_TRUE(probe.WaitFor("key 45"));
+  });
+  auto waited = std::chrono::steady_clock::now() - start;
+  EXPECT_EQ(status, 100);
+  EXPECT_GE(waited, 1900ms);
+  EXPECT_LT(waited, 4s);
+}
+
+TEST_F(WindowTest, IdleMenuCostsAlmostNothing) {
+  Probe probe(false);
+  double frontEndPercent = 0;
+  int status = RunWindow(probe, [&] {
+    ASSERT_TRUE(probe.WaitFor("ready"));
+    std::string id = FocusWindow();
+    ASSERT_FALSE(id.empty());
+    Xdo("mousemove --window " + id + " 480 300");
+    std::this_thread::sleep_for(500ms);
+    rusage before{}, after{};
+    getrusage(RUSAGE_SELF, &before);
+    auto start = std::chrono::steady_clock::now();
+    std::this_thread::sleep_for(3s);
+    getrusage(RUSAGE_SELF, &after);
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    auto cpu = [](const rusage& usage) {
+      return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    };
+    frontEndPercent = 100.0 * (cpu(after) - cpu(before)) / seconds;
+    Xdo("key q");
+  });
+  EXPECT_EQ(status, -1);
+  RecordProperty("front_end_cpu_percent", std::to_string(frontEndPercent));
+  std::printf("idle front end: %.2f %% of one core\n", frontEndPercent);
+  EXPECT_LT(frontEndPercent, 1.0);
+}
+
+}  // namespace
+}  // namespace hostdos::frontend

@@ -1,0 +1,161 @@
+// The interpreter against DOSBox's shell, a real DOS shell written elsewhere: the same batch files run
+// in both, and the files they leave behind must agree byte for byte.
+//
+// The batch files keep to what DOSBox 0.74 does as DOS does. Where it differs from DOS they avoid the
+// form: DOSBox drops the blanks before a redirection, compares labels in full rather than on eight
+// characters, lets "if exist" find directories, ends "ECHO is off" with a full stop, renames no
+// wildcards, reads on past a Ctrl-Z, and has no MOVE, ATTRIB, SORT or pipes.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <map>
+
+#include "dos_tools.h"
+#include "support/session_fixture.h"
+
+namespace shell_test {
+namespace {
+
+namespace fs = std::filesystem;
+using test_support::TempDir;
+using test_support::WriteFile;
+
+// Every file under `folder` by its upper-case relative path, except the programs (*.COM).
+std::map<std::string, std::string> Tree(const fs::path& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    std::string name = fs::relative(entry.path(), folder).string();
+    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (entry.is_directory()) {
+      files[name + "/"] = "";
+    } else if (!name.ends_with(".COM")) {
+      files[name] = test_support::ReadFile(entry.path());
+    }
+  }
+  return files;
+}
+
+// Runs the command line in DOSBox on one copy of the folder and in our interpreter (hostdos run) on
+// another, and expects the same files.
+void ExpectSameAsDosbox(const fs::path& setup, const std::string& commandLine,
+                        const std::function<void(const fs::path&)>& prepareOurs = {}) {
+  TempDir dosbox, ours;
+  fs::copy(setup, dosbox.path(), fs::copy_options::recursive);
+  fs::copy(setup, ours.path(), fs::copy_options::recursive);
+  if (prepareOurs) prepareOurs(ours.path());
+  std::string error;
+  ASSERT_TRUE(RunInDosbox(dosbox.path(), commandLine, error)) << error;
+  test_support::RunResult run = test_support::RunHostdos(
+      {"run", "--headless", "--mount", "C=" + ours.path().string(), "--", commandLine}, 60);
+  ASSERT_NE(run.status, -1) << run.err;
+  std::map<std::string, std::string> expected = Tree(dosbox.path()), actual = Tree(ours.path());
+  EXPECT_EQ(actual, expected) << "console:\n" << run.out << run.err;
+}
+
+TEST(DosboxComparison, BatchControlFlowAndFileCommands) {
+  TempDir setup;
+  fs::create_directories(setup / "SUB");
+  WriteFile(setup / "SRC/A.DAT", "a data\r\n");
+  WriteFile(setup / "SRC/B.DAT", "b data\r\n");
+  WriteFile(setup / "SRC/C.TXT", "c text\r\n");
+  WriteFile(setup / "MAIN.BAT",
+            "@echo off\r\n"
+            "echo start %0 %1 %2>OUT.TXT\r\n"
+            "rem a remark\r\n"
+            "echo.>>OUT.TXT\r\n"
+            "echo with  two  blanks>>OUT.TXT\r\n"
+            "  echo indented>>OUT.TXT\r\n"
+            "goto skip\r\n"
+            "echo skipped>>OUT.TXT\r\n"
+            ":skip\r\n"
+            "echo after skip>>OUT.TXT\r\n"
+            "if exist OUT.TXT echo exists>>OUT.TXT\r\n"
+            "if not exist NOFILE.TXT echo not exists>>OUT.TXT\r\n"
+            "if exist NOFILE.TXT echo wrong>>OUT.TXT\r\n"
+            "if exist SRC\\*.DAT echo wildcard exists>>OUT.TXT\r\n"
+            "if exist SUB\\NUL echo sub is there>>OUT.TXT\r\n"
+            "if \"%1\"==\"alpha\" echo first is alpha>>OUT.TXT\r\n"
+            "if not \"%2\"==\"BETA\" echo case differs>>OUT.TXT\r\n"
+            "call SUB.BAT one two\r\n"
+            "echo back in main>>OUT.TXT\r\n"
+            "call CHAIN.BAT\r\n"
+            "echo back after chain>>OUT.TXT\r\n"
+            "call NOLABEL.BAT\r\n"
+            "echo back after a missing label>>OUT.TXT\r\n"
+            "set COLOUR=blue\r\n"
+            "echo %COLOUR% %%COLOUR%% [%UNSET%] 100%%>>OUT.TXT\r\n"
+            "if exist NOFILE.TXT echo never>MADE.TXT\r\n"
+            "cd SUB\r\n"
+            "echo in the sub directory>HERE.TXT\r\n"
+            "cd ..\r\n"
+            "copy SRC\\*.DAT SUB>NUL\r\n"
+            "copy SRC\\A.DAT SUB\\A2.DAT>NUL\r\n"
+            "copy SRC\\C.TXT SUB\\A.DAT>NUL\r\n"
+            "copy SRC\\A.DAT+SRC\\B.DAT JOINED.DAT>NUL\r\n"
+            "del SUB\\B.DAT\r\n"
+            "ren SUB\\A2.DAT A3.DAT\r\n"
+            ":loop\r\n"
+            "if \"%1\"==\"\" goto done\r\n"
+            "echo parameter %1>>OUT.TXT\r\n"
+            "shift\r\n"
+            "goto loop\r\n"
+            ":done\r\n"
+            "LAST.BAT x\r\n"
+            "echo never reached>>OUT.TXT\r\n");
+  WriteFile(setup / "SUB.BAT", "echo in sub %0 [%1] [%2]>>OUT.TXT\r\n");
+  WriteFile(setup / "CHAIN.BAT", "@echo off\r\nSUB.BAT chained\r\necho never in chain>>OUT.TXT\r\n");
+  WriteFile(setup / "NOLABEL.BAT", "@echo off\r\ngoto missing\r\necho never after the label>>OUT.TXT\r\n");
+  // Line feeds alone, and a last line without one.
+  WriteFile(setup / "LAST.BAT", "echo last %1>>OUT.TXT\necho lf only>>OUT.TXT\necho no line end>>OUT.TXT");
+  ExpectSameAsDosbox(setup.path(), "MAIN.BAT alpha beta gamma");
+}
+
+// GAME.BAT runs a program that rewrites it whole (the first lines keep their length), then one that
+// ends with an exit code, then one that rewrites it from the offset of the next line on.
+void WriteRewritingBatch(const fs::path& folder) {
+  const std::string head = "@echo off\r\necho before>OUT.TXT\r\nREWRITE.COM GAME.BAT NEW.TXT 0\r\n";
+  WriteFile(folder / "GAME.BAT", head + "echo old line>>OUT.TXT\r\necho old end>>OUT.TXT\r\n");
+  std::string second = head +
+                       "echo new line>>OUT.TXT\r\n"
+                       "ERRLVL.COM 3\r\n"
+                       "if errorlevel 4 echo four>>OUT.TXT\r\n"
+                       "if errorlevel 3 echo three>>OUT.TXT\r\n"
+                       "if not errorlevel 3 echo below three>>OUT.TXT\r\n";
+  // The partial rewrite names the offset just after its own line (three digits in it).
+  std::string partial = "REWRITE.COM GAME.BAT TAIL.TXT ";
+  size_t offset = second.size() + partial.size() + 3 + 2;
+  second += partial + std::to_string(offset) + "\r\necho not this>>OUT.TXT\r\n";
+  ASSERT_EQ(second.find("echo not this"), offset);
+  WriteFile(folder / "NEW.TXT", second);
+  WriteFile(folder / "TAIL.TXT", "echo from the tail>>OUT.TXT\r\nERRLVL.COM 0\r\nif errorlevel 1 echo one>>OUT.TXT\r\n");
+  fs::copy_file(AssembledCom("rewrite"), folder / "REWRITE.COM");
+  fs::copy_file(AssembledCom("errlvl"), folder / "ERRLVL.COM");
+}
+
+TEST(DosboxComparison, SelfRewritingBatchWithTheDosProgram) {
+  TempDir setup;
+  ASSERT_FALSE(AssembledCom("rewrite").empty()) << "nasm failed";
+  WriteRewritingBatch(setup.path());
+  // Our interpreter runs the same .COM programs, through DOSBox as DOS programs.
+  ExpectSameAsDosbox(setup.path(), "GAME.BAT");
+}
+
+TEST(DosboxComparison, SelfRewritingBatchWithAHostProgram) {
+  TempDir setup;
+  ASSERT_FALSE(AssembledCom("rewrite").empty()) << "nasm failed";
+  WriteRewritingBatch(setup.path());
+  // Here the programs are host scripts doing the same, as the launcher is a host program.
+  ExpectSameAsDosbox(setup.path(), "GAME.BAT", [](const fs::path& ours) {
+    fs::remove(ours / "REWRITE.COM");
+    fs::remove(ours / "ERRLVL.COM");
+    WriteFile(ours / "REWRITE.COM",
+              "#!/bin/sh\nPATH=$HOSTDOS_HOST_PATH\nhead -c \"$3\" \"$1\" > \"$1.tmp\"\ncat \"$2\" >> \"$1.tmp\"\ncat \"$1.tmp\" > \"$1\"\n"
+              "rm \"$1.tmp\"\n");
+    WriteFile(ours / "ERRLVL.COM", "#!/bin/sh\nexit $1\n");
+    chmod((ours / "REWRITE.COM").c_str(), 0755);
+    chmod((ours / "ERRLVL.COM").c_str(), 0755);
+  });
+}
+
+}  // namespace
+}  // namespace shell_test

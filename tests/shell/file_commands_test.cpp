@@ -1,0 +1,215 @@
+// REN, COPY, MOVE, DEL and ATTRIB on real files in temporary drive folders.
+#include <algorithm>
+
+#include "dos/dos_files.h"
+#include "shell_fixture.h"
+
+namespace shell_test {
+namespace {
+
+namespace dos = hostdos::dos;
+
+uint8_t AttributesOf(const std::string& dosPath) {
+  uint8_t attributes = 0xFF;
+  EXPECT_EQ(dos::GetAttributes(dosPath, attributes), dos::kOk) << dosPath;
+  return attributes;
+}
+
+using RenTest = ShellTest;
+
+TEST_F(RenTest, WildcardTemplateKeepsTheExtensions) {
+  WriteFile(C("SAVE/SAVEGAME.000"), "a");
+  WriteFile(C("SAVE/savegame.001"), "b");
+  WriteFile(C("SAVE/OTHER.TXT"), "c");
+  Run("ren c:\\save\\savegame.* zantolix.*");
+  EXPECT_EQ(Names(C("SAVE")), (std::vector<std::string>{"OTHER.TXT", "ZANTOLIX.000", "ZANTOLIX.001"}));
+  EXPECT_EQ(ReadFile(C("SAVE/ZANTOLIX.001")), "b");
+}
+
+TEST_F(RenTest, NewNameWithTheSameDriveAndDirectoryRenamesInPlace) {
+  // The after-game restore renames with the full path repeated in the new name.
+  WriteFile(C("HH/ZANTOLIX.000"), "a");
+  WriteFile(C("HH/ZANTOLIX.001"), "b");
+  Run("ren c:\\hh\\zantolix.* c:\\hh\\savegame.* | sort > nul");
+  EXPECT_EQ(Names(C("HH")), (std::vector<std::string>{"SAVEGAME.000", "SAVEGAME.001"}));
+  // Relative to the current directory and with the drive alone, too.
+  Run("cd hh");
+  Run("ren savegame.000 c:new.000");
+  Run("ren c:\\hh\\savegame.001 ..\\hh\\new.001");
+  EXPECT_EQ(Names(C("HH")), (std::vector<std::string>{"NEW.000", "NEW.001"}));
+}
+
+TEST_F(RenTest, NewNameInAnotherDirectoryIsRefused) {
+  WriteFile(C("HH/A.TXT"), "a");
+  fs::create_directories(C("OTHER"));
+  Run("ren c:\\hh\\a.txt c:\\other\\b.txt > c:\\out.txt");
+  EXPECT_EQ(ReadFile(C("OUT.TXT")), "Invalid parameter\r\n");
+  EXPECT_EQ(Names(C("HH")), (std::vector<std::string>{"A.TXT"}));
+  EXPECT_TRUE(fs::is_empty(C("OTHER")));
+}
+
+TEST_F(RenTest, HiddenFilesAreNotRenamedAndAnExistingNameStops) {
+  WriteFile(C("A.1"), "");
+  WriteFile(C("B.1"), "");
+  WriteFile(C("H.1"), "");
+  WriteFile(C("B.2"), "");
+  ASSERT_EQ(dos::SetAttributes("C:\\H.1", dos::kHidden), dos::kOk);
+  Run("ren *.1 *.2 > out.txt");
+  // A.1 goes first; B.2 exists, so B.1 stays and the renaming stops.
+  EXPECT_EQ(ReadFile(C("OUT.TXT")), "Duplicate file name or file not found\r\n");
+  EXPECT_EQ(Names(C()), (std::vector<std::string>{"A.2", "B.1", "B.2", "H.1", "OUT.TXT"}));
+}
+
+TEST_F(RenTest, NoMatchSaysDuplicateOrNotFound) {
+  Run("rename nothing.* x.* > out.txt");
+  EXPECT_EQ(ReadFile(C("OUT.TXT")), "Duplicate file name or file not found\r\n");
+}
+
+using CopyTest = ShellTest;
+
+TEST_F(CopyTest, WildcardsIntoADirectoryOverwriteWithoutAsking) {
+  WriteFile(C("SRC/A.DAT"), "new a");
+  WriteFile(C("SRC/B.DAT"), "new b");
+  WriteFile(C("SRC/C.TXT"), "c");
+  WriteFile(C("SRC/H.DAT"), "hidden");
+  ASSERT_EQ(dos::SetAttributes("C:\\SRC\\H.DAT", dos::kHidden), dos::kOk);
+  WriteFile(D("GAME/A.DAT"), "old a");
+  Run("copy c:\\src\\*.dat d:\\game > c:\\out.txt");
+  EXPECT_EQ(Names(D("GAME")), (std::vector<std::string>{"A.DAT", "B.DAT"}));
+  EXPECT_EQ(ReadFile(D("GAME/A.DAT")), "new a");
+  EXPECT_EQ(ReadFile(C("OUT.TXT")), "C:\\SRC\\A.DAT\r\nC:\\SRC\\B.DAT\r\n        2 file(s) copied\r\n");
+  // With a trailing backslash, onto a drive, and with a rename template.
+  Run("copy c:\\src\\c.txt d:\\game\\");
+  Run("d:");
+  Run("copy c:\\src\\c.txt d:");
+  Run("copy c:\\src\\*.dat *.bak");
+  EXPECT_EQ(Names(D("GAME")), (std::vector<std::string>{"A.DAT", "B.DAT", "C.TXT"}));
+  EXPECT_EQ(Names(D()), (std::vector<std::string>{"A.BAK", "B.BAK", "C.TXT", "GAME"}));
+}
+
+TEST_F(CopyTest, WildcardSourceOntoOneFileJoinsThem) {
+  WriteFile(C("A.TXT"), "one\r\n");
+  WriteFile(C("B.TXT"), "two\r\n");
+  Run("copy *.txt all.dat > nul");
+  EXPECT_EQ(ReadFile(C("ALL.DAT")), "one\r\ntwo\r\n");
+  Run("copy a.txt+b.txt+a.txt ab.dat > nul");
+  EXPECT_EQ(ReadFile(C("AB.DAT")), "one\r\ntwo\r\none\r\n");
+}
+
+TEST_F(CopyTest, SingleFileKeepsItsTimeAndCannotCopyOntoItself) {
+  WriteFile(C("A.TXT"), "a");
+  fs::last_write_time(C("A.TXT"), fs::file_time_type::clock::now() - std::chrono::hours(48));
+  Run("copy a.txt d:\\b.txt > nul");
+  EXPECT_EQ(ReadFile(D("B.TXT")), "a");
+  EXPECT_EQ(fs::last_write_time(FindNoCase(D("B.TXT"))), fs::last_write_time(C("A.TXT")));
+  Run("copy a.txt c:\\ > out.txt");
+  EXPECT_EQ(ReadFile(C("OUT.TXT")), "File cannot be copied onto itself\r\n        0 file(s) copied\r\n");
+  Run("copy nothing.txt d:\\ > out.txt");
+  EXPECT_EQ(ReadFile(C("OUT.TXT")), "File not found - nothing.txt\r\n        0 file(s) copied\r\n");
+}
+
+using MoveTest = ShellTest;
+
+TEST_F(MoveTest, WildcardSetIntoADirectoryOverwrites) {
+  WriteFile(C("V/SAVEGAME.000"), "new 0");
+  WriteFile(C("V/SAVEGAME.001"), "new 1");
+  WriteFile(C("V/KEEP.TXT"), "k");
+  WriteFile(C("GDI/SAVEGAME.000"), "old 0");
+  Run("move c:\\v\\savegame.* c:\\gdi > out.txt");
+  EXPECT_EQ(Names(C("V")), (std::vector<std::string>{"KEEP.TXT"}));
+  EXPECT_EQ(Names(C("GDI")), (std::vector<std::string>{"SAVEGAME.000", "SAVEGAME.001"}));
+  EXPECT_EQ(ReadFile(C("GDI/SAVEGAME.000")), "new 0");
+  EXPECT_EQ(ReadFile(C("OUT.TXT")),
+            "c:\\v\\savegame.000 => c:\\gdi\\savegame.000 [ok]\r\n"
+            "c:\\v\\savegame.001 => c:\\gdi\\savegame.001 [ok]\r\n");
+}
+
+TEST_F(MoveTest, OntoAnotherDriveAndOntoAName) {
+  WriteFile(C("HALLFAME.DAT"), "fame");
+  Run("move c:\\hallfame.dat d:\\ > nul");
+  EXPECT_FALSE(Exists(C("HALLFAME.DAT")));
+  EXPECT_EQ(ReadFile(D("HALLFAME.DAT")), "fame");
+  WriteFile(D("OTHER.DAT"), "x");
+  Run("move d:\\hallfame.dat d:\\other.dat > nul");
+  EXPECT_EQ(Names(D()), (std::vector<std::string>{"OTHER.DAT"}));
+  EXPECT_EQ(ReadFile(D("OTHER.DAT")), "fame");
+}
+
+TEST_F(MoveTest, SeveralFilesOntoOneFileIsRefused) {
+  WriteFile(C("A.TXT"), "a");
+  WriteFile(C("B.TXT"), "b");
+  Run("move *.txt c.txt > out.dat");
+  EXPECT_EQ(ReadFile(C("OUT.DAT")), "Cannot move multiple files to a single file\r\n");
+  EXPECT_EQ(Names(C()), (std::vector<std::string>{"A.TXT", "B.TXT", "OUT.DAT"}));
+}
+
+using DelTest = ShellTest;
+
+TEST_F(DelTest, HiddenSystemAndReadOnlyFilesStay) {
+  for (const char* name : {"A.SID", "H.SID", "S.SID", "R.SID"}) WriteFile(C(name), "");
+  ASSERT_EQ(dos::SetAttributes("C:\\H.SID", dos::kHidden), dos::kOk);
+  ASSERT_EQ(dos::SetAttributes("C:\\S.SID", dos::kSystem), dos::kOk);
+  ASSERT_EQ(dos::SetAttributes("C:\\R.SID", dos::kReadOnly), dos::kOk);
+  Run("del *.sid > out.txt");
+  EXPECT_EQ(ReadFile(C("OUT.TXT")), "");
+  EXPECT_EQ(Names(C()), (std::vector<std::string>{"H.SID", "OUT.TXT", "R.SID", "S.SID"}));
+  Run("del r.sid > out.txt");
+  EXPECT_EQ(ReadFile(C("OUT.TXT")), "Access denied\r\n");
+  Run("del nothing.* > out.txt");
+  EXPECT_EQ(ReadFile(C("OUT.TXT")), "File not found\r\n");
+}
+
+TEST_F(DelTest, TheLaunchersTwoStepsRemoveHiddenAndReadOnlyMarkers) {
+  WriteFile(C("HH/GDAT.3"), "");
+  WriteFile(C("HH/GDAT.4"), "");
+  WriteFile(C("HH/GAME.DAT"), "keep");
+  ASSERT_EQ(dos::SetAttributes("C:\\HH\\GDAT.3", dos::kHidden), dos::kOk);
+  ASSERT_EQ(dos::SetAttributes("C:\\HH\\GDAT.4", dos::kHidden | dos::kReadOnly), dos::kOk);
+  Run("attrib -h -r c:\\hh\\gdat.*");
+  Run("del c:\\hh\\gdat.* | sort > nul");
+  EXPECT_EQ(Names(C("HH")), (std::vector<std::string>{"GAME.DAT"}));
+}
+
+TEST_F(DelTest, AllFilesAsksAndAnswersFromStandardInput) {
+  WriteFile(C("X/A.TXT"), "");
+  WriteFile(C("X/B"), "");
+  WriteFile(C("NO.TXT"), "n\r\n");
+  WriteFile(C("YES.TXT"), "y\r\n");
+  // Inside a pipe nobody sees the question: no.
+  Run("del c:\\x\\*.* | sort > nul");
+  EXPECT_EQ(Names(C("X")), (std::vector<std::string>{"A.TXT", "B"}));
+  Run("del c:\\x < no.txt");
+  EXPECT_EQ(Names(C("X")), (std::vector<std::string>{"A.TXT", "B"}));
+  Run("del c:\\x\\*.* < nul");
+  EXPECT_EQ(Names(C("X")), (std::vector<std::string>{"A.TXT", "B"}));
+  Run("del c:\\x\\????????.??? < yes.txt");
+  EXPECT_TRUE(fs::is_empty(C("X")));
+}
+
+using AttribTest = ShellTest;
+
+TEST_F(AttribTest, SetsAndClearsWithWildcardsAndListsEveryFile) {
+  WriteFile(C("M/GDI.SID"), "");
+  WriteFile(C("M/NOD.SID"), "");
+  WriteFile(C("M/README"), "");
+  Run("attrib +h +r c:\\m\\*.sid");
+  EXPECT_EQ(AttributesOf("C:\\M\\GDI.SID") & 0x27, dos::kHidden | dos::kReadOnly | dos::kArchive);
+  Run("attrib -a +s c:\\m\\readme");
+  Run("attrib -r c:\\m\\nod.sid");
+  Run("attrib c:\\m\\*.* > c:\\list.txt");
+  EXPECT_EQ(ReadFile(C("LIST.TXT")),
+            "A   HR     C:\\M\\GDI.SID\r\n"
+            "A   H      C:\\M\\NOD.SID\r\n"
+            "   S       C:\\M\\README\r\n");
+  Run("attrib -h -s -r -a c:\\m\\*.*");
+  Run("attrib c:\\m > c:\\list.txt");
+  EXPECT_EQ(ReadFile(C("LIST.TXT")), "File not found - C:\\M\r\n");
+  Run("attrib c:\\m\\ > c:\\list.txt");
+  EXPECT_EQ(ReadFile(C("LIST.TXT")),
+            "           C:\\M\\GDI.SID\r\n"
+            "           C:\\M\\NOD.SID\r\n"
+            "           C:\\M\\README\r\n");
+}
+
+}  // namespace
+}  // namespace shell_test
