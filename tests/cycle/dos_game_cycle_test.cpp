@@ -20,7 +20,8 @@ TEST(DosGameCycle, DosGameRunsInTheEmulatorBetweenLaunchAndAfterGameRun) {
   if (!HostHas("nasm") || !HostHas("dosbox")) GTEST_SKIP() << "needs nasm and dosbox";
   DemoCopy demo;
   fs::path game = demo.D("HH\\HHCD\\H&H.EXE");
-  std::string assemble = "nasm -f bin -o '" + game.string() + "' '" ZANTOLIX_SOURCE_DIR "/tests/cycle/data/dos_game.asm'";
+  std::string source = ZANTOLIX_SOURCE_DIR "/tests/cycle/data/dos_game.asm";
+  std::string assemble = "nasm -f bin -o '" + game.string() + "' '" + source + "'";
   ASSERT_EQ(std::system(assemble.c_str()), 0);
   ASSERT_NE(ReadFile(game).substr(0, 2), "MZ");
 

@@ -303,12 +303,22 @@ TEST_F(WindowTest, HostMouseAndKeysReachTheProgramInDriverUnitsAndDosCodes) {
 }
 
 TEST_F(WindowTest, ClosingEndsAProgramThatDoesNotExit) {
+  // Also: the aspect correction at scale 2, and an input script with the window.
+  options_.scale = 2;
+  options_.aspect = true;
+  display_test::TempDir dir;
+  display_test::WriteText(dir.path() / "input.txt", "wait 5\nkey z\nshot window\n");
+  options_.inputScript = (dir.path() / "input.txt").string();
+  options_.screenshotDir = dir.path().string();
   Probe probe(true);
   auto start = std::chrono::steady_clock::now();
   int status = RunWindow(probe, [&] {
     ASSERT_TRUE(probe.WaitFor("ready"));
     std::string id = FocusWindow();
     ASSERT_FALSE(id.empty());
+    EXPECT_EQ(Capture("xdotool getwindowgeometry --shell " + id + " | grep -E '^(WIDTH|HEIGHT)=' | tr '\\n' ' '"),
+              "WIDTH=640 HEIGHT=480 ");
+    EXPECT_TRUE(probe.WaitFor("key 122"));
     start = std::chrono::steady_clock::now();
     display_test::SendClose(id);
     EXPECT_TRUE(probe.WaitFor("key 45"));
@@ -317,6 +327,7 @@ TEST_F(WindowTest, ClosingEndsAProgramThatDoesNotExit) {
   EXPECT_EQ(status, 100);
   EXPECT_GE(waited, 1900ms);
   EXPECT_LT(waited, 4s);
+  EXPECT_TRUE(display_test::ReadPng(dir.path() / "window.png").ok);
 }
 
 TEST_F(WindowTest, IdleMenuCostsAlmostNothing) {

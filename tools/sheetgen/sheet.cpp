@@ -18,7 +18,8 @@ void Place(Image& out, const Image& part, const Region& r) {
 }
 
 // A title drawn as it appears on the screen goes into the sheet so that the launcher's linear copy
-// (sheet row `top` at x `shift`-less, wrapping past the row end into the next screen row) shows it.
+// shows it: sheet pixel (x, top + r) lands on screen row r at x + shift, or, for the last `shift`
+// pixels of a sheet row, at the start of the next screen row.
 void PlaceTitle(Image& out, const Image& title, int top, int rows, int shift) {
   for (int r = 0; r < rows; ++r)
     for (int x = 0; x < kWidth; ++x) {
