@@ -7,6 +7,8 @@
 
 namespace {
 
+using namespace screen_test;
+
 using Pixels = std::set<std::pair<int, int>>;
 
 class DrawingTest : public ScreenTest {

@@ -13,6 +13,8 @@
 #include "screen/picture_sheet.h"
 #include "support/session_fixture.h"
 
+namespace screen_test {
+
 constexpr uint8_t kUntouched = 0xFE;  // never a value of the synthetic sheet
 
 // The synthetic image: a hash of the position, 0..249, so that a pixel taken from a wrong place almost
@@ -67,3 +69,5 @@ class ScreenTest : public ::testing::Test {
 
   test_support::InProcessSession session;
 };
+
+}  // namespace screen_test

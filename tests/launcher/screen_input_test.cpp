@@ -5,18 +5,20 @@
 
 namespace {
 
-class InputTest : public ScreenTest {
+using namespace screen_test;
+
+class MouseKeyboardTest : public ScreenTest {
  protected:
   hostdos::Mouse& mouse() { return session.state().mouse; }
 };
 
-TEST_F(InputTest, ResetAnswersWhetherADriverIsInstalled) {
+TEST_F(MouseKeyboardTest, ResetAnswersWhetherADriverIsInstalled) {
   EXPECT_TRUE(MouseReset());
   session.state().flags.mouse = 0;
   EXPECT_FALSE(MouseReset());
 }
 
-TEST_F(InputTest, StartUpSetsShapeAndLimits) {
+TEST_F(MouseKeyboardTest, StartUpSetsShapeAndLimits) {
   ASSERT_TRUE(MouseReset());
   MouseSetShape(0, 0, PointerShape);
   MouseSetLimits(0, 0, 638, 199);
@@ -38,7 +40,7 @@ TEST_F(InputTest, StartUpSetsShapeAndLimits) {
   EXPECT_EQ(MouseY(), 118);
 }
 
-TEST_F(InputTest, ButtonStates) {
+TEST_F(MouseKeyboardTest, ButtonStates) {
   struct Case {
     uint8_t driver;  // bits the driver holds: 1 left, 2 right, 4 middle
     uint8_t buttons;
@@ -58,7 +60,7 @@ TEST_F(InputTest, ButtonStates) {
   }
 }
 
-TEST_F(InputTest, ShowAndHideLevels) {
+TEST_F(MouseKeyboardTest, ShowAndHideLevels) {
   ASSERT_TRUE(MouseReset());  // the reset hides the pointer
   EXPECT_LT(mouse().level, 0);
   MouseShow();
@@ -72,7 +74,7 @@ TEST_F(InputTest, ShowAndHideLevels) {
   EXPECT_EQ(mouse().level, 0) << "a hide, then two shows: shown";
 }
 
-TEST_F(InputTest, PollKeyGivesExtendedKeysInTwoHalves) {
+TEST_F(MouseKeyboardTest, PollKeyGivesExtendedKeysInTwoHalves) {
   EXPECT_EQ(PollKey(), 0);
   EXPECT_EQ(PollKey(), 0);
   session.QueueKeys(std::string("\0H", 2) + "a\r");

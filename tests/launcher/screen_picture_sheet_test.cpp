@@ -9,6 +9,8 @@
 
 namespace {
 
+using namespace screen_test;
+
 using test_support::fs::path;
 
 class PictureSheetTest : public ScreenTest {

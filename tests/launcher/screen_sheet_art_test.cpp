@@ -10,6 +10,8 @@
 
 namespace {
 
+using namespace screen_test;
+
 class GeneratedSheetTest : public ScreenTest {
  protected:
   void SetUp() override {

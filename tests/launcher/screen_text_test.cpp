@@ -9,6 +9,8 @@
 
 namespace {
 
+using namespace screen_test;
+
 class BitmapTextTest : public ScreenTest {
  protected:
   void SetUp() override {

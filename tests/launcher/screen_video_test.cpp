@@ -6,6 +6,8 @@
 
 namespace {
 
+using namespace screen_test;
+
 class VideoModeTest : public ScreenTest {
  protected:
   uint32_t Frames() { return session.state().retrace.frames.load(); }

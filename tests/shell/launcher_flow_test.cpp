@@ -47,12 +47,12 @@ class LauncherFlowTest : public ShellTest {
               "case \"$1\" in\n"
               "  printbar|fix) echo \"$*\" >> log.txt; rm -f hhcrash.hhx; exit 0;;\n"
               "esac\n"
-              "echo \"menu $*\" >> log.txt\n"
+              "echo menu $* >> log.txt\n"
               "[ -e ABORT ] && exit 100\n"
               "cat LAUNCH.TXT > ZANTOLIX.BAT\n"
               ": > hhcrash.hhx\n"
               "exit 0\n");
-    WriteFile(C("ZANTOLIX/H&H.EXE"), "#!/bin/sh\necho \"game $*\" >> log.txt\n");
+    WriteFile(C("ZANTOLIX/H&H.EXE"), "#!/bin/sh\necho game $* >> log.txt\n");
     chmod(C("ZANTOLIX/zantolix.exe").c_str(), 0755);
     chmod(C("ZANTOLIX/H&H.EXE").c_str(), 0755);
     Run("cd \\zantolix");
@@ -70,7 +70,7 @@ TEST_F(LauncherFlowTest, TheRewrittenBatchGoesOnAtLineFive) {
 
 TEST_F(LauncherFlowTest, CrashMarkerRunsTheRepairThenTheMenusAnew) {
   WriteFile(C("ZANTOLIX/ZANTOLIX.BAT"), kLaunch);
-  WriteFile(C("ZANTOLIX/HHCRASH.HHX"), "");
+  WriteFile(C("ZANTOLIX/hhcrash.hhx"), "");  // the name the stand-in removes
   WriteFile(C("ZANTOLIX/ABORT"), "");
   Run("zantolix.bat abc");
   EXPECT_EQ(ReadFile(C("ZANTOLIX/LOG.TXT")), "fix C:\\ZANTOLIX GDI cd\nmenu\n");

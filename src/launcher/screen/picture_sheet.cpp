@@ -11,7 +11,7 @@
 #include "screen/video_mode.h"
 
 uint8_t SheetBuffer[kSheetBufferBytes];
-uint8_t PaletteBuffer[kPictureBytes];
+uint8_t PaletteBuffer[kPaletteBytes];
 
 namespace {
 
@@ -32,9 +32,9 @@ constexpr uint16_t kProgramTitleFrom = 34560;  // sheet row 108
 constexpr uint16_t kProgramTitleTo = 3536;     // screen row 11, x 16
 constexpr uint16_t kProgramTitleBytes = 12800;
 
-// Reads `count` bytes at `position` of the open file. A position before the start of the file (a file
-// shorter than the picture data) reads nothing, as DOS reads nothing beyond the end: the buffer keeps
-// what it held.
+// Reads `count` bytes at `position` of the open file. DOS takes a seek position as unsigned, so a
+// negative one (a file shorter than the picture data) lies far beyond the end of the file, where a
+// read finds nothing: the buffer keeps what it held.
 void ReadPiece(uint16_t handle, int32_t position, uint8_t* buffer, uint16_t count) {
   if (position < 0) return;
   uint32_t reached = 0;
@@ -58,9 +58,9 @@ void LoadPictureSheet() {
   uint32_t size = 0;
   IoCheck(machine::SeekFile(handle, 0, 2, size));
   programFileSize = static_cast<int32_t>(size);
-  ReadPiece(handle, programFileSize - static_cast<int32_t>(kPictureImageBytes) - kPictureBytes, SheetBuffer,
+  ReadPiece(handle, programFileSize - static_cast<int32_t>(kSheetImageBytes) - kPaletteBytes, SheetBuffer,
             kSheetBufferBytes);
-  ReadPiece(handle, programFileSize - kPictureBytes, PaletteBuffer, kPictureBytes);
+  ReadPiece(handle, programFileSize - kPaletteBytes, PaletteBuffer, kPaletteBytes);
   IoCheck(machine::CloseFile(handle));
 }
 

@@ -6,14 +6,14 @@
 
 // The picture data: the last 67,968 bytes of ZANTOLIX.EXE, a 320 x 210 image and a 768-byte palette.
 constexpr uint16_t kSheetWidth = 320;
-constexpr uint32_t kPictureImageBytes = 67200;
-constexpr uint16_t kPictureBytes = 768;
+constexpr uint32_t kSheetImageBytes = 67200;
+constexpr uint16_t kPaletteBytes = 768;
 constexpr uint16_t kSheetBufferBytes = 54400;  // image rows 0..169
 constexpr uint16_t kTransparentColour = 175;   // of the version label
 
 // 320 pixels wide and 170 rows, addressed like the screen: pixel (x, y) at 320 * y + x.
 extern uint8_t SheetBuffer[kSheetBufferBytes];
-extern uint8_t PaletteBuffer[kPictureBytes];
+extern uint8_t PaletteBuffer[kPaletteBytes];
 
 // A rectangle of the screen, corners inclusive.
 struct ScreenBox {
