@@ -81,18 +81,18 @@ void CmdCopy(Shell&, std::string_view args) {
     OutLine("Too many parameters");
     return;
   }
-  std::vector<std::string> specs = SplitPlus(items[0]);
-  bool joined = specs.size() > 1;
+  std::vector<std::string> sourceNames = SplitPlus(items[0]);
+  bool joined = sourceNames.size() > 1;
   bool wildcardSource = false;
-  bool fromConsole = specs.size() == 1 && DeviceOf(specs[0]) == Device::Con;
+  bool fromConsole = sourceNames.size() == 1 && DeviceOf(sourceNames[0]) == Device::Con;
 
   // Every source file, in order.
   std::vector<SourceFile> sources;
-  for (const std::string& spec : specs) {
+  for (const std::string& sourceName : sourceNames) {
     if (fromConsole) break;
     dos::Location where;
     bool wholeDirectory = false;
-    uint16_t error = ResolveSource(spec, where, wholeDirectory);
+    uint16_t error = ResolveSource(sourceName, where, wholeDirectory);
     if (error == dos::kInvalidDrive || error == dos::kPathNotFound) {
       OutLine(PathErrorMessage(error));
       ReportCount(0);
@@ -102,7 +102,7 @@ void CmdCopy(Shell&, std::string_view args) {
     std::vector<dos::FindResult> matches;
     if (dos::FindAll(where.DosPath(), 0, matches) != dos::kOk) {
       if (!joined) {
-        OutLine(std::string(msg::kFileNotFound) + " - " + spec);
+        OutLine(std::string(msg::kFileNotFound) + " - " + sourceName);
         ReportCount(0);
         return;
       }
@@ -112,7 +112,7 @@ void CmdCopy(Shell&, std::string_view args) {
       sources.push_back({JoinDosPath(where.drive, where.dosDir, match.name), match.name});
   }
   if (sources.empty() && !fromConsole) {
-    OutLine(std::string(msg::kFileNotFound) + " - " + specs[0]);
+    OutLine(std::string(msg::kFileNotFound) + " - " + sourceNames[0]);
     ReportCount(0);
     return;
   }

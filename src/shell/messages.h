@@ -12,7 +12,6 @@ inline constexpr const char* kInvalidDrive = "Invalid drive specification";
 inline constexpr const char* kInvalidDirectory = "Invalid directory";
 inline constexpr const char* kInvalidParameter = "Invalid parameter";
 inline constexpr const char* kInvalidSwitch = "Invalid switch";
-inline constexpr const char* kInvalidPath = "Invalid path";
 inline constexpr const char* kAccessDenied = "Access denied";
 inline constexpr const char* kPathNotFound = "Path not found";
 inline constexpr const char* kRequiredParameterMissing = "Required parameter missing";
@@ -26,6 +25,5 @@ inline constexpr const char* kUnableToCreateDirectory = "Unable to create direct
 inline constexpr const char* kCannotRemoveDirectory = "Invalid path, not directory,\r\nor directory not empty";
 inline constexpr const char* kEchoOn = "ECHO is on";
 inline constexpr const char* kEchoOff = "ECHO is off";
-inline constexpr const char* kOutOfEnvironment = "Out of environment space";
 
 }  // namespace shell::msg

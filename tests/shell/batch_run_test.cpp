@@ -57,6 +57,7 @@ TEST_F(BatchRunTest, ParametersAndEnvironment) {
   Run("t.bat printbar C:\\ZANTOLIX,NOD > out.txt");
   EXPECT_EQ(ReadFile(C("OUT.TXT")),
             "[t.bat] [printbar] [C:\\ZANTOLIX] [NOD] []\r\n[printbar] [C:\\ZANTOLIX]\r\nh&h.exe %GAME% .\r\n");
+  unsetenv("GAME");
 }
 
 TEST_F(BatchRunTest, Conditions) {

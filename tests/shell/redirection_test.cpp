@@ -6,6 +6,15 @@ namespace {
 
 using RedirectionTest = ShellTest;
 
+TEST_F(RedirectionTest, WithoutRedirectionOutputLandsOnTheScreenAndClsClearsIt) {
+  Run("echo hello");
+  Run("echo there > nul");
+  EXPECT_EQ(session_.ScreenLines()[0], "hello");
+  EXPECT_EQ(session_.ScreenLines()[1], "");
+  Run("cls");
+  for (const std::string& line : session_.ScreenLines()) EXPECT_EQ(line, "");
+}
+
 TEST_F(RedirectionTest, OutputCreatesAppendsAndKeepsTheBlanksBeforeIt) {
   Run("echo one > out.txt");
   Run("echo two>>out.txt");
