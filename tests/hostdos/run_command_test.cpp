@@ -19,7 +19,7 @@ void WriteScript(const fs::path& file, const std::string& body) {
 
 TEST(RunCommand, RunsAHostProgramInTheFolderOfTheDosCurrentDirectory) {
   TempDir temp;
-  WriteScript(temp / "c" / "SUB" / "SHOW.EXE", "pwd\necho \"args=$*\"\necho \"comspec=$COMSPEC path=$PATH\"\nexit 7\n");
+  WriteScript(temp / "c" / "SUB" / "SHOW.EXE", "pwd\necho \"args=$*\"\necho \"comspec=$COMSPEC path=$DOSPATH\"\nexit 7\n");
   RunResult run = RunHostdos({"run", "--headless", "--mount", "C=" + (temp / "c").string(), "--cd", "C:\\sub",
                               "--", "show.exe", "one", "two"});
   EXPECT_EQ(run.status, 7) << run.err;
@@ -45,8 +45,11 @@ TEST(RunCommand, ReportsBadUsageAndMissingPrograms) {
   EXPECT_EQ(RunHostdos({"run", "--bogus"}).status, 2);
   EXPECT_EQ(RunHostdos({"run", "--mount", "C=" + (temp / "nothere").string(), "--", "x"}).status, 2);
   RunResult run = RunHostdos({"run", "--headless", "--mount", "C=" + (temp / "c").string(), "--", "nothere.exe"});
-  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.status, 0) << "as on DOS, a missing command leaves the errorlevel as it was";
   EXPECT_NE(run.out.find("Bad command or file name"), std::string::npos);
+  run = RunHostdos({"run", "--headless", "--mount", "C=" + (temp / "c").string(), "--",
+                    "echo", "b", "|", "sort", ">", "out.txt"});
+  EXPECT_EQ(ReadFile(temp / "c" / "out.txt"), "b \r\n") << "the line runs through the interpreter (DOS keeps the blank before the pipe)";
 }
 
 TEST(RunCommand, ReadsTheSessionConfig) {

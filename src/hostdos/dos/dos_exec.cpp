@@ -20,7 +20,7 @@ namespace hostdos::dos {
 
 namespace {
 
-enum class ProgramKind { Host, Dos, Batch, Invalid };
+enum class ProgramKind { Host, Script, Dos, Batch, Invalid };
 
 ProgramKind Classify(const Location& program) {
   std::string name = UpperName(program.name);
@@ -35,7 +35,7 @@ ProgramKind Classify(const Location& program) {
   struct stat info;
   bool runnable = stat(program.hostPath.c_str(), &info) == 0 && (info.st_mode & S_IXUSR);
   if (n >= 4 && head[0] == 0x7f && head[1] == 'E' && head[2] == 'L' && head[3] == 'F') return ProgramKind::Host;
-  if (n >= 2 && head[0] == '#' && head[1] == '!' && runnable) return ProgramKind::Host;
+  if (n >= 2 && head[0] == '#' && head[1] == '!' && runnable) return ProgramKind::Script;
   if (n >= 2 && ((head[0] == 'M' && head[1] == 'Z') || (head[0] == 'Z' && head[1] == 'M'))) return ProgramKind::Dos;
   if (extension == "COM" || extension == "EXE") return ProgramKind::Dos;
   return ProgramKind::Invalid;
@@ -56,7 +56,8 @@ std::vector<std::string> SplitParameters(std::string_view tail) {
   return words;
 }
 
-uint16_t RunHost(const Location& program, std::string_view tail, uint8_t& exitCode, const ExecRedirect& redirect) {
+uint16_t RunHost(const Location& program, std::string_view tail, uint8_t& exitCode, const ExecRedirect& redirect,
+                 bool hostScript) {
   std::string workDir = HostCurrentDirectory();
   std::string dosName = program.DosPath();
   std::vector<std::string> words = SplitParameters(tail);
@@ -81,6 +82,11 @@ uint16_t RunHost(const Location& program, std::string_view tail, uint8_t& exitCo
       // The folder vanished under the program: it starts at the drive's root instead.
     }
     setenv("HOSTDOS_TAIL", tailText.c_str(), 1);
+    if (hostScript) {
+      // A script runs host tools: it gets the host's PATH, and the DOS one as DOSPATH.
+      if (const char* dosPath = std::getenv("PATH")) setenv("DOSPATH", dosPath, 1);
+      if (const char* hostPath = std::getenv("HOSTDOS_HOST_PATH")) setenv("PATH", hostPath, 1);
+    }
     execv(program.hostPath.c_str(), argv.data());
     int error = errno;
     ssize_t ignored = write(report[1], &error, sizeof error);
@@ -115,7 +121,8 @@ uint16_t Execute(std::string_view program, std::string_view tail, uint8_t& exitC
   if (where.name.empty() || !where.exists || where.isDirectory) return kFileNotFound;
   if (tail.size() > 126) tail = tail.substr(0, 126);
   switch (Classify(where)) {
-    case ProgramKind::Host: error = RunHost(where, tail, exitCode, redirect); break;
+    case ProgramKind::Host: error = RunHost(where, tail, exitCode, redirect, false); break;
+    case ProgramKind::Script: error = RunHost(where, tail, exitCode, redirect, true); break;
     case ProgramKind::Dos: error = RunInEmulator(where, tail, exitCode); break;
     case ProgramKind::Batch:
     case ProgramKind::Invalid: return kInvalidFormat;

@@ -96,30 +96,15 @@ void SetUpEnvironment(const SessionConfig& config) {
   for (const auto& [name, value] : config.environment) setenv(name.c_str(), value.c_str(), 1);
 }
 
-// Runs the command line as COMMAND.COM would from its prompt; returns the errorlevel.
+// Runs the command line through the session's command interpreter, as typed at its prompt: internal
+// commands, batch files, programs along PATH, pipes and redirection all work. Returns the errorlevel.
 uint8_t RunDosCommandLine(const std::string& commandLine) {
-  std::string line = commandLine;
-  size_t start = line.find_first_not_of(" \t");
-  if (start == std::string::npos) return 0;
-  line = line.substr(start);
-  size_t end = line.find_first_of(" \t");
-  std::string name = line.substr(0, end);
-  std::string tail = end == std::string::npos ? std::string() : line.substr(end);
-  std::string program = dos::FindProgram(name);
   uint8_t code = 0;
-  if (program.empty()) {
-    console::WriteStdout("Bad command or file name\r\n");
-    return 1;
-  }
-  std::string upper = dos::UpperName(program);
-  uint16_t error;
-  if (upper.size() > 4 && upper.compare(upper.size() - 4, 4, ".BAT") == 0) {
-    error = dos::Execute(std::getenv("COMSPEC"), "/c " + line, code);
-  } else {
-    error = dos::Execute(program, tail, code);
-  }
+  const char* comspec = std::getenv("COMSPEC");
+  uint16_t error = dos::Execute(comspec ? comspec : "", "/c " + commandLine, code);
   if (error != dos::kOk) {
-    console::WriteStdout(std::string("Cannot run ") + program + ": " + dos::ErrorText(error) + "\r\n");
+    std::fprintf(stderr, "hostdos: cannot start the command interpreter %s: %s\n", comspec ? comspec : "",
+                 dos::ErrorText(error));
     return 1;
   }
   return code;
