@@ -48,8 +48,8 @@ void PackTime(time_t when, uint16_t& time, uint16_t& date) {
   date = static_cast<uint16_t>(((year - 1980) << 9) | ((local.tm_mon + 1) << 5) | local.tm_mday);
 }
 
-uint16_t OpenHost(const Location& where, int flags, int& handle) {
-  int fd = open(where.hostPath.c_str(), flags | O_CLOEXEC, 0666);
+uint16_t OpenHost(const std::string& hostPath, int flags, int& handle) {
+  int fd = open(hostPath.c_str(), flags | O_CLOEXEC, 0666);
   if (fd < 0) return FromErrno(errno);
   handle = fd;
   return kOk;
@@ -59,12 +59,7 @@ uint16_t CreateAt(std::string_view path, uint8_t attributes, int& handle, bool m
   Location where;
   uint16_t error = ResolveFile(path, where);
   if (error) return error;
-  if (IsNullDevice(where)) {
-    int fd = open("/dev/null", O_RDWR | O_CLOEXEC);
-    if (fd < 0) return FromErrno(errno);
-    handle = fd;
-    return kOk;
-  }
+  if (IsNullDevice(where)) return OpenHost("/dev/null", O_RDWR, handle);
   if (where.exists) {
     if (mustBeNew) return kFileExists;
     uint8_t current = 0;
@@ -73,7 +68,7 @@ uint16_t CreateAt(std::string_view path, uint8_t attributes, int& handle, bool m
   } else if (!IsShortName(where.name)) {
     return kPathNotFound;
   }
-  error = OpenHost(where, O_RDWR | O_CREAT | O_TRUNC, handle);
+  error = OpenHost(where.hostPath, O_RDWR | O_CREAT | O_TRUNC, handle);
   if (error) return error;
   // The attributes are set after the descriptor is open, so a file created read-only can still be
   // written through that handle, as on DOS.
@@ -157,12 +152,7 @@ uint16_t OpenFile(std::string_view path, Access access, int& handle) {
   Location where;
   uint16_t error = ResolveFile(path, where);
   if (error) return error;
-  if (IsNullDevice(where)) {
-    int fd = open("/dev/null", O_RDWR | O_CLOEXEC);
-    if (fd < 0) return FromErrno(errno);
-    handle = fd;
-    return kOk;
-  }
+  if (IsNullDevice(where)) return OpenHost("/dev/null", O_RDWR, handle);
   if (!where.exists) return kFileNotFound;
   if (where.isDirectory) return kAccessDenied;
   int flags = O_RDONLY;
@@ -172,7 +162,7 @@ uint16_t OpenFile(std::string_view path, Access access, int& handle) {
     uint8_t attributes = 0;
     if (ReadHostAttributes(where.hostPath, attributes) && (attributes & kReadOnly)) return kAccessDenied;
   }
-  return OpenHost(where, flags, handle);
+  return OpenHost(where.hostPath, flags, handle);
 }
 
 uint16_t ReadFile(int handle, void* buffer, uint32_t count, uint32_t& done) {

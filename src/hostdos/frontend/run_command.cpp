@@ -15,7 +15,6 @@
 #include "console/console.h"
 #include "dos/dos_exec.h"
 #include "dos/dos_files.h"
-#include "dos/dos_names.h"
 #include "frontend/config_file.h"
 #include "frontend/devices.h"
 #include "session/session.h"
