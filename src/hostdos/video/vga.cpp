@@ -1,6 +1,9 @@
 #include "video/vga.h"
 
 #include <signal.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include <cstdlib>
 #include <cstring>
@@ -34,9 +37,29 @@ void LoadDefaultPalette(Display& display) {
   display.paletteVersion.fetch_add(1);
 }
 
+// A front end that has died (or is a zombie nobody reaped) no longer clocks the session: the program
+// ends instead of waiting for ever.
 void CheckFrontEnd(SessionState& session) {
   if (session.selfClocked) return;
-  if (kill(session.frontEndPid, 0) != 0) std::_Exit(1);  // the session is gone
+  bool alive = kill(session.frontEndPid, 0) == 0;
+  if (alive) {
+    char name[64];
+    std::snprintf(name, sizeof name, "/proc/%d/stat", static_cast<int>(session.frontEndPid));
+    if (FILE* stat = std::fopen(name, "r")) {
+      char state = 0;
+      if (std::fscanf(stat, "%*d (%*[^)]) %c", &state) == 1 && (state == 'Z' || state == 'X')) alive = false;
+      std::fclose(stat);
+    }
+  }
+  if (!alive) std::_Exit(1);
+}
+
+// While the front end stops the session, waits return at once; this pause keeps a program that
+// polls in a loop until it is stopped from spinning.
+bool Ending(SessionState& session) {
+  if (!session.ending.load()) return false;
+  usleep(10000);
+  return true;
 }
 
 void AdvanceSelfClock(SessionState& session) {
@@ -87,6 +110,7 @@ void WaitRetraceStart() {
   SessionState& session = Session();
   Retrace& retrace = session.retrace;
   retrace.idlePolls.store(0);
+  if (Ending(session)) return;
   if (retrace.phase.load() == 1) WaitRetraceEnd();
   if (session.selfClocked) {
     AdvanceSelfClock(session);
@@ -106,6 +130,7 @@ void WaitRetraceStart() {
 void WaitRetraceEnd() {
   SessionState& session = Session();
   Retrace& retrace = session.retrace;
+  if (Ending(session)) return;
   if (session.headless || session.selfClocked) {
     // Without a window the retrace ends as soon as the program waits for its end.
     retrace.phase.store(0);

@@ -7,6 +7,7 @@
 #include "config/description_files.h"
 #include "config/error_screen.h"
 #include "config/fixed_text.h"
+#include "config/game_paths.h"
 #include "config/ini_file.h"
 #include "config/settings.h"
 #include "core/batch_file.h"
@@ -28,17 +29,6 @@ uint8_t keptScreen[kKeptScreenBytes];
 
 void KeepScreen() { std::memcpy(keptScreen, machine::VideoMemory(), kKeptScreenBytes); }
 void WriteScreenBack() { std::memcpy(machine::VideoMemory(), keptScreen, kKeptScreenBytes); }
-
-// {gameDrive}:{directory}\name
-LongText GamePath(const Text<80>& directory, std::string_view name) {
-  LongText path;
-  path.Append(S.gameDrive);
-  path.Append(':');
-  path.Append(directory.View());
-  path.Append('\\');
-  path.Append(name);
-  return path;
-}
 
 bool GameFileExists(const Text<80>& directory, std::string_view name) {
   return FileExists(GamePath(directory, name).View());

@@ -6,6 +6,7 @@
 #include "config/config_line.h"
 #include "config/error_screen.h"
 #include "config/fixed_text.h"
+#include "config/game_paths.h"
 #include "config/settings.h"
 #include "files/io_check.h"
 #include "files/probes.h"
@@ -23,19 +24,6 @@ constexpr uint8_t kLightGrey = 7;
 
 // The keys of ZANTOLIX.INI this run needs; reading stops once all ten have been seen.
 constexpr uint8_t kAfterGameKeys = 10;
-
-const Text<80>& VersionDir() { return S.version == CdRom ? S.cdromDir : S.harddiskDir; }
-
-// {gameDrive}:{directory}\name
-LongText GamePath(const Text<80>& directory, std::string_view name) {
-  LongText path;
-  path.Append(S.gameDrive);
-  path.Append(':');
-  path.Append(directory.View());
-  path.Append('\\');
-  path.Append(name);
-  return path;
-}
 
 void WriteBannerLine() {
   LongText banner(kBanner);
@@ -122,11 +110,7 @@ void ReturnSideSavegames() {
       DeleteFiles(parked.View());
     } else {
       machine::Write("Moving savegames. Please wait...");
-      LongText sideDir;
-      sideDir.Append(S.gameDrive);
-      sideDir.Append(':');
-      sideDir.Append(side->View());
-      MoveFiles(inPlay.View(), sideDir.View());
+      MoveFiles(inPlay.View(), GameDirectory(*side).View());
     }
   }
   machine::WriteLn();

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "config/fixed_text.h"
+#include "config/game_paths.h"
 #include "config/settings.h"
 #include "core/batch_file.h"
 #include "files/io_check.h"
@@ -14,19 +15,6 @@
 namespace {
 
 LaunchSettingsRecord& S = LaunchSettings;
-
-const Text<80>& VersionDir() { return S.version == CdRom ? S.cdromDir : S.harddiskDir; }
-
-// {gameDrive}:{directory}\name
-LongText GamePath(const Text<80>& directory, std::string_view name) {
-  LongText path;
-  path.Append(S.gameDrive);
-  path.Append(':');
-  path.Append(directory.View());
-  path.Append('\\');
-  path.Append(name);
-  return path;
-}
 
 // Between games hallfame.dat lies in the CD-ROM version directory; a hard-disk game takes it along,
 // and the after-game run brings it back, so both versions share one hall of fame.

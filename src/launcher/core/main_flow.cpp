@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "config/fixed_text.h"
+#include "config/game_paths.h"
 #include "config/settings.h"
 #include "config/start_up.h"
 #include "core/after_game.h"
@@ -21,20 +22,6 @@
 namespace {
 
 LaunchSettingsRecord& S = LaunchSettings;
-
-const Text<80>& VersionDir() { return S.version == CdRom ? S.cdromDir : S.harddiskDir; }
-
-LongText GamePath(const Text<80>& directory, std::string_view name) {
-  LongText path;
-  path.Append(S.gameDrive);
-  path.Append(':');
-  path.Append(directory.View());
-  if (!name.empty()) {
-    path.Append('\\');
-    path.Append(name);
-  }
-  return path;
-}
 
 // The number value of a collection text, kept in one byte; a text that is not a number gives 0.
 uint8_t CollectionNumber(std::string_view text) {
@@ -59,12 +46,12 @@ void PutFixedCollectionInPlace() {
   if (S.multiCollectionNumber == 0) return;  // the normal maps: nothing to copy
   if (S.compressMultiMaps == Off) {
     ShowStatus("copying multiplayer maps...");
-    CopyFiles(FixedCollectionDir().View(), GamePath(VersionDir(), "").View());
+    CopyFiles(FixedCollectionDir().View(), GameDirectory(VersionDir()).View());
   } else {
     ShowStatus("unpacking multiplayer maps...");
     LongText archive = FixedCollectionDir();
     archive.Append("\\hhmaps");
-    UnzipArchive(archive.View(), GamePath(VersionDir(), "").View());
+    UnzipArchive(archive.View(), GameDirectory(VersionDir()).View());
   }
 }
 
