@@ -29,6 +29,7 @@ class AnsiEcho : public testing::TestWithParam<AnsiCase> {};
 TEST_P(AnsiEcho, ConsoleColoursAfterTheProgram) {
   const AnsiCase& c = GetParam();
   DemoCopy demo;
+  demo.SetIni("autostart", "cd");  // no version screen: this session has no input
   test_support::InProcessSession session;
   session.Mount('C', demo.root() / "c", true);
   session.Mount('D', demo.root() / "d");

@@ -60,9 +60,18 @@ fs::path DemoCopy::Find(const fs::path& drive, const std::string& dosPath) const
 fs::path DemoCopy::C(const std::string& dosPath) const { return Find(root_.path() / "c", dosPath); }
 fs::path DemoCopy::D(const std::string& dosPath) const { return Find(root_.path() / "d", dosPath); }
 
-RunResult DemoCopy::Run(const std::string& commandLine, const std::vector<std::string>& options) const {
+RunResult DemoCopy::Run(const std::string& commandLine, const std::vector<std::string>& options,
+                        const std::vector<std::string>& script) const {
   std::vector<std::string> args = {"run", "--headless", "--config", (root_.path() / "hostdos.conf").string(),
                                    "--idle-limit", "5"};
+  if (!script.empty()) {
+    std::string text;
+    for (const std::string& line : script) text += line + "\n";
+    fs::path file = root_.path() / "input.txt";
+    test_support::WriteFile(file, text);
+    args.push_back("--input");
+    args.push_back(file.string());
+  }
   args.insert(args.end(), options.begin(), options.end());
   args.push_back("--");
   args.push_back(commandLine);

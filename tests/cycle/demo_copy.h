@@ -23,8 +23,10 @@ class DemoCopy {
   fs::path D(const std::string& dosPath = "") const;
   const fs::path& root() const { return root_.path(); }
 
-  // Runs the DOS command line headless in C:\ZANTOLIX with the demo's hostdos.conf.
-  RunResult Run(const std::string& commandLine, const std::vector<std::string>& options = {}) const;
+  // Runs the DOS command line headless in C:\ZANTOLIX with the demo's hostdos.conf; `script` holds the
+  // lines of an input script (the user's keys and clicks), if any.
+  RunResult Run(const std::string& commandLine, const std::vector<std::string>& options = {},
+                const std::vector<std::string>& script = {}) const;
 
   // Sets the value of a settings line ("#key=value") of ZANTOLIX.INI.
   void SetIni(const std::string& key, const std::string& value) const;

@@ -25,7 +25,7 @@ TEST(DosGameCycle, DosGameRunsInTheEmulatorBetweenLaunchAndAfterGameRun) {
   ASSERT_EQ(std::system(assemble.c_str()), 0);
   ASSERT_NE(ReadFile(game).substr(0, 2), "MZ");
 
-  RunResult run = demo.Run("zantolix.bat");
+  RunResult run = demo.Run("zantolix.bat", {}, {"key c"});  // the CD-ROM version
 
   ASSERT_EQ(run.status, 0) << run.out << run.err;
   Names log = Lines(ReadFile(demo.D("HHGAME.LOG")));

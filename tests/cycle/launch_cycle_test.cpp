@@ -1,7 +1,7 @@
 // The whole cycle as a user runs it: `hostdos run -- zantolix.bat` on a copy of the demo installation.
-// The menu run launches (the screens take their first choices), the batch file that the launcher
-// rewrote runs the stand-in game and the after-game run; a game that dies leaves the crash marker,
-// and the next zantolix.bat repairs and shows the menus again.
+// The menu run launches (the user picks the version, the other screens take their first choices),
+// the batch file that the launcher rewrote runs the stand-in game and the after-game run; a game that
+// dies leaves the crash marker, and the next zantolix.bat repairs and shows the menus again.
 #include <gtest/gtest.h>
 
 #include "demo_copy.h"
@@ -12,6 +12,10 @@ namespace {
 using test_support::ReadFile;
 using test_support::WriteFile;
 using Names = std::vector<std::string>;
+
+// The user's choice on the version screen, the first of the menus.
+const Names kChooseCdRom = {"key c"};
+const Names kChooseHardDisk = {"key h"};
 
 Names BatchLines(const DemoCopy& demo) { return Lines(ReadFile(demo.C("ZANTOLIX\\ZANTOLIX.BAT"))); }
 
@@ -24,7 +28,7 @@ size_t GameRuns(const DemoCopy& demo) {
 
 TEST(LaunchCycle, MenusGameAndAfterGameRunToTheEnd) {
   DemoCopy demo;
-  RunResult run = demo.Run("zantolix.bat");
+  RunResult run = demo.Run("zantolix.bat", {}, kChooseCdRom);
 
   ASSERT_EQ(run.status, 0) << run.out << run.err;
   Names bat = BatchLines(demo);
@@ -48,7 +52,7 @@ TEST(LaunchCycle, MenusGameAndAfterGameRunToTheEnd) {
 TEST(LaunchCycle, CrashLeavesTheMarkerAndTheNextRunRepairs) {
   DemoCopy demo;
   WriteFile(demo.D("") / "CRASH.NOW", "");
-  RunResult crashed = demo.Run("zantolix.bat");
+  RunResult crashed = demo.Run("zantolix.bat", {}, kChooseCdRom);
 
   EXPECT_NE(crashed.status, 0) << crashed.out << crashed.err;
   EXPECT_TRUE(fs::exists(demo.C("ZANTOLIX\\HHCRASH.HHX")));
@@ -57,7 +61,7 @@ TEST(LaunchCycle, CrashLeavesTheMarkerAndTheNextRunRepairs) {
   WriteFile(demo.D("HH\\HHCD") / "SAVEGAME.007", "saved before the crash");
   fs::remove(demo.D("CRASH.NOW"));
 
-  RunResult next = demo.Run("zantolix.bat");
+  RunResult next = demo.Run("zantolix.bat", {}, kChooseCdRom);
 
   ASSERT_EQ(next.status, 0) << next.out << next.err;
   EXPECT_TRUE(HasLinesInOrder(next.out, {BannerLine(), "Fixing Harrow & Hold after crash...", "",
@@ -79,7 +83,7 @@ TEST(LaunchCycle, HardDiskLaunchTakesTheHallOfFameAlongAndTheRepairReturnsIt) {
   DemoCopy demo;
   std::string hallOfFame = ReadFile(demo.D("HH\\HHCD\\HALLFAME.DAT"));
   WriteFile(demo.D("") / "CRASH.NOW", "");
-  RunResult crashed = demo.Run("zantolix.bat", {"--cdrom", "no"});
+  RunResult crashed = demo.Run("zantolix.bat", {"--cdrom", "no"}, kChooseHardDisk);
 
   EXPECT_TRUE(fs::exists(demo.C("ZANTOLIX\\HHCRASH.HHX"))) << crashed.out << crashed.err;
   EXPECT_EQ(FilesIn(demo.D("HH\\HHCD"), "HALLFAME"), Names{}) << crashed.out;
@@ -87,7 +91,7 @@ TEST(LaunchCycle, HardDiskLaunchTakesTheHallOfFameAlongAndTheRepairReturnsIt) {
   EXPECT_EQ(Lines(ReadFile(demo.D("HHGAME.LOG"))), (Names{"cwd=D:\\HH\\HHHD args= -cd\\hh\\mix "}));
   fs::remove(demo.D("CRASH.NOW"));
 
-  RunResult next = demo.Run("zantolix.bat", {"--cdrom", "no"});
+  RunResult next = demo.Run("zantolix.bat", {"--cdrom", "no"}, kChooseHardDisk);
 
   ASSERT_EQ(next.status, 0) << next.out << next.err;
   EXPECT_EQ(GameRuns(demo), 2u);

@@ -92,41 +92,57 @@ struct PngImage {
   bool ok = false;
 };
 
+// libpng reports faults through longjmp: the reading steps keep no objects with destructors.
+struct PngReader {
+  std::FILE* file = nullptr;
+  png_structp png = nullptr;
+  png_infop info = nullptr;
+  ~PngReader() {
+    if (png) png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
+    if (file) std::fclose(file);
+  }
+};
+
+inline bool ReadPngInfo(PngReader& reader) {
+  if (setjmp(png_jmpbuf(reader.png))) return false;
+  png_init_io(reader.png, reader.file);
+  png_read_info(reader.png, reader.info);
+  return true;
+}
+
+inline bool ReadPngRows(PngReader& reader, png_bytep* rows) {
+  if (setjmp(png_jmpbuf(reader.png))) return false;
+  png_read_image(reader.png, rows);
+  png_read_end(reader.png, nullptr);
+  return true;
+}
+
 inline PngImage ReadPng(const fs::path& file) {
   PngImage image;
-  std::FILE* in = std::fopen(file.c_str(), "rb");
-  if (!in) return image;
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_read_struct(&png, &info, nullptr);
-    std::fclose(in);
-    return PngImage{};
-  }
-  png_init_io(png, in);
-  png_read_info(png, info);
-  image.width = static_cast<int>(png_get_image_width(png, info));
-  image.height = static_cast<int>(png_get_image_height(png, info));
-  image.colourType = png_get_color_type(png, info);
-  image.bitDepth = png_get_bit_depth(png, info);
+  PngReader reader;
+  reader.file = std::fopen(file.c_str(), "rb");
+  if (!reader.file) return image;
+  reader.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  if (reader.png) reader.info = png_create_info_struct(reader.png);
+  if (!reader.info || !ReadPngInfo(reader)) return image;
+  image.width = static_cast<int>(png_get_image_width(reader.png, reader.info));
+  image.height = static_cast<int>(png_get_image_height(reader.png, reader.info));
+  image.colourType = png_get_color_type(reader.png, reader.info);
+  image.bitDepth = png_get_bit_depth(reader.png, reader.info);
   png_colorp colours = nullptr;
   int count = 0;
-  if (png_get_PLTE(png, info, &colours, &count)) {
+  if (png_get_PLTE(reader.png, reader.info, &colours, &count)) {
     for (int i = 0; i < count; ++i) {
       image.palette.push_back(colours[i].red);
       image.palette.push_back(colours[i].green);
       image.palette.push_back(colours[i].blue);
     }
   }
-  size_t rowBytes = png_get_rowbytes(png, info);
+  size_t rowBytes = png_get_rowbytes(reader.png, reader.info);
   image.bytes.resize(rowBytes * static_cast<size_t>(image.height));
   std::vector<png_bytep> rows(static_cast<size_t>(image.height));
   for (int y = 0; y < image.height; ++y) rows[y] = &image.bytes[rowBytes * static_cast<size_t>(y)];
-  png_read_image(png, rows.data());
-  png_read_end(png, nullptr);
-  png_destroy_read_struct(&png, &info, nullptr);
-  std::fclose(in);
-  image.ok = true;
+  image.ok = ReadPngRows(reader, rows.data());
   return image;
 }
 

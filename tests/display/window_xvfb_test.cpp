@@ -25,6 +25,10 @@
 
 extern char** environ;
 
+// The libraries under the window keep allocations to the end that the leak checker would report:
+// D-Bus (which SDL opens for the screen saver and input methods).
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+
 namespace hostdos::frontend {
 namespace {
 
@@ -172,6 +176,12 @@ class WindowTest : public testing::Test {
     xvfb_ = std::make_unique<Xvfb>();
     ASSERT_FALSE(xvfb_->display().empty()) << "Xvfb did not start";
     setenv("DISPLAY", xvfb_->display().c_str(), 1);
+#if defined(__SANITIZE_ADDRESS__)
+    // Mesa, unloaded at SDL_Quit, leaves allocations that the leak checker can no longer name: the
+    // sanitizer build draws without OpenGL.
+    setenv("SDL_RENDER_DRIVER", "software", 1);
+    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
+#endif
     session_ = CreateSession(sessionName_);
     ASSERT_NE(session_, nullptr);
     session_->flags.mouse = 1;
@@ -193,7 +203,7 @@ class WindowTest : public testing::Test {
 
   // The window's id, once it is mapped, with the input focus given to it.
   std::string FocusWindow() {
-    std::string id = Capture("xdotool search --sync --name '^" + title_ + "$' 2>/dev/null | head -1");
+    std::string id = Capture("timeout 10 xdotool search --sync --name '^" + title_ + "$' 2>/dev/null | head -1");
     if (!id.empty()) Capture("xdotool windowfocus --sync " + id);
     return id;
   }
@@ -354,7 +364,11 @@ TEST_F(WindowTest, IdleMenuCostsAlmostNothing) {
   EXPECT_EQ(status, -1);
   RecordProperty("front_end_cpu_percent", std::to_string(frontEndPercent));
   std::printf("idle front end: %.2f %% of one core\n", frontEndPercent);
+#if defined(__SANITIZE_ADDRESS__)
+  EXPECT_LT(frontEndPercent, 3.0);  // every memory access checked
+#else
   EXPECT_LT(frontEndPercent, 1.0);
+#endif
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ std::string Golden(const std::string& name) { return ReadFile(fs::path(ZANTOLIX_
 
 TEST(LaunchGame, WritesTheLaunchVariantAndTheCrashMarkerAndEndsWithExitCode0) {
   LauncherTree tree;
-  RunResult result = RunLauncher(tree, {});
+  RunResult result = RunLauncher(tree, {.script = {"key c"}});
   ASSERT_EQ(result.status, 0) << result.out << result.err;
   EXPECT_EQ(ReadFile(tree.program / "ZANTOLIX.BAT"), Golden("launch_variant_cd_gdi.bat"));
   ASSERT_TRUE(fs::exists(tree.program / "HHCRASH.HHX"));
@@ -58,6 +58,7 @@ struct GameLineCase {
   std::vector<std::pair<std::string, std::string>> ini;  // changed INI values
   std::vector<std::string> options;                      // of hostdos run
   std::string gameLine, afterGameLine, repairLine;
+  std::vector<std::string> script = {"key c"};           // the choice on the version screen
 };
 
 TEST(LaunchGame, GameAndAfterGameLines) {
@@ -69,9 +70,9 @@ TEST(LaunchGame, GameAndAfterGameLines) {
       {"mode words are case-sensitive", {"PRINTBAR"}, {}, {}, "h&h.exe PRINTBAR ",
        "zantolix.exe printbar C:\\ZANTOLIX GDI cd D:\\", "zantolix.exe fix C:\\ZANTOLIX GDI cd"},
       {"hard-disk version", {}, {{"#autostart", "hd"}}, {}, "h&h.exe -cd\\hh ",
-       "zantolix.exe printbar C:\\ZANTOLIX GDI hd D:\\", "zantolix.exe fix C:\\ZANTOLIX GDI hd"},
+       "zantolix.exe printbar C:\\ZANTOLIX GDI hd D:\\", "zantolix.exe fix C:\\ZANTOLIX GDI hd", {}},
       {"pick without a CD-ROM driver", {"Fix"}, {}, {"--cdrom", "no"}, "h&h.exe -cd\\hh Fix ",
-       "zantolix.exe printbar C:\\ZANTOLIX GDI hd D:\\", "zantolix.exe fix C:\\ZANTOLIX GDI hd"},
+       "zantolix.exe printbar C:\\ZANTOLIX GDI hd D:\\", "zantolix.exe fix C:\\ZANTOLIX GDI hd", {"key h"}},
       {"normal mode", {}, {{"#seperate_savegames", "off"}}, {}, "h&h.exe ",
        "zantolix.exe printbar C:\\ZANTOLIX NOR cd D:\\", "zantolix.exe fix C:\\ZANTOLIX NOR cd"},
   };
@@ -80,7 +81,7 @@ TEST(LaunchGame, GameAndAfterGameLines) {
     LauncherTree tree;
     for (const auto& [key, value] : c.ini) SetIniValue(tree.ini, key, value);
     tree.WriteIni();
-    RunResult result = RunLauncher(tree, {.parameters = c.parameters, .options = c.options});
+    RunResult result = RunLauncher(tree, {.parameters = c.parameters, .script = c.script, .options = c.options});
     ASSERT_EQ(result.status, 0) << result.out << result.err;
     std::vector<std::string> lines = CrLfLines(ReadFile(tree.program / "ZANTOLIX.BAT"));
     ASSERT_EQ(lines.size(), 20u);
@@ -98,7 +99,7 @@ TEST(LaunchGame, GameDriveDirectoryIsTheOneFoundAtStartUp) {
   WriteFile(tree.Game("HHCD/HERE.TAG"), "");
   WriteFile(tree.program / "T.BAT",
             "@echo off\r\nd:\r\ncd \\other\r\nc:\r\nzantolix.exe\r\nif exist here.tag echo IN-VERSION-DIR\r\n");
-  RunResult result = RunLauncher(tree, {.command = "t.bat"});
+  RunResult result = RunLauncher(tree, {.script = {"key c"}, .command = "t.bat"});
   ASSERT_EQ(result.status, 0) << result.out << result.err;
   std::vector<std::string> lines = CrLfLines(ReadFile(tree.program / "ZANTOLIX.BAT"));
   ASSERT_EQ(lines.size(), 20u);
@@ -118,7 +119,7 @@ TEST(LaunchGame, TheRewrittenBatchFileRunsTheGameInTheVersionDirectory) {
   InstallTaggingGame(tree);
   // Whichever variant is running, the interpreter goes on at offset 109 of the rewritten file.
   WriteFile(tree.program / "ZANTOLIX.BAT", Golden("regenerated_variant.bat"));
-  RunResult result = RunLauncher(tree, {.command = "zantolix.bat"});
+  RunResult result = RunLauncher(tree, {.script = {"key c"}, .command = "zantolix.bat"});
   EXPECT_TRUE(fs::exists(tree.Game("HHCD/GAMERAN.TAG"))) << result.out << result.err;
 }
 
@@ -138,7 +139,7 @@ TEST(LaunchGame, FileErrorsEndWithTheRunTimeIoErrorReport) {
     LauncherTree tree;
     fs::create_directories(tree.program / "HHCRASH.HHX");
     std::string before = ReadFile(tree.program / "ZANTOLIX.BAT");
-    RunResult result = RunLauncher(tree, {});
+    RunResult result = RunLauncher(tree, {.script = {"key c"}});
     EXPECT_EQ(result.status, 105) << result.out << result.err;
     EXPECT_NE(result.out.find("DOS error 5"), std::string::npos) << result.out;
     // The marker comes first: the batch file is still the old one.
@@ -149,7 +150,7 @@ TEST(LaunchGame, FileErrorsEndWithTheRunTimeIoErrorReport) {
     LauncherTree tree;
     fs::remove(tree.program / "ZANTOLIX.BAT");
     fs::create_directories(tree.program / "ZANTOLIX.BAT");
-    RunResult result = RunLauncher(tree, {});
+    RunResult result = RunLauncher(tree, {.script = {"key c"}});
     EXPECT_EQ(result.status, 105) << result.out << result.err;
     EXPECT_NE(result.out.find("DOS error 5"), std::string::npos) << result.out;
   }

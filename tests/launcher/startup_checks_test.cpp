@@ -62,6 +62,9 @@ std::vector<std::string> Keys(const std::vector<std::string>& keys) {
   return script;
 }
 
+// A run that gets through start-up reaches the version screen, where the CD-ROM version is chosen.
+const std::vector<std::string> kChooseCdRom = Keys({"c"});
+
 const std::vector<std::string> kMissionsQuestion = {
     " ■ SinglePlayer-missions exist in your CD-ROM version directory.", "   Continuing will delete them.", "",
     "   Do you wish to continue? "};
@@ -70,7 +73,7 @@ TEST(StartUp, LeftoverMissionsAreDeletedAfterAYes) {
   LauncherTree tree;
   WriteFile(tree.Game("HHCD/SCG01EA.INI"), "m");
   WriteFile(tree.Game("HHCD/SCB01EA.BIN"), "m");
-  RunResult result = RunLauncher(tree, {.script = Keys({"x", "y"})});
+  RunResult result = RunLauncher(tree, {.script = Keys({"x", "y", "c"})});
   EXPECT_EQ(result.status, 0) << result.out << result.err;
   EXPECT_TRUE(HasLinesInOrder(result.out, kMissionsQuestion)) << result.out;
   EXPECT_FALSE(fs::exists(tree.Game("HHCD/SCG01EA.INI")));
@@ -92,7 +95,7 @@ TEST(StartUp, LeftoverMissionsStayAfterANo) {
 TEST(StartUp, LeftoverMissionsOnTheHardDiskAreAskedAboutAsHarddisk) {
   LauncherTree tree;
   WriteFile(tree.Game("HH/SCB02EA.BIN"), "m");
-  RunResult result = RunLauncher(tree, {.script = Keys({"Y"})});
+  RunResult result = RunLauncher(tree, {.script = Keys({"Y", "c"})});
   EXPECT_EQ(result.status, 0) << result.out << result.err;
   EXPECT_TRUE(HasLinesInOrder(result.out, {" ■ SinglePlayer-missions exist in your Harddisk version directory."}))
       << result.out;
@@ -105,7 +108,7 @@ TEST(StartUp, WithTheNormalMissionsLeftoversAreLeftAlone) {
   SetIniValue(tree.ini, "#autouse_singleplayermission_collection", "normal");
   tree.WriteIni();
   WriteFile(tree.Game("HHCD/SCG01EA.INI"), "m");
-  RunResult result = RunLauncher(tree, {});
+  RunResult result = RunLauncher(tree, {.script = kChooseCdRom});
   EXPECT_EQ(result.status, 0) << result.out << result.err;
   EXPECT_EQ(result.out.find("ERROR:"), std::string::npos) << result.out;
   EXPECT_TRUE(fs::exists(tree.Game("HHCD/SCG01EA.INI")));
@@ -117,7 +120,7 @@ TEST(StartUp, AMissingFixedMapCollectionAsksAndGoesOnWithEitherAnswer) {
     LauncherTree tree;
     SetIniValue(tree.ini, "#autouse_multiplayermap_collection", "7");
     tree.WriteIni();
-    RunResult result = RunLauncher(tree, {.script = Keys({answer})});
+    RunResult result = RunLauncher(tree, {.script = Keys({answer, "c"})});
     EXPECT_EQ(result.status, 0) << result.out << result.err;
     EXPECT_TRUE(HasLinesInOrder(
         result.out, {" ■ Error in ZANTOLIX.INI.", "   The specified default multiplayer map collection could not be found.",
@@ -128,7 +131,7 @@ TEST(StartUp, AMissingFixedMapCollectionAsksAndGoesOnWithEitherAnswer) {
   LauncherTree present;
   SetIniValue(present.ini, "#autouse_multiplayermap_collection", "2");
   present.WriteIni();
-  RunResult result = RunLauncher(present, {});
+  RunResult result = RunLauncher(present, {.script = kChooseCdRom});
   EXPECT_EQ(result.status, 0) << result.out << result.err;
   EXPECT_EQ(result.out.find("ERROR:"), std::string::npos);
 }
@@ -167,7 +170,8 @@ TEST(StartUp, WithoutCdRomDriverAndHardDiskVersionError12EndsTheRun) {
 
 TEST(StartUp, PickWithoutCdRomDriverGoesToTheHardDiskVersionWithoutAQuestion) {
   LauncherTree tree;
-  RunResult result = RunLauncher(tree, {.options = {"--cdrom", "no"}});
+  // The version screen offers the hard-disk version alone and starts with the focus on it.
+  RunResult result = RunLauncher(tree, {.script = Keys({"Enter"}), .options = {"--cdrom", "no"}});
   EXPECT_EQ(result.status, 0) << result.out << result.err;
   EXPECT_EQ(result.out.find("ERROR:"), std::string::npos) << result.out;
   EXPECT_EQ(GameLine(tree), "h&h.exe -cd\\hh ");
@@ -177,7 +181,7 @@ TEST(StartUp, StraySavegamesAreDeletedAfterAYes) {
   LauncherTree tree;
   WriteFile(tree.Game("HHCD/SAVEGAME.001"), "s");
   WriteFile(tree.Game("HH/SAVEGAME.002"), "s");
-  RunResult result = RunLauncher(tree, {.script = Keys({"y", "y"})});
+  RunResult result = RunLauncher(tree, {.script = Keys({"y", "y", "c"})});
   EXPECT_EQ(result.status, 0) << result.out << result.err;
   EXPECT_TRUE(HasLinesInOrder(result.out,
                               {" ■ Savegames exist in your CD-ROM version directory.",
@@ -206,7 +210,7 @@ TEST(StartUp, SavegamesAreNotCheckedWhenTheyAreNotKeptApart) {
   SetIniValue(tree.ini, "#seperate_savegames", "off");
   tree.WriteIni();
   WriteFile(tree.Game("HHCD/SAVEGAME.001"), "s");
-  RunResult result = RunLauncher(tree, {});
+  RunResult result = RunLauncher(tree, {.script = kChooseCdRom});
   EXPECT_EQ(result.status, 0) << result.out << result.err;
   EXPECT_TRUE(fs::exists(tree.Game("HHCD/SAVEGAME.001")));
 }
@@ -215,7 +219,7 @@ TEST(StartUp, SwapFilesAndFilesWithoutExtensionAreCleanedUpInBothVersionDirector
   LauncherTree tree;
   for (const char* file : {"HHCD/A.SWP", "HHCD/NOEXT", "HH/B.SWP", "HH/TEMP"}) WriteFile(tree.Game(file), "x");
   WriteFile(tree.Game("HH/KEEP.DAT"), "x");
-  RunResult result = RunLauncher(tree, {});
+  RunResult result = RunLauncher(tree, {.script = kChooseCdRom});
   EXPECT_EQ(result.status, 0) << result.out << result.err;
   for (const char* file : {"HHCD/A.SWP", "HHCD/NOEXT", "HH/B.SWP", "HH/TEMP"}) {
     EXPECT_FALSE(fs::exists(tree.Game(file))) << file;

@@ -59,7 +59,7 @@ Window::~Window() {
   if (source_) SDL_DestroyTexture(source_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
-  //SDL_Quit();
+  SDL_Quit();
 }
 
 Rect Window::Area() const {

@@ -1,4 +1,155 @@
 #include "screen/menu_screen.h"
 
-// Stands in until the menu screens are drawn: the status line shows nothing yet.
-void ShowStatus(std::string_view) {}
+#include "config/error_screen.h"
+#include "config/settings.h"
+#include "screen/bitmap_text.h"
+#include "screen/drawing.h"
+#include "screen/keyboard.h"
+#include "screen/mouse.h"
+#include "screen/picture_sheet.h"
+#include "screen/video_mode.h"
+
+namespace {
+
+LaunchSettingsRecord& S = LaunchSettings;
+
+uint8_t ItemCount(MenuItems items) { return static_cast<uint8_t>(items.size()); }
+
+char LowerCaseLetter(uint16_t key) {
+  if (key >= 'A' && key <= 'Z') return static_cast<char>(key - 'A' + 'a');
+  return static_cast<char>(key);
+}
+
+}  // namespace
+
+bool PointerIn(const HitBox& box) {
+  return MouseX() >= box.left && MouseX() <= box.right && MouseY() >= box.top && MouseY() <= box.bottom;
+}
+
+void DrawMenuBackground(CornerOrnaments ornaments) {
+  FillBox(0, MenuArea.x1, MenuArea.y1, MenuArea.x2, MenuArea.y2);
+  if (ornaments == WideOrnaments) {
+    DrawPicture(2, 55, WideOrnamentLeft);
+    DrawPicture(262, 55, WideOrnamentRight);
+  } else {
+    DrawPicture(2, 55, SmallOrnamentLeft);
+    DrawPicture(298, 55, SmallOrnamentRight);
+  }
+}
+
+void DrawItem(MenuItems items, uint8_t item, uint8_t style) {
+  if (item < 1 || item > ItemCount(items)) return;
+  const MenuItem& m = items[item - 1];
+  DrawText(style, m.column, m.row, m.label);
+}
+
+void RedrawItems(MenuItems items, ItemSet shown) {
+  if (S.currentItem == S.drawnItem) return;
+  MouseHide();
+  for (uint8_t item = 1; item <= ItemCount(items); ++item) {
+    if (Shows(shown, item)) DrawItem(items, item, ButtonNormal);
+  }
+  if (Shows(shown, S.currentItem)) DrawItem(items, S.currentItem, ButtonFocused);
+  MouseShow();
+  S.drawnItem = S.currentItem;
+}
+
+void DrawPressed(MenuItems items, uint8_t item) {
+  MouseHide();
+  DrawItem(items, item, ButtonPressed);
+  MouseShow();
+}
+
+uint8_t ClickedItem(MenuItems items, ItemSet shown) {
+  if (!MouseButtonIs(1)) return 0;
+  for (uint8_t item = 1; item <= ItemCount(items); ++item) {
+    if (Shows(shown, item) && PointerIn(items[item - 1].box)) return item;
+  }
+  return 0;
+}
+
+void DrawClicked(MenuItems items, ItemSet shown, uint8_t item) {
+  MouseHide();
+  for (uint8_t other = 1; other <= ItemCount(items); ++other) {
+    if (other != item && Shows(shown, other)) DrawItem(items, other, ButtonNormal);
+  }
+  DrawItem(items, item, ButtonPressed);
+}
+
+void FinishClick() {
+  MouseShow();
+  while (!MouseButtonIsNot(1)) WaitRetrace();
+  if (S.exitRequested == 1) AbortToDos();
+}
+
+uint16_t ReadMenuKey() {
+  uint8_t key = PollKey();
+  if (key != 0) {
+    S.lastKey = static_cast<char>(key);
+    return key;
+  }
+  uint8_t scanCode = PollKey();
+  S.lastKey = 0;
+  return scanCode == 0 ? 0 : Extended(scanCode);
+}
+
+uint8_t PreviousItem(MenuItems items, ItemSet shown, uint8_t item) {
+  uint8_t count = ItemCount(items);
+  uint8_t candidate = item;
+  for (uint8_t step = 0; step < count; ++step) {
+    candidate = candidate <= 1 ? count : static_cast<uint8_t>(candidate - 1);
+    if (Shows(shown, candidate)) return candidate;
+  }
+  return item;
+}
+
+uint8_t NextItem(MenuItems items, ItemSet shown, uint8_t item) {
+  uint8_t count = ItemCount(items);
+  uint8_t candidate = item;
+  for (uint8_t step = 0; step < count; ++step) {
+    candidate = candidate >= count ? 1 : static_cast<uint8_t>(candidate + 1);
+    if (Shows(shown, candidate)) return candidate;
+  }
+  return item;
+}
+
+bool MoveFocus(MenuItems items, ItemSet shown, uint16_t key) {
+  switch (key) {
+    case Extended(KeyLeft):
+    case Extended(KeyUp):
+    case Extended(KeyShiftTab):
+      S.currentItem = PreviousItem(items, shown, S.currentItem);
+      return true;
+    case Extended(KeyRight):
+    case Extended(KeyDown):
+    case KeyTab:
+      S.currentItem = NextItem(items, shown, S.currentItem);
+      return true;
+    default:
+      return false;
+  }
+}
+
+uint8_t ShortcutItem(std::span<const ShortcutKey> letters, ItemSet shown, uint16_t key) {
+  if (key == 0 || key > 0xFF) return 0;
+  char letter = LowerCaseLetter(key);
+  for (const ShortcutKey& shortcut : letters) {
+    if (shortcut.letter == letter && Shows(shown, shortcut.item)) return shortcut.item;
+  }
+  return 0;
+}
+
+void FocusItem(uint8_t item) {
+  S.currentItem = item;
+  S.drawnItem = 0;
+}
+
+void ShowStatus(std::string_view message) {
+  std::string_view line = message.substr(0, 80);
+  WaitRetrace();
+  MouseHide();
+  DrawMenuBackground(SmallOrnaments);
+  // Centred near pixel 160. A line too long for that starts at the left edge instead of left of it.
+  uint16_t column = line.size() <= 54 ? static_cast<uint16_t>((56 - line.size()) / 2) : 1;
+  DrawText(PlainText, column, 90, line);
+}

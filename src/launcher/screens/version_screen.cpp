@@ -1,12 +1,98 @@
 #include "screens/version_screen.h"
 
+#include "config/error_screen.h"
 #include "config/settings.h"
 #include "config/start_up.h"
+#include "screen/bitmap_text.h"
+#include "screen/keyboard.h"
+#include "screen/menu_screen.h"
+#include "screen/mouse.h"
+#include "screen/video_mode.h"
 
-// Until the screen is drawn, the choice is the button that would have the focus: the CD-ROM version
-// while a CD-ROM driver is loaded, else the hard-disk version.
+namespace {
+
+LaunchSettingsRecord& S = LaunchSettings;
+
+constexpr uint8_t kCdRomItem = 1;
+constexpr uint8_t kHardDiskItem = 2;
+constexpr uint8_t kExitItem = 3;
+
+// The boxes are those of the screen's own hit test, in driver units: 203 < x < 443 for both version
+// buttons, 275 < x < 371 for exit.
+constexpr MenuItem kItems[] = {
+    {"[  cd-rom version  ]", 18, 80, {204, 80, 442, 88}},
+    {"[ harddisk version ]", 18, 100, {204, 100, 442, 108}},
+    {"[ exit ]", 24, 120, {276, 120, 370, 128}},
+};
+
+constexpr ShortcutKey kLetters[] = {
+    {'c', kCdRomItem}, {'h', kHardDiskItem}, {'e', kExitItem}, {'x', kExitItem},
+};
+
+// The CD-ROM button is there only while a CD-ROM driver is loaded; asked anew at every use.
+ItemSet ShownItems() {
+  ItemSet shown = ItemBit(kHardDiskItem) | ItemBit(kExitItem);
+  if (CdRomDriverPresent()) shown |= ItemBit(kCdRomItem);
+  return shown;
+}
+
+void Choose(uint8_t item) {
+  if (item == kCdRomItem) S.version = CdRom;
+  if (item == kHardDiskItem) S.version = HardDisk;
+  if (item == kExitItem) S.exitRequested = 1;
+}
+
+void DrawScreen() {
+  MouseHide();
+  DrawMenuBackground(WideOrnaments);
+  S.drawnItem = 0;
+  S.lastKey = 0;
+  if (CdRomDriverPresent()) {
+    S.currentItem = kCdRomItem;
+    MouseSetPos(320, 84);
+  } else {
+    S.currentItem = kHardDiskItem;
+    MouseSetPos(320, 104);
+  }
+  DrawText(Heading, 20, 60, "[please choose:]");
+}
+
+// One pass of the screen. A shortcut letter read in one pass moves the focus; the pass after it,
+// once the item is drawn focused, takes the letter's action.
+void Pass() {
+  WaitRetrace();
+  RedrawItems(kItems, ShownItems());
+
+  if (uint8_t hit = ClickedItem(kItems, ShownItems())) {
+    DrawClicked(kItems, ShownItems(), hit);
+    Choose(hit);
+    FinishClick();
+  }
+
+  if (uint8_t item = ShortcutItem(kLetters, ShownItems(), static_cast<uint8_t>(S.lastKey))) Choose(item);
+
+  MouseShow();
+  uint16_t key = ReadMenuKey();
+  if (key == Extended(KeyAltX)) {
+    DrawPressed(kItems, kExitItem);
+    S.exitRequested = 1;
+  } else if (key == KeyEnter) {
+    DrawPressed(kItems, S.currentItem);
+    Choose(S.currentItem);
+  } else if (uint8_t item = ShortcutItem(kLetters, ShownItems(), key)) {
+    FocusItem(item);
+  } else {
+    MoveFocus(kItems, ShownItems(), key);  // every other key is ignored
+  }
+
+  if (S.exitRequested == 1) AbortToDos();
+}
+
+}  // namespace
+
 void ChooseVersion() {
-  if (LaunchSettings.noHarddiskVersion == 1) LaunchSettings.version = CdRom;
-  if (LaunchSettings.version != Pick) return;
-  LaunchSettings.version = CdRomDriverPresent() ? CdRom : HardDisk;
+  if (S.noHarddiskVersion == 1) S.version = CdRom;
+  if (S.version != Pick) return;
+  DrawScreen();
+  while (S.version == Pick) Pass();
 }
