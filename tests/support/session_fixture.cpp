@@ -164,6 +164,6 @@ void WriteFile(const fs::path& file, const std::string& bytes) {
 fs::path BinDir() { return ZANTOLIX_BIN_DIR; }
 fs::path ZDriveDir() { return fs::path(ZANTOLIX_BIN_DIR) / "zdrive"; }
 fs::path StandInGame() { return fs::path(ZANTOLIX_BUILD_DIR) / "programs" / "H&H.EXE"; }
-fs::path DemoDir() { return fs::path(ZANTOLIX_BUILD_DIR) / "demo"; }
+fs::path DemoDir() { return fs::path(ZANTOLIX_BUILD_DIR) / "demo-pristine"; }
 
 }  // namespace test_support

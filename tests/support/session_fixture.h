@@ -66,6 +66,6 @@ void WriteFile(const fs::path& file, const std::string& bytes);
 fs::path BinDir();                 // build/bin: hostdos, ZANTOLIX.EXE
 fs::path ZDriveDir();              // build/bin/zdrive: COMMAND.COM, PKZIP.EXE, PKUNZIP.EXE
 fs::path StandInGame();            // the stand-in game H&H.EXE
-fs::path DemoDir();                // the demo installation, laid out by the build
+fs::path DemoDir();                // the demo installation as the build laid it out (never run)
 
 }  // namespace test_support

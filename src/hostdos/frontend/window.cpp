@@ -134,7 +134,9 @@ void Window::Present() {
   SDL_GetRendererOutputSize(renderer_, &width, &height);
   Rect area = ScreenArea(width, height, aspect_);
   SDL_Rect target{area.x, area.y, area.w, area.h};
-  bool viaScaled = EnsureTextures(width, height) && SDL_SetRenderTarget(renderer_, scaled_) == 0;
+  // Where the area is a whole multiple of the picture, one nearest-pixel copy draws it exactly.
+  bool exact = area.w % sourceWidth_ == 0 && area.h % sourceHeight_ == 0;
+  bool viaScaled = !exact && EnsureTextures(width, height) && SDL_SetRenderTarget(renderer_, scaled_) == 0;
   if (viaScaled) {
     SDL_RenderCopy(renderer_, source_, nullptr, nullptr);
     SDL_SetRenderTarget(renderer_, nullptr);
