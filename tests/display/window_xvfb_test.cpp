@@ -4,15 +4,18 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/resource.h>
+#include <pthread.h>
+#include <time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -142,6 +145,9 @@ class Probe {
     return true;
   }
   int status() const { return status_; }
+  void Stop() {
+    if (Running()) kill(pid_, SIGKILL);
+  }
 
   // Waits for the line, at most `timeout`; the lines before it are consumed with it.
   bool WaitFor(const std::string& wanted, std::chrono::milliseconds timeout = 5s) {
@@ -193,10 +199,20 @@ class WindowTest : public testing::Test {
     xvfb_.reset();
   }
 
-  // Runs the window until the probe ends, with `control` acting on it from a second thread.
+  // Runs the window until the probe ends, with `control` acting on it from a second thread. A probe
+  // that is still there a while after `control` is done (a check failed on the way) is stopped.
   int RunWindow(Probe& probe, const std::function<void()>& control) {
-    std::thread controller(control);
-    int status = RunDevices(*session_, options_, [&] { return probe.Running(); });
+    std::atomic<bool> controlDone{false};
+    std::thread controller([&] {
+      control();
+      controlDone = true;
+    });
+    std::chrono::steady_clock::time_point doneAt{};
+    int status = RunDevices(*session_, options_, [&] {
+      if (controlDone && doneAt == std::chrono::steady_clock::time_point{}) doneAt = std::chrono::steady_clock::now();
+      if (controlDone && std::chrono::steady_clock::now() - doneAt > 5s) probe.Stop();
+      return probe.Running();
+    });
     controller.join();
     return status;
   }
@@ -204,11 +220,11 @@ class WindowTest : public testing::Test {
   // The window's id, once it is mapped, with the input focus given to it.
   std::string FocusWindow() {
     std::string id = Capture("timeout 10 xdotool search --sync --name '^" + title_ + "$' 2>/dev/null | head -1");
-    if (!id.empty()) Capture("xdotool windowfocus --sync " + id);
+    if (!id.empty()) Capture("timeout 10 xdotool windowfocus --sync " + id);
     return id;
   }
 
-  void Xdo(const std::string& arguments) { Capture("xdotool " + arguments); }
+  void Xdo(const std::string& arguments) { Capture("timeout 10 xdotool " + arguments); }
 
   std::unique_ptr<Xvfb> xvfb_;
   SessionState* session_ = nullptr;
@@ -343,22 +359,25 @@ TEST_F(WindowTest, ClosingEndsAProgramThatDoesNotExit) {
 TEST_F(WindowTest, IdleMenuCostsAlmostNothing) {
   Probe probe(false);
   double frontEndPercent = 0;
+  // The devices run on this thread: its processor time is what the front end spends.
+  clockid_t devicesClock{};
+  ASSERT_EQ(pthread_getcpuclockid(pthread_self(), &devicesClock), 0);
   int status = RunWindow(probe, [&] {
     ASSERT_TRUE(probe.WaitFor("ready"));
     std::string id = FocusWindow();
     ASSERT_FALSE(id.empty());
     Xdo("mousemove --window " + id + " 480 300");
     std::this_thread::sleep_for(500ms);
-    rusage before{}, after{};
-    getrusage(RUSAGE_SELF, &before);
+    auto cpu = [&] {
+      timespec time{};
+      clock_gettime(devicesClock, &time);
+      return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_nsec) / 1e9;
+    };
+    double before = cpu();
     auto start = std::chrono::steady_clock::now();
     std::this_thread::sleep_for(3s);
-    getrusage(RUSAGE_SELF, &after);
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    auto cpu = [](const rusage& usage) {
-      return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-    };
-    frontEndPercent = 100.0 * (cpu(after) - cpu(before)) / seconds;
+    frontEndPercent = 100.0 * (cpu() - before) / seconds;
     Xdo("key q");
   });
   EXPECT_EQ(status, -1);

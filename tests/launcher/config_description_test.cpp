@@ -140,10 +140,11 @@ const FaultCase kFaults[] = {
 INSTANTIATE_TEST_SUITE_P(Faults, DescriptionFault, ::testing::ValuesIn(kFaults),
                          [](const ::testing::TestParamInfo<FaultCase>& info) { return info.param.name; });
 
-TEST_F(DescriptionTest, FileRemovedSinceStartUpIsReportedMissing) {
+TEST_F(DescriptionTest, FileRemovedSinceStartUpIsARunTimeIoError) {
   fs::remove(programDir / "SINGLCOL.DES");
-  EXPECT_ERROR_SCREEN(ReadDescriptionFile(SingleCollectionFile, list),
-                      "Error in ZANTOLIX directory.\n   The SINGLCOL.DES file cannot be found.");
+  machine::SetVideoMode(3);
+  EXPECT_EXIT(ReadDescriptionFile(SingleCollectionFile, list), ::testing::ExitedWithCode(102), "");
+  EXPECT_THAT(Screen(), ::testing::Not(::testing::HasSubstr("ERROR:")));
 }
 
 }  // namespace

@@ -1,10 +1,15 @@
 // The run mode and the screen levels as the default screens answer them, through the real launcher.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "config/settings.h"
+#include "core/main_flow.h"
+#include "core_child_run.h"
 #include "core_launcher_run.h"
+#include "core_recorder.h"
 #include "game_tree_fixture.h"
 #include "support/session_fixture.h"
 
@@ -53,4 +58,99 @@ TEST(MainFlow, WithoutAHardDiskVersionTheCdRomVersionIsLaunched) {
   EXPECT_EQ(lines[6], "zantolix.exe printbar C:\\ZANTOLIX GDI cd D:\\");
 }
 
+// The multiplayer level's file work for a fixed map collection, with a recording interpreter.
+class MultiplayerMapsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetLaunchSettings();
+    session.Mount('C', c.path(), true);
+    session.Mount('D', d.path());
+    for (const char* dir : {"HH", "HHCD", "MULTI/COLL07"}) fs::create_directories(d / dir);
+    session.state().display.mode = 0x13;
+    InstallRecordingInterpreter(c.path());
+  }
+  void TearDown() override { unsetenv("COMSPEC"); }
+
+  // Runs `step` with the settings of a fixed collection as `configure` changes them; the tails given
+  // to the interpreter.
+  std::vector<std::string> Tails(void (*configure)(), void (*step)()) {
+    fs::remove(c / "tails.log");
+    static void (*chosenConfigure)();
+    static void (*chosenStep)();
+    chosenConfigure = configure;
+    chosenStep = step;
+    EXPECT_EQ(RunInChild([] {
+                LaunchSettingsRecord& s = LaunchSettings;
+                s.gameDrive = 'd';
+                s.cdromDir = "\\hhcd";
+                s.harddiskDir = "\\hh";
+                s.multiCollectionDir = "\\multi";
+                s.multiCollection = "07";
+                s.autouseMultiCollection = 1;
+                s.version = CdRom;
+                s.compressMultiMaps = Off;
+                chosenConfigure();
+                chosenStep();
+              }).exitCode,
+              kReturnedFromBody);
+    return RecordedTails(c.path());
+  }
+
+  InProcessSession session;
+  TempDir c, d;
+};
+
+using TailList = std::vector<std::string>;
+
+TEST_F(MultiplayerMapsTest, TheFixedCollectionIsCopiedOrUnpackedIntoTheVersionDirectory) {
+  struct Case {
+    const char* name;
+    void (*configure)();
+    TailList tails;
+  };
+  const Case cases[] = {
+      {"copied, the number as written", [] {}, {"/c copy d:\\multi\\coll07 d:\\hhcd | sort > nul"}},
+      {"unpacked on the hard disk",
+       [] {
+         LaunchSettings.compressMultiMaps = On;
+         LaunchSettings.version = HardDisk;
+       },
+       {"/c pkunzip.exe d:\\multi\\coll07\\hhmaps d:\\hh | sort > nul"}},
+      {"normal maps", [] { LaunchSettings.multiCollection = "0"; }, {}},
+      {"a number kept in one byte: 256 is 0", [] { LaunchSettings.multiCollection = "256"; }, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Tails(c.configure, PutFixedMapCollectionInPlace), c.tails);
+  }
+}
+
+TEST_F(MultiplayerMapsTest, BackOnTheSetupDeletesTheMapsWhereTheyLie) {
+  struct Case {
+    const char* name;
+    std::vector<const char*> maps;
+    void (*configure)();
+    TailList tails;
+  };
+  const TailList hardDisk = {"/c attrib -h -r d:\\hh\\scm*.*", "/c del d:\\hh\\scm*.* | sort > nul"};
+  const TailList cdrom = {"/c attrib -h -r d:\\hhcd\\scm*.*", "/c del d:\\hhcd\\scm*.* | sort > nul"};
+  const Case cases[] = {
+      {"CD-ROM version", {"HHCD/SCM01EA.INI"}, [] {}, cdrom},
+      {"hard-disk version", {"HH/SCM01EA.INI", "HHCD/SCM02EA.INI"}, [] { LaunchSettings.version = HardDisk; },
+       hardDisk},
+      {"hard-disk version, maps only in the CD-ROM directory", {"HHCD/SCM01EA.INI"},
+       [] { LaunchSettings.version = HardDisk; }, cdrom},
+      {"no maps", {}, [] {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const char* dir : {"HH", "HHCD"}) {
+      for (const auto& entry : fs::directory_iterator(d / dir)) fs::remove(entry.path());
+    }
+    for (const char* map : c.maps) WriteFile(d / map, "m");
+    EXPECT_EQ(Tails(c.configure, RemoveMultiplayerMaps), c.tails);
+  }
+}
+
 }  // namespace
+

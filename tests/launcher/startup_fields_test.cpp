@@ -103,3 +103,44 @@ TEST_F(StartUpFieldsTest, AfterTheSavegameQuestionTheStartScreenIsShownInMode13h
 }
 
 }  // namespace
+
+// After each question start-up writes back the black copy of the upper screen, which wipes out the
+// character and attribute bytes that the text-mode error screen left in video memory. A bad
+// GAMEDATS.DES stops the run right after the questions, and text mode leaves video memory alone.
+TEST_F(StartUpFieldsTest, AfterEachQuestionTheUpperScreenIsWrittenBackBlack) {
+  struct Case {
+    const char* name;
+    void (*arrange)(LauncherTree& tree, hostdos::SessionState& state);
+  };
+  const Case cases[] = {
+      {"leftover missions",
+       [](LauncherTree& t, hostdos::SessionState&) { WriteFile(t.Game("HHCD/SCG01EA.INI"), "m"); }},
+      {"missing fixed map collection",
+       [](LauncherTree& t, hostdos::SessionState&) {
+         SetIniValue(t.ini, "#autouse_multiplayermap_collection", "7");
+         t.WriteIni();
+       }},
+      {"no CD-ROM driver",
+       [](LauncherTree& t, hostdos::SessionState& state) {
+         SetIniValue(t.ini, "#autostart", "cd");
+         t.WriteIni();
+         state.flags.cdrom = 0;
+       }},
+      {"stray savegames",
+       [](LauncherTree& t, hostdos::SessionState&) { WriteFile(t.Game("HH/SAVEGAME.001"), "s"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    tree.ini = LauncherTree::DemoIniLinesForD();
+    tree.WriteIni();
+    session.state().flags.cdrom = 1;
+    c.arrange(tree, session.state());
+    WriteFile(tree.program / "GAMEDATS.DES", "x1:stops start-up\r\n");
+    ChildOutcome outcome = RunStartUp("y");
+    ASSERT_EQ(outcome.exitCode, 100);
+    const uint8_t* video = session.state().display.video;
+    size_t dirty = 0;
+    for (size_t i = 0; i < 32964; ++i) dirty += video[i] != 0;
+    EXPECT_EQ(dirty, 0u);
+  }
+}

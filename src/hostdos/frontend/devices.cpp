@@ -75,7 +75,7 @@ int RunWindowed(SessionState& session, const DeviceOptions& options, ScriptRunne
     if (Ending(session) || !programRunning()) return -1;
     if (closeDeadline && FramePacer::Now() >= closeDeadline) return kWindowClosedStatus;
     int64_t start = pacer.WaitForNextFrame();
-    window->Update(session, session.retrace.frames.load(std::memory_order_relaxed));
+    window->Update(session);
     runner.Step();
     StartRetrace(session);
     window->HandleEvents(session);

@@ -61,21 +61,18 @@ void ComposeText(const TextScreen& text, const TextLook& look, Picture& picture)
   if (picture.width != kTextPictureWidth || picture.height != kTextPictureHeight) {
     picture.Resize(kTextPictureWidth, kTextPictureHeight);
   }
-  const int cursorCell = (text.cursorStart & kCursorHidden) || !look.cursorOn
-                             ? -1
-                             : text.cursorRow * kTextColumns + text.cursorColumn;
+  const int cursorCell = (text.cursorStart & kCursorHidden) ? -1 : text.cursorRow * kTextColumns + text.cursorColumn;
   for (int cell = 0; cell < kTextRows * kTextColumns; ++cell) {
     uint8_t character = text.cells[cell * 2];
     uint8_t attribute = text.cells[cell * 2 + 1];
     if (cell == look.pointerCell) attribute ^= 0x77;
     uint32_t background = kTextColours[(attribute >> 4) & 7];
     uint32_t foreground = kTextColours[attribute & 15];
-    bool hidden = (attribute & 0x80) && !look.blinkOn;
     const uint8_t* glyph = Glyph(character);
     int left = (cell % kTextColumns) * kCellWidth;
     int top = (cell / kTextColumns) * kGlyphHeight;
     for (int line = 0; line < kGlyphHeight; ++line) {
-      uint8_t bits = hidden ? 0 : glyph[line];
+      uint8_t bits = glyph[line];
       bool cursorLine = cell == cursorCell && line >= kCursorFirstLine && line <= kCursorLastLine;
       uint32_t* out = &picture.pixels[static_cast<size_t>((top + line) * kTextPictureWidth + left)];
       for (int x = 0; x < kCellWidth; ++x) {

@@ -39,14 +39,13 @@ void ComposeGraphics(const Display& display, Picture& picture);
 void DrawGraphicsPointer(const Mouse& mouse, Picture& picture);
 
 struct TextLook {
-  bool cursorOn = true;   // the hardware cursor in its shown half of the blink
-  bool blinkOn = true;    // characters with attribute bit 7 in their shown half of the blink
   int pointerCell = -1;   // the cell of the text-mode mouse pointer (attribute inverted), -1 none
 };
 
-// The text screen as 720 x 400 pixels in the 16 colours of the CGA (background 0..7; bit 7 of the
-// attribute blinks), with the cursor as an underline in its cell unless bit 5 of the cursor start
-// register hides it.
+// The text screen as 720 x 400 pixels in the 16 colours of the CGA (background 0..7; characters with
+// the blink bit 7 show steadily), with the cursor as a steady underline in its cell unless bit 5 of
+// the cursor start register hides it. Nothing blinks, so a text screen that does not change is never
+// drawn again.
 void ComposeText(const TextScreen& text, const TextLook& look, Picture& picture);
 
 // The 16 text colours as 0xFFRRGGBB.

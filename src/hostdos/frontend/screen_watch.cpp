@@ -39,8 +39,6 @@ bool ScreenWatch::Changed(const SessionState& session, const PictureInputs& inpu
     changed |= Update(cursorColumn_, text.cursorColumn);
     changed |= Update(cursorStart_, text.cursorStart);
   }
-  changed |= Update(inputs_.look.cursorOn, inputs.look.cursorOn);
-  changed |= Update(inputs_.look.blinkOn, inputs.look.blinkOn);
   changed |= Update(inputs_.look.pointerCell, inputs.look.pointerCell);
   changed |= Update(inputs_.pointerShown, inputs.pointerShown);
   if (inputs.pointerShown && GraphicsMode(display)) {

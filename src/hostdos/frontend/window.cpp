@@ -1,6 +1,7 @@
 #include "frontend/window.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "frontend/devices.h"
 #include "frontend/input_feed.h"
@@ -10,16 +11,36 @@ namespace hostdos::frontend {
 
 namespace {
 
-constexpr uint8_t kCursorHidden = 0x20;
 constexpr int kPumpInterval = 35;
 
 int CeilDiv(int a, int b) { return (a + b - 1) / b; }
 
-bool AnyBlinking(const TextScreen& text) {
-  for (int cell = 0; cell < kTextRows * kTextColumns; ++cell) {
-    if (text.cells[cell * 2 + 1] & 0x80) return true;
+// Whether the renderer's OpenGL is one of Mesa's processor-only drivers.
+bool DrawsOnTheProcessor(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) return false;
+  using GetString = const unsigned char* (*)(unsigned int);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  constexpr unsigned int kGlRenderer = 0x1F01;
+  const char* name = getString ? reinterpret_cast<const char*>(getString(kGlRenderer)) : nullptr;
+  if (!name) return false;
+  for (const char* software : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"}) {
+    if (std::strstr(name, software)) return true;
   }
   return false;
+}
+
+// Whether OpenGL draws with a graphics processor here, asked of a hidden window so that the session's
+// window is made once, with the surface its renderer needs.
+bool HardwareOpenGl() {
+  SDL_Window* test = SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 1, 1,
+                                      SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+  if (!test) return false;
+  SDL_Renderer* renderer = SDL_CreateRenderer(test, -1, SDL_RENDERER_ACCELERATED);
+  bool hardware = renderer && !DrawsOnTheProcessor(renderer);
+  if (renderer) SDL_DestroyRenderer(renderer);
+  SDL_DestroyWindow(test);
+  return hardware;
 }
 
 }  // namespace
@@ -38,11 +59,19 @@ std::unique_ptr<Window> Window::Open(const DeviceOptions& options, const Session
   window->aspect_ = options.aspect;
   int width = 0, height = 0;
   WindowSize(options.scale, options.aspect, width, height);
+  // An OpenGL that draws on the processor (a machine without a graphics driver, a virtual one) costs
+  // several times what SDL's own drawing into the window does; SDL_RENDER_DRIVER overrides the choice.
+  const bool userChoice = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
+  const bool accelerated = userChoice || HardwareOpenGl();
+  const Uint32 flags = SDL_WINDOW_RESIZABLE | (accelerated && !userChoice ? SDL_WINDOW_OPENGL : 0);
   window->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                     width, height, SDL_WINDOW_RESIZABLE);
-  if (window->window_) {
-    window->renderer_ = SDL_CreateRenderer(window->window_, -1, SDL_RENDERER_ACCELERATED);
-    if (!window->renderer_) window->renderer_ = SDL_CreateRenderer(window->window_, -1, SDL_RENDERER_SOFTWARE);
+                                     width, height, flags);
+  if (window->window_ && accelerated) {
+    window->renderer_ = SDL_CreateRenderer(window->window_, -1, userChoice ? 0 : SDL_RENDERER_ACCELERATED);
+  }
+  if (window->window_ && !window->renderer_) {
+    if (!SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION)) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    window->renderer_ = SDL_CreateRenderer(window->window_, -1, SDL_RENDERER_SOFTWARE);
   }
   if (!window->renderer_) {
     error = std::string("cannot open the window: ") + SDL_GetError();
@@ -68,16 +97,12 @@ Rect Window::Area() const {
   return ScreenArea(width, height, aspect_);
 }
 
-bool Window::Update(const SessionState& session, uint32_t frame) {
+bool Window::Update(const SessionState& session) {
   const Display& display = session.display;
   graphics_ = GraphicsMode(display);
   PictureInputs inputs;
   inputs.pointerShown = PointerVisible(session);
   if (!graphics_) {
-    // The cursor blinks every 8 frames and blinking characters every 16, as on the VGA; a blink
-    // that shows nothing does not count as a change.
-    if (!(display.text.cursorStart & kCursorHidden)) inputs.look.cursorOn = (frame / 8) % 2 == 0;
-    if (AnyBlinking(display.text)) inputs.look.blinkOn = (frame / 16) % 2 == 0;
     if (inputs.pointerShown) {
       int column = std::clamp(session.mouse.x / 8, 0, kTextColumns - 1);
       int row = std::clamp(session.mouse.y / 8, 0, kTextRows - 1);

@@ -27,9 +27,8 @@ class Window {
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
 
-  // Composes the picture when anything it is made from changed; `frame` paces the blinking of the
-  // text mode. True when a Present is due.
-  bool Update(const SessionState& session, uint32_t frame);
+  // Composes the picture when anything it is made from changed. True when a Present is due.
+  bool Update(const SessionState& session);
   void Present();
 
   // Applies the window's pending events to the session, after moving the host pointer to the

@@ -49,10 +49,8 @@ void ReadDescriptionFile(DescriptionKind kind, DescriptionList& list) {
   const KindRules& rules = kRules[kind];
   for (uint8_t n = 1; n <= kDescriptionSlots; ++n) list.slots[n] = kVacantSlot;
 
-  // A file removed after the start-up check (the collection files are read again on every entry of
-  // their picker) is reported as at start-up.
-  if (!FileExists(rules.fileName)) return ReportError(3, rules.fileName);
-
+  // Start-up has proven that the file exists; one that cannot be opened later (a collection file is
+  // read again on every entry of its picker) is a DOS file error like any other.
   ConfigFile file;
   ConfigLine line;
   OpenConfigFile(file, rules.fileName);

@@ -41,32 +41,6 @@ LongText FixedCollectionDir() {
   return dir;
 }
 
-void PutFixedCollectionInPlace() {
-  S.multiCollectionNumber = CollectionNumber(S.multiCollection.View());
-  if (S.multiCollectionNumber == 0) return;  // the normal maps: nothing to copy
-  if (S.compressMultiMaps == Off) {
-    ShowStatus("copying multiplayer maps...");
-    CopyFiles(FixedCollectionDir().View(), GameDirectory(VersionDir()).View());
-  } else {
-    ShowStatus("unpacking multiplayer maps...");
-    LongText archive = FixedCollectionDir();
-    archive.Append("\\hhmaps");
-    UnzipArchive(archive.View(), GameDirectory(VersionDir()).View());
-  }
-}
-
-void RemoveMaps() {
-  LongText hardDiskMaps = GamePath(S.harddiskDir, "scm*.*");
-  LongText cdromMaps = GamePath(S.cdromDir, "scm*.*");
-  if (S.version == HardDisk && FileExists(hardDiskMaps.View())) {
-    ShowStatus("deleting multiplayer maps...");
-    DeleteFiles(hardDiskMaps.View());
-  } else if (FileExists(cdromMaps.View())) {
-    ShowStatus("deleting multiplayer maps...");
-    DeleteFiles(cdromMaps.View());
-  }
-}
-
 // Level C: the map collection and the multiplayer setup. True when the launch follows, false when
 // the flow goes back to the side screen.
 bool RunMultiplayerLevel() {
@@ -87,12 +61,12 @@ bool RunMultiplayerLevel() {
         S.gameType.Clear();
         return false;
       }
-      PutFixedCollectionInPlace();
+      PutFixedMapCollectionInPlace();
     }
     MultiplayerSetup();  // C4
     if (S.backRequested == 0) return true;
     S.defaultMultiCollection = S.savedMultiDefault;  // C5: backRequested stays 1
-    RemoveMaps();
+    RemoveMultiplayerMaps();
   }
 }
 
@@ -142,6 +116,32 @@ void RunScreenLevels() {
 }
 
 }  // namespace
+
+void PutFixedMapCollectionInPlace() {
+  S.multiCollectionNumber = CollectionNumber(S.multiCollection.View());
+  if (S.multiCollectionNumber == 0) return;  // the normal maps: nothing to copy
+  if (S.compressMultiMaps == Off) {
+    ShowStatus("copying multiplayer maps...");
+    CopyFiles(FixedCollectionDir().View(), GameDirectory(VersionDir()).View());
+  } else {
+    ShowStatus("unpacking multiplayer maps...");
+    LongText archive = FixedCollectionDir();
+    archive.Append("\\hhmaps");
+    UnzipArchive(archive.View(), GameDirectory(VersionDir()).View());
+  }
+}
+
+void RemoveMultiplayerMaps() {
+  LongText hardDiskMaps = GamePath(S.harddiskDir, "scm*.*");
+  LongText cdromMaps = GamePath(S.cdromDir, "scm*.*");
+  if (S.version == HardDisk && FileExists(hardDiskMaps.View())) {
+    ShowStatus("deleting multiplayer maps...");
+    DeleteFiles(hardDiskMaps.View());
+  } else if (FileExists(cdromMaps.View())) {
+    ShowStatus("deleting multiplayer maps...");
+    DeleteFiles(cdromMaps.View());
+  }
+}
 
 bool IpxDriverPresent() {
   machine::Registers r;
