@@ -187,6 +187,13 @@ int RunCommand(int argc, char** argv) {
   if (commandLine.empty()) commandLine = config.command;
   if (commandLine.empty()) return Usage("no DOS command line given");
 
+  devices.headless = config.headless;
+  devices.scale = config.scale;
+  devices.aspect = config.aspect;
+  devices.title = "hostdos - " + commandLine;
+  std::string problem = CheckDeviceOptions(devices);
+  if (!problem.empty()) return Usage(problem);
+
   std::string name;
   SessionState* session = CreateSession(name);
   if (!session) {
@@ -210,10 +217,6 @@ int RunCommand(int argc, char** argv) {
     return Usage(error);
   }
   SetUpEnvironment(config);
-  devices.headless = config.headless;
-  devices.scale = config.scale;
-  devices.aspect = config.aspect;
-  devices.title = "hostdos - " + commandLine;
 
   std::fflush(nullptr);
   pid_t child = fork();
@@ -248,11 +251,11 @@ int RunCommand(int argc, char** argv) {
     session->ending.store(1);
     FutexWake(session->retrace.frames);
     FutexWake(session->retrace.phase);
-    if (running) {
-      // Give the program a moment to end on its own before it is stopped.
+    // A closed window gives the program a moment to end through its own exit; a program that went on
+    // waiting for input past the idle limit, or devices that failed, are stopped at once.
+    if (early == kWindowClosedStatus)
       for (int wait = 0; wait < 20 && running; ++wait) usleep(100000);
-      if (running) kill(-child, SIGKILL);
-    }
+    if (running) kill(-child, SIGKILL);
   }
   waiter.join();
   console::FlushMirror();

@@ -35,7 +35,7 @@ void WriteBannerLine() {
 // Makes the drive of a parameter such as "D:\" current, then its directory.
 void ReturnTo(std::string_view directory) {
   SelectDrive(LowerCaseChar(directory[0]));
-  Text<80> path(directory);
+  LongText path(directory);
   IoCheck(machine::ChangeDirectory(path.CStr()));
 }
 
@@ -70,11 +70,24 @@ void ReadAfterGameSettings() {
   CloseConfigFile(file);
 }
 
-// "pick" counts as collection 100; otherwise the number, kept in one byte. Above 0 the collection
-// brought scenario files into a version directory.
+// The integer value of a collection text, with an optional sign ("-1" is -1); 0 when it is no number.
+int32_t IntegerValue(std::string_view text) {
+  bool negative = !text.empty() && text[0] == '-';
+  if (!text.empty() && (text[0] == '-' || text[0] == '+')) text.remove_prefix(1);
+  if (text.empty()) return 0;
+  int32_t value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return 0;
+    value = value * 10 + (c - '0');
+  }
+  return negative ? -value : value;
+}
+
+// "pick" counts as collection 100; otherwise the number, kept in one byte (so "-1" is 255 and "256"
+// is 0). Above 0 the collection brought scenario files into a version directory.
 uint8_t CollectionNumber(const Text<6>& text) {
   if (text == "pick") return 100;
-  return static_cast<uint8_t>(NumberValue(text.View()) % 256);
+  return static_cast<uint8_t>(IntegerValue(text.View()) & 0xFF);
 }
 
 // The side directory whose savegames the game type plays; nullptr for the types without one.
