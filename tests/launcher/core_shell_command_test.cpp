@@ -80,6 +80,75 @@ TEST_F(ShellCommandTest, ArgumentsAreCutTo80AndTheTailTo126) {
   EXPECT_EQ(tails[3], ("/c ren " + longPath + " y | sort > nul").substr(0, 126));
 }
 
+// The archivers' second arguments are cut as well; with a short first one the whole tail fits.
+TEST_F(ShellCommandTest, SecondArchiverArgumentIsCutTo80) {
+  InstallRecordingInterpreter(c.path());
+  std::string longPath = "c:\\" + std::string(90, 'p');
+  std::string cut = longPath.substr(0, 80);
+  UnzipArchive("a", longPath);
+  ZipFiles("a", longPath);
+  EXPECT_EQ(RecordedTails(c.path()), (std::vector<std::string>{"/c pkunzip.exe a " + cut + " | sort > nul",
+                                                                "/c pkzip.exe -ex a " + cut + " | sort > nul"}));
+}
+
+// C: and eight directories of eight letters (74 characters), then \NAME; the file is created empty.
+std::string DeepPath(const fs::path& cRoot, const std::string& name) {
+  std::string dos = "C:";
+  fs::path host = cRoot;
+  for (int i = 0; i < 8; ++i) {
+    dos += "\\DDDDDDDD";
+    host /= "DDDDDDDD";
+  }
+  fs::create_directories(host);
+  dos += "\\" + name;
+  WriteFile(host / name, "");
+  return dos;
+}
+
+TEST_F(ShellCommandTest, HideFileUsesTheFirst80Characters) {
+  std::string path = DeepPath(c.path(), "A.SID");
+  ASSERT_EQ(path.size(), 80u);
+  HideFile(path + "XYZ");
+  uint8_t attributes = 0;
+  ASSERT_EQ(machine::GetAttributes(path.c_str(), attributes), 0);
+  EXPECT_EQ(attributes, 2);
+}
+
+TEST_F(ShellCommandTest, ProgramNameIsCutTo79) {
+  InstallRecordingInterpreter(c.path());
+  // COMSPEC names ...\R.COM, 80 characters; its first 79 name the copy of the recorder R.CO.
+  std::string path = DeepPath(c.path(), "R.CO");
+  fs::path host = c.path();
+  for (int i = 0; i < 8; ++i) host /= "DDDDDDDD";
+  fs::copy_file(c / "REC.COM", host / "R.CO", fs::copy_options::overwrite_existing);
+  fs::permissions(host / "R.CO", fs::perms::owner_all, fs::perm_options::add);
+  setenv("COMSPEC", (path + "M").c_str(), 1);
+  ASSERT_EQ(path.size() + 1, 80u);
+  EXPECT_EQ(ShellCommand("/c run"), 0);
+  EXPECT_EQ(RecordedTails(c.path()), std::vector<std::string>{"/c run"});
+}
+
+// FileExists searches with mask 39 (no directories, hidden and system files too), DirExists with
+// mask 16 (directories and ordinary files too, but no hidden ones).
+TEST_F(ShellCommandTest, ProbesFollowTheirAttributeMasks) {
+  fs::create_directories(c / "DIR");
+  WriteFile(c / "FILE.TXT", "");
+  WriteFile(c / "GDI.SID", "");
+  ASSERT_EQ(machine::SetAttributes("c:\\gdi.sid", 2), 0);
+  struct Case {
+    const char* path;
+    bool file, dir;
+  };
+  for (const Case& probe : {Case{"c:\\dir", false, true}, Case{"c:\\file.txt", true, true},
+                            Case{"c:\\gdi.sid", true, false}, Case{"c:\\*.sid", true, false},
+                            Case{"c:\\none.*", false, false}}) {
+    SCOPED_TRACE(probe.path);
+    EXPECT_EQ(FileExists(probe.path), probe.file);
+    EXPECT_EQ(lastDosError == 0, probe.file);
+    EXPECT_EQ(DirExists(probe.path), probe.dir);
+  }
+}
+
 TEST_F(ShellCommandTest, ComspecIsLookedUpAtEveryCall) {
   InstallRecordingInterpreter(c.path());
   DeleteFiles("a");
