@@ -59,7 +59,9 @@ TEST(AfterGameCycle, SavegamesWithoutParkedArchiveMoveBackLoose) {
   RunResult run = RunAfterGameCycle(demo, AfterGameCycle{});
 
   ASSERT_EQ(run.status, 0) << run.out << run.err;
-  EXPECT_TRUE(HasLinesInOrder(run.out, {"Moving savegames. Please wait...", "", BannerLine()})) << run.out;
+  // The text has no line end of its own: the line is ended after the move, then one empty line.
+  EXPECT_TRUE(HasLinesInARow(run.out, {BannerLine(), "Moving savegames. Please wait...", "", BannerLine()}))
+      << run.out;
   EXPECT_EQ(FilesIn(demo.D("HH\\SIDES\\GDI")), (Names{"GENERAL.MIX", "SAVEGAME.000", "SAVEGAME.ZIP"}));
   EXPECT_EQ(ReadFile(demo.D("HH\\SIDES\\GDI\\SAVEGAME.000")), "Harrow & Hold savegame, played in D:\\HH\\HHCD\r\n");
   EXPECT_EQ(ReadFile(demo.D("HH\\SIDES\\GDI\\SAVEGAME.ZIP")), archiveBefore);
@@ -195,9 +197,38 @@ INSTANTIATE_TEST_SUITE_P(
                        {"SCM01EA.INI"}, {}, {"SCM01EA.INI"}, {}, ""},
         CollectionCase{"MultiplayerHardDisk", "MUL", true, "autouse_multiplayermap_collection", "3", {},
                        {"SCM03EA.INI"}, {}, {}, "Deleting MultiPlayer-Maps..."},
+        // The number is kept in one byte: -1 is 255, 256 is 0.
+        CollectionCase{"MultiplayerMinusOne", "MUL", false, "autouse_multiplayermap_collection", "-1",
+                       {"SCM01EA.INI"}, {}, {}, {}, "Deleting MultiPlayer-Maps..."},
+        CollectionCase{"Covert256", "COV", false, "autouse_singleplayermission_collection", "256",
+                       {"SCB01EA.INI"}, {}, {"SCB01EA.INI"}, {}, ""},
         CollectionCase{"GdiLeavesCollectionsAlone", "GDI", false, "autouse_singleplayermission_collection",
                        "pick", {"SCB01EA.INI", "SCM01EA.INI"}, {}, {"SCB01EA.INI", "SCM01EA.INI"}, {}, ""}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// ZANTOLIX.INI is read only until ten listed keys have been counted, a repeated key counting again.
+TEST(AfterGameCycle, IniIsReadUntilTheTenthListedKey) {
+  DemoCopy demo;
+  // Two more counted lines before the collections: the count reaches ten at the single-player line,
+  // so the multiplayer line ("pick") is never read and no map is deleted.
+  demo.InsertIniLines("harrowandhold_drive", {"#harrowandhold_drive=d", "#gdi_path=\\hh\\sides\\gdi"});
+  // After the tenth key (the compression of the maps) nothing counts: savegames stay kept apart.
+  demo.InsertIniLines("compress_multimaps", {"#seperate_savegames=off"});
+  WriteFile(demo.D("HH\\HHCD") / "SCM01EA.INI", "scenario");
+  AfterGameCycle cycle;
+  cycle.gameType = "MUL";
+  RunResult run = RunAfterGameCycle(demo, cycle);
+
+  ASSERT_EQ(run.status, 0) << run.out << run.err;
+  EXPECT_EQ(run.out.find("Deleting MultiPlayer-Maps..."), std::string::npos) << run.out;
+  EXPECT_EQ(FilesIn(demo.D("HH\\HHCD"), "SCM"), Names{"SCM01EA.INI"});
+
+  DemoCopy gdi;
+  gdi.InsertIniLines("compress_multimaps", {"#seperate_savegames=off"});
+  run = RunAfterGameCycle(gdi, AfterGameCycle{});
+  ASSERT_EQ(run.status, 0) << run.out << run.err;
+  EXPECT_EQ(FilesIn(gdi.D("HH\\SIDES\\GDI"), "SAVEGAME.0"), Names{"SAVEGAME.000"});
+}
 
 // A hard-disk game took hallfame.dat along from the CD-ROM version's directory (the launch moved it);
 // afterwards it goes back, and the hard-disk game's savegames go back to the side.

@@ -94,6 +94,20 @@ void DemoCopy::SetIni(const std::string& key, const std::string& value) const {
   test_support::WriteFile(ini, text);
 }
 
+void DemoCopy::InsertIniLines(const std::string& key, const std::vector<std::string>& lines) const {
+  fs::path ini = C("ZANTOLIX\\ZANTOLIX.INI");
+  std::string text;
+  bool found = false;
+  for (const std::string& line : Lines(test_support::ReadFile(ini))) {
+    text += line + "\r\n";
+    if (line.rfind("#" + key + "=", 0) != 0) continue;
+    for (const std::string& inserted : lines) text += inserted + "\r\n";
+    found = true;
+  }
+  if (!found) throw std::runtime_error("no line #" + key + " in ZANTOLIX.INI");
+  test_support::WriteFile(ini, text);
+}
+
 void DemoCopy::WriteBatch(const std::string& name, const std::vector<std::string>& lines) const {
   std::string text;
   for (const std::string& line : lines) text += line + "\r\n";
@@ -166,6 +180,20 @@ bool HasLinesInOrder(const std::string& text, const std::vector<std::string>& li
   for (const std::string& line : Lines(text))
     if (next < lines.size() && trimmed(line) == trimmed(lines[next])) ++next;
   return next == lines.size();
+}
+
+bool HasLinesInARow(const std::string& text, const std::vector<std::string>& lines) {
+  auto trimmed = [](std::string line) {
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    return line;
+  };
+  std::vector<std::string> all = Lines(text);
+  for (size_t start = 0; start + lines.size() <= all.size(); ++start) {
+    size_t i = 0;
+    while (i < lines.size() && trimmed(all[start + i]) == trimmed(lines[i])) ++i;
+    if (i == lines.size()) return true;
+  }
+  return false;
 }
 
 std::string BannerLine() { return " ZANTOLIX - HARROW & HOLD Launchingprogram by Kestavar - Version 3.02 "; }

@@ -30,6 +30,8 @@ class DemoCopy {
 
   // Sets the value of a settings line ("#key=value") of ZANTOLIX.INI.
   void SetIni(const std::string& key, const std::string& value) const;
+  // Puts lines into ZANTOLIX.INI right after the settings line of `key`.
+  void InsertIniLines(const std::string& key, const std::vector<std::string>& lines) const;
 
   // Writes C:\ZANTOLIX\<name> with CR LF line ends.
   void WriteBatch(const std::string& name, const std::vector<std::string>& lines) const;
@@ -62,6 +64,8 @@ std::vector<std::string> ZipMembers(const fs::path& archive);
 std::vector<std::string> Lines(const std::string& text);
 // True when `text` has these lines in this order (others may lie between them).
 bool HasLinesInOrder(const std::string& text, const std::vector<std::string>& lines);
+// True when `text` has these lines one right after the other.
+bool HasLinesInARow(const std::string& text, const std::vector<std::string>& lines);
 // The banner line of the launcher's text screens.
 std::string BannerLine();
 
