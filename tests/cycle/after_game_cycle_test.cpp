@@ -51,6 +51,23 @@ TEST(AfterGameCycle, TypicalLaunchPacksTheSavegamesBackAndLeavesTheSideInPlace) 
             ReadFile(ZANTOLIX_SOURCE_DIR "/demo/install/d/HH/GAMEDATS/GAME3.pack/GAME.DAT"));
 }
 
+// When the new archive cannot be made (here a directory holds its name), neither the savegames in play
+// nor the side's parked archive are deleted: nothing of the side's savegames is lost.
+TEST(AfterGameCycle, SavegamesAreKeptWhenTheNewArchiveCannotBeMade) {
+  DemoCopy demo;
+  std::string archiveBefore = ReadFile(demo.D("HH\\SIDES\\NOD\\SAVEGAME.ZIP"));
+  AfterGameCycle cycle;
+  cycle.gameType = "NOD";
+  cycle.prepare = {"pkunzip.exe d:\\hh\\sides\\nod\\savegame.zip d:\\hh\\hhcd\\ | sort > nul",
+                   "ren d:\\hh\\sides\\nod\\savegame.zip zantolix.tmp",
+                   "md d:\\hh\\sides\\nod\\savegame.zip"};
+  RunResult run = RunAfterGameCycle(demo, cycle);
+
+  ASSERT_EQ(run.status, 0) << run.out << run.err;
+  EXPECT_EQ(ReadFile(demo.D("HH\\SIDES\\NOD\\ZANTOLIX.TMP")), archiveBefore);
+  EXPECT_EQ(FilesIn(demo.D("HH\\HHCD"), "SAVEGAME"), (Names{"SAVEGAME.000", "SAVEGAME.001", "SAVEGAME.002"}));
+}
+
 // Without a parked archive the savegames in play came from loose files: they move back loose, and the
 // side's savegame.zip is left as it was.
 TEST(AfterGameCycle, SavegamesWithoutParkedArchiveMoveBackLoose) {

@@ -60,6 +60,26 @@ TEST_F(MouseKeyboardTest, ButtonStates) {
   }
 }
 
+TEST_F(MouseKeyboardTest, AnyButtonTakesTheStateOfASecondReadAndComparesAThird) {
+  // Every query of the driver counts as one input poll of the session.
+  struct Case {
+    uint8_t driver, b;
+    bool is;
+    uint32_t reads;
+  };
+  for (Case c : {Case{2, 4, true, 3}, Case{0, 4, false, 2}, Case{2, 2, true, 1}, Case{2, 1, false, 1}}) {
+    SCOPED_TRACE(::testing::Message() << "buttons " << int(c.driver) << ", b " << int(c.b));
+    ASSERT_TRUE(MouseReset());
+    mouse().buttons = c.driver;
+    session.state().retrace.idlePolls.store(0);
+    EXPECT_EQ(MouseButtonIs(c.b), c.is);
+    EXPECT_EQ(session.state().retrace.idlePolls.load(), c.reads);
+  }
+  session.state().retrace.idlePolls.store(0);
+  MouseX(), MouseY(), MouseButtons();
+  EXPECT_EQ(session.state().retrace.idlePolls.load(), 3u) << "each asks the driver anew";
+}
+
 TEST_F(MouseKeyboardTest, ShowAndHideLevels) {
   ASSERT_TRUE(MouseReset());  // the reset hides the pointer
   EXPECT_LT(mouse().level, 0);

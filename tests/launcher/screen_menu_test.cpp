@@ -189,17 +189,20 @@ TEST_F(MenuTest, StatusLineIsCentredBetweenTheSmallOrnaments) {
     uint16_t column;
   };
   for (const Case& c : {Case{"packing game.dat files...", 15}, Case{"unpacking nod general.mix file...", 11},
-                        Case{"", 28}, Case{std::string(54, 'a'), 1}, Case{std::string(60, 'b'), 1}}) {
+                        Case{"", 28}, Case{std::string(54, 'a'), 1}, Case{std::string(60, 'b'), 1},
+                        Case{std::string(80, 'c') + std::string(20, 'd'), 1}}) {
     SCOPED_TRACE(c.message);
     std::memset(video(), kUntouched, 64000);
     MouseShow();
+    uint32_t frames = session.state().retrace.frames.load();
     ShowStatus(c.message);
+    EXPECT_EQ(session.state().retrace.frames.load(), frames + 1) << "drawn at the start of a retrace";
     EXPECT_LT(mouse().level, 0) << "the pointer stays hidden for the file work";
     EXPECT_EQ(Screen(), Expected([&] {
                 FillBox(0, 1, 54, 318, 134);
                 DrawPicture(2, 55, SmallOrnamentLeft);
                 DrawPicture(298, 55, SmallOrnamentRight);
-                DrawText(PlainText, c.column, 90, c.message);
+                DrawText(PlainText, c.column, 90, c.message.substr(0, 80));  // a longer one is cut
               }));
   }
 }

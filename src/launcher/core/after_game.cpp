@@ -119,8 +119,15 @@ void ReturnSideSavegames() {
     if (FileExists(parked.View())) {
       machine::Write("Packing savegames. Please wait...");
       ZipFiles(GamePath(*side, "savegame").View(), inPlay.View());
-      DeleteFiles(inPlay.View());
-      DeleteFiles(parked.View());
+      // The played savegames and the parked archive go only once the new archive is there: a packing
+      // that failed or found nothing must not lose the side's savegames. Without it the parked archive
+      // gets its name back and the loose savegames stay for the next start to report.
+      if (FileExists(GamePath(*side, "savegame.zip").View())) {
+        DeleteFiles(inPlay.View());
+        DeleteFiles(parked.View());
+      } else {
+        RenameFiles(parked.View(), "savegame.zip");
+      }
     } else {
       machine::Write("Moving savegames. Please wait...");
       MoveFiles(inPlay.View(), GameDirectory(*side).View());
