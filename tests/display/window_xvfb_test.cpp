@@ -253,6 +253,11 @@ TEST_F(WindowTest, HostMouseAndKeysReachTheProgramInDriverUnitsAndDosCodes) {
     Xdo("mouseup 3");
     EXPECT_TRUE(probe.WaitFor("mouse 200 50 4"));
     Xdo("mouseup 2");
+    EXPECT_TRUE(probe.WaitFor("mouse 200 50 0"));
+    // A click whose release comes at once is still seen pressed for a retrace or two.
+    Xdo("click 1");
+    EXPECT_TRUE(probe.WaitFor("mouse 200 50 1"));
+    EXPECT_TRUE(probe.WaitFor("mouse 200 50 0"));
     Xdo("mousemove --window " + id + " 959 599");
     EXPECT_TRUE(probe.WaitFor("mouse 638 199 0"));
 

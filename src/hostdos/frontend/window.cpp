@@ -179,6 +179,7 @@ void Window::HandleEvents(SessionState& session) {
     framesSincePump_ = 0;
   }
   FollowWarp(session);
+  ApplyPendingReleases(session);
   SDL_Event event;
   while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) HandleEvent(event, session);
   // Over the window the driver's pointer stands for the host's, never both at once.
@@ -186,6 +187,36 @@ void Window::HandleEvents(SessionState& session) {
   if (hideHost == hostCursorShown_) {
     SDL_ShowCursor(hideHost ? SDL_DISABLE : SDL_ENABLE);
     hostCursorShown_ = !hideHost;
+  }
+}
+
+namespace {
+constexpr uint32_t kShortestPress = 2;  // retraces
+int ButtonIndex(Button button) { return button == Button::Left ? 0 : button == Button::Right ? 1 : 2; }
+}  // namespace
+
+void Window::SetButton(SessionState& session, Button button, bool down) {
+  int index = ButtonIndex(button);
+  uint8_t bit = static_cast<uint8_t>(button);
+  uint32_t now = session.retrace.frames.load();
+  if (down) {
+    pressFrame_[index] = now;
+    pendingRelease_ = static_cast<uint8_t>(pendingRelease_ & ~bit);
+  } else if (now - pressFrame_[index] < kShortestPress) {
+    pendingRelease_ = static_cast<uint8_t>(pendingRelease_ | bit);
+    return;
+  }
+  SetMouseButton(session, button, down);
+}
+
+void Window::ApplyPendingReleases(SessionState& session) {
+  uint32_t now = session.retrace.frames.load();
+  for (Button button : {Button::Left, Button::Right, Button::Middle}) {
+    uint8_t bit = static_cast<uint8_t>(button);
+    if ((pendingRelease_ & bit) && now - pressFrame_[ButtonIndex(button)] >= kShortestPress) {
+      pendingRelease_ = static_cast<uint8_t>(pendingRelease_ & ~bit);
+      SetMouseButton(session, button, false);
+    }
   }
 }
 
@@ -232,9 +263,9 @@ void Window::HandleEvent(const SDL_Event& event, SessionState& session) {
     case SDL_MOUSEBUTTONUP: {
       MovePointer(session, event.button.x, event.button.y);
       bool down = event.type == SDL_MOUSEBUTTONDOWN;
-      if (event.button.button == SDL_BUTTON_LEFT) SetMouseButton(session, Button::Left, down);
-      if (event.button.button == SDL_BUTTON_RIGHT) SetMouseButton(session, Button::Right, down);
-      if (event.button.button == SDL_BUTTON_MIDDLE) SetMouseButton(session, Button::Middle, down);
+      if (event.button.button == SDL_BUTTON_LEFT) SetButton(session, Button::Left, down);
+      if (event.button.button == SDL_BUTTON_RIGHT) SetButton(session, Button::Right, down);
+      if (event.button.button == SDL_BUTTON_MIDDLE) SetButton(session, Button::Middle, down);
       break;
     }
     case SDL_KEYDOWN: {

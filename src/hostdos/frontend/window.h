@@ -56,6 +56,12 @@ class Window {
   bool hostCursorShown_ = true;
   bool presentDue_ = true;
   bool closeRequested_ = false;
+  // A press stays visible to the program for two retraces even when the host releases the button at
+  // once (a quick tap, xdotool's click): the program samples the buttons once a retrace.
+  uint32_t pressFrame_[3] = {};
+  uint8_t pendingRelease_ = 0;
+  void SetButton(SessionState& session, Button button, bool down);
+  void ApplyPendingReleases(SessionState& session);
   bool skipText_ = false;      // the text input of a key press that was already taken as a code
   uint32_t warpVersion_ = 0;
   std::unique_ptr<WindowEvents> events_;
