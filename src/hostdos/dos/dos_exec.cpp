@@ -41,21 +41,6 @@ ProgramKind Classify(const Location& program) {
   return ProgramKind::Invalid;
 }
 
-std::vector<std::string> SplitParameters(std::string_view tail) {
-  std::vector<std::string> words;
-  std::string current;
-  for (char c : tail) {
-    if (c == ' ' || c == '\t') {
-      if (!current.empty()) words.push_back(current);
-      current.clear();
-    } else {
-      current += c;
-    }
-  }
-  if (!current.empty()) words.push_back(current);
-  return words;
-}
-
 uint16_t RunHost(const Location& program, std::string_view tail, uint8_t& exitCode, const ExecRedirect& redirect,
                  bool hostScript) {
   std::string workDir = HostCurrentDirectory();
@@ -166,6 +151,21 @@ std::string FindProgram(std::string_view name) {
     if (!found.empty()) return found;
   }
   return std::string();
+}
+
+std::vector<std::string> SplitParameters(std::string_view tail) {
+  std::vector<std::string> words;
+  std::string current;
+  for (char c : tail) {
+    if (c == ' ' || c == '\t') {
+      if (!current.empty()) words.push_back(current);
+      current.clear();
+    } else {
+      current += c;
+    }
+  }
+  if (!current.empty()) words.push_back(current);
+  return words;
 }
 
 std::string CommandTail(int argc, char** argv) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace hostdos::dos {
 
@@ -33,5 +34,8 @@ namespace hostdos::dos {
 // The command tail this program was started with: HOSTDOS_TAIL when it is set (Execute and the front
 // end set it), else the parameters joined by blanks.
 std::string CommandTail(int argc, char** argv);
+
+// The parameters of a command tail: its words separated by blanks and tabs.
+std::vector<std::string> SplitParameters(std::string_view tail);
 
 }  // namespace hostdos::dos

@@ -41,18 +41,7 @@ void FillRecord(const hostdos::dos::FindResult& found, SearchRecord& record) {
 void Start(int argc, char** argv) {
   hostdos::Session();
   programName = argc > 0 ? argv[0] : "";
-  parameters.clear();
-  std::string tail = hostdos::dos::CommandTail(argc, argv);
-  std::string word;
-  for (char c : tail) {
-    if (c == ' ' || c == '\t') {
-      if (!word.empty()) parameters.push_back(word);
-      word.clear();
-    } else {
-      word += c;
-    }
-  }
-  if (!word.empty()) parameters.push_back(word);
+  parameters = hostdos::dos::SplitParameters(hostdos::dos::CommandTail(argc, argv));
 }
 
 int ParamCount() { return static_cast<int>(parameters.size()); }
