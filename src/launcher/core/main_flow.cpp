@@ -9,6 +9,7 @@
 #include "core/after_game.h"
 #include "core/launch_game.h"
 #include "files/probes.h"
+#include "files/reconcile_stores.h"
 #include "files/shell_command.h"
 #include "machine/machine.h"
 #include "screen/menu_screen.h"
@@ -156,6 +157,7 @@ void MainFlow() {
     if (mode == "printbar" || mode == "fix") RestoreAfterGame();
   }
   StartUp();
+  ReconcileStores();
   S.ipxPresent = IpxDriverPresent() ? 1 : 0;
   RunScreenLevels();
   LaunchGame();

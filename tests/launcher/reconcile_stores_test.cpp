@@ -1,0 +1,414 @@
+// The reconciliation of the stores at start-up, run in-process on a game drive D: with the real
+// interpreter and archivers. The interpreter is reached through a wrapper that logs each command
+// tail before it hands over, and every status line costs one retrace of the self-clocked session,
+// so a test sees the commands, the number of status lines and (on screen) the last one.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "config/settings.h"
+#include "core_child_run.h"
+#include "core_launcher_run.h"
+#include "files/reconcile_stores.h"
+#include "game_tree_fixture.h"
+#include "machine/machine.h"
+#include "screen/menu_screen.h"
+#include "screen_fixture.h"
+#include "support/session_fixture.h"
+
+namespace {
+
+using namespace test_support;
+
+std::string Upper(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// The host's search path for its own tools (the tests set PATH to the session's Z:\).
+const std::string kHostPath = "PATH=/usr/local/bin:/usr/bin:/bin; ";
+
+// Output of a host command.
+std::string Capture(const std::string& command) {
+  std::string text;
+  if (FILE* pipe = popen((kHostPath + command).c_str(), "r")) {
+    char buffer[512];
+    while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) text.append(buffer, n);
+    pclose(pipe);
+  }
+  return text;
+}
+
+// The upper-cased names of the files in a host folder, sorted.
+std::vector<std::string> Listing(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+    if (entry.is_regular_file()) names.push_back(Upper(entry.path().filename().string()));
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// The host path of a file named without regard to case, as DOS finds it.
+fs::path Find(const fs::path& folder, const std::string& name) {
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+    if (Upper(entry.path().filename().string()) == Upper(name)) return entry.path();
+  return folder / name;
+}
+
+// "NAME:content" of every member of an archive, sorted (read with the host's unzip).
+std::vector<std::string> Members(const fs::path& folder, const std::string& archive) {
+  fs::path zip = Find(folder, archive);
+  std::vector<std::string> members;
+  std::string names = Capture("unzip -Z1 '" + zip.string() + "' 2>/dev/null");
+  size_t start = 0;
+  while (start < names.size()) {
+    size_t end = names.find('\n', start);
+    std::string name = names.substr(start, end - start);
+    start = end + 1;
+    if (name.empty()) continue;
+    members.push_back(Upper(name) + ":" + Capture("unzip -p '" + zip.string() + "' '" + name + "'"));
+  }
+  std::sort(members.begin(), members.end());
+  return members;
+}
+
+// Makes an archive of the named files (content = name in lower case) in `folder` with the host's zip.
+void MakeZip(const fs::path& folder, const std::string& archive, const std::vector<std::string>& members) {
+  TempDir scratch;
+  std::string names;
+  for (const std::string& member : members) {
+    WriteFile(scratch / member, "packed " + member);
+    names += " '" + member + "'";
+  }
+  std::string command = "cd '" + scratch.path().string() + "' && zip -q '" + (folder / archive).string() + "'" + names;
+  ASSERT_EQ(std::system((kHostPath + command).c_str()), 0);
+}
+
+using Files = std::vector<std::string>;
+
+class ReconcileTest : public screen_test::ScreenTest {
+ protected:
+  void SetUp() override {
+    ScreenTest::SetUp();
+    UseSheet(screen_test::SyntheticPictureData());  // so that each status text has its own picture
+    session.Mount('C', c.path());
+    session.Mount('D', d.path());
+    fs::create_directories(c / "ZANTOLIX");
+    savedPath_ = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", "Z:\\", 1);
+    fs::path wrapper = c / "LOGCMD.COM";
+    WriteFile(wrapper, "#!/bin/sh\nprintf '%s\\n' \"$HOSTDOS_TAIL\" >> '" + (c / "tails.log").string() + "'\nexec '" +
+                           (ZDriveDir() / "COMMAND.COM").string() + "' \"$@\"\n");
+    fs::permissions(wrapper, fs::perms::owner_all, fs::perm_options::add);
+    setenv("COMSPEC", "C:\\LOGCMD.COM", 1);
+
+    S.gameDrive = 'd';
+    S.gameDatDir = "\\hh\\gamedats";
+    S.gdiDir = "\\hh\\gdi";
+    S.nodDir = "\\hh\\nod";
+    S.covDir = "\\hh\\cov";
+    S.gdiMixName = "general";
+    S.nodMixName = "general";
+    S.covMixName = "general";
+    S.singleCollectionDir = "\\hh\\single";
+    S.multiCollectionDir = "\\hh\\multi";
+    S.startDir = "C:\\ZANTOLIX";
+    for (const char* dir : {"HH/GAMEDATS", "HH/GDI", "HH/NOD", "HH/COV", "HH/SINGLE", "HH/MULTI"})
+      fs::create_directories(d / dir);
+    // Everything kept unpacked unless a test says otherwise.
+    S.compressGameDats = S.compressGeneralMix = S.compressSavegames = Off;
+    S.compressSingleMissions = S.compressMultiMaps = Off;
+  }
+  void TearDown() override { setenv("PATH", savedPath_.c_str(), 1); }
+
+  fs::path D(const std::string& relative) const { return d / relative; }
+  void Loose(const std::string& folder, const Files& names) {
+    for (const std::string& name : names) WriteFile(D(folder) / name, "loose " + name);
+  }
+
+  // Runs ReconcileStores and keeps what it showed: the number of status lines and the menu area.
+  void Reconcile() {
+    uint32_t frames = session.state().retrace.frames.load();
+    ReconcileStores();
+    statusLines = session.state().retrace.frames.load() - frames;
+    menuArea = MenuAreaNow();
+  }
+  std::string MenuAreaNow() { return std::string(reinterpret_cast<char*>(video()) + 320 * 54, 320 * 81); }
+  // Whether the menu area shows this status line now.
+  bool Shows(std::string_view text) {
+    std::string shown = menuArea;
+    ShowStatus(text);
+    return MenuAreaNow() == shown;
+  }
+  std::vector<std::string> Tails() const {
+    std::vector<std::string> tails;
+    if (!fs::exists(c / "tails.log")) return tails;
+    std::string text = ReadFile(c / "tails.log");
+    for (size_t start = 0; start < text.size();) {
+      size_t end = text.find('\n', start);
+      tails.push_back(text.substr(start, end - start));
+      start = end + 1;
+    }
+    return tails;
+  }
+  // Back where it started: startDir's drive and directory current.
+  void ExpectStartDirCurrent() {
+    EXPECT_EQ(machine::CurrentDrive(), 'C' - 'A');
+    char dir[80] = {};
+    machine::GetCurrentDirectory(0, dir);
+    EXPECT_STREQ(dir, "ZANTOLIX");
+  }
+
+  LaunchSettingsRecord& S = LaunchSettings;
+  TempDir c, d;
+  uint32_t statusLines = 0;
+  std::string menuArea;
+
+ private:
+  std::string savedPath_;
+};
+
+TEST_F(ReconcileTest, StoresAlreadyInTheirFormCostNoCommandAndNoStatus) {
+  for (Toggle form : {On, Off}) {
+    SCOPED_TRACE(form == On ? "packed" : "unpacked");
+    fs::remove(c / "tails.log");
+    S.compressGameDats = S.compressGeneralMix = S.compressSavegames = form;
+    S.compressSingleMissions = S.compressMultiMaps = form;
+    for (const char* dir : {"HH/GAMEDATS", "HH/GDI", "HH/NOD", "HH/COV", "HH/SINGLE/COLL1", "HH/MULTI/COLL1"}) {
+      fs::remove_all(D(dir));
+      fs::create_directories(D(dir));
+    }
+    if (form == On) {
+      Loose("HH/GAMEDATS", {"GAME.ZIP", "GAME1.ZIP", "GAME2.ZIP"});
+      for (const char* side : {"HH/GDI", "HH/NOD", "HH/COV"}) Loose(side, {"GENERAL.ZIP", "SAVEGAME.ZIP"});
+      Loose("HH/SINGLE/COLL1", {"MISSIONS.ZIP"});
+      Loose("HH/MULTI/COLL1", {"HHMAPS.ZIP"});
+    } else {
+      Loose("HH/GAMEDATS", {"GAME.DAT", "GAME1.DAT", "GAME2.DAT"});
+      for (const char* side : {"HH/GDI", "HH/NOD", "HH/COV"}) Loose(side, {"GENERAL.MIX", "SAVEGAME.000"});
+      Loose("HH/SINGLE/COLL1", {"SCG01EA.INI"});
+      Loose("HH/MULTI/COLL1", {"SCM01EA.INI"});
+    }
+    Reconcile();
+    EXPECT_EQ(Tails(), Files{});
+    EXPECT_EQ(statusLines, 0u);
+    ExpectStartDirCurrent();
+  }
+}
+
+TEST_F(ReconcileTest, PackingGameDatsGivesEveryArchiveTheSingleMemberGameDat) {
+  S.compressGameDats = On;
+  Loose("HH/GAMEDATS", {"GAME.DAT", "GAME1.DAT", "GAME2.DAT"});
+  Reconcile();
+  fs::path store = D("HH/GAMEDATS");
+  EXPECT_EQ(Listing(store), (Files{"GAME.ZIP", "GAME1.ZIP", "GAME2.ZIP"}));
+  EXPECT_EQ(Members(store, "GAME.ZIP"), Files{"GAME.DAT:loose GAME.DAT"});
+  EXPECT_EQ(Members(store, "GAME1.ZIP"), Files{"GAME.DAT:loose GAME1.DAT"});
+  EXPECT_EQ(Members(store, "GAME2.ZIP"), Files{"GAME.DAT:loose GAME2.DAT"});
+  EXPECT_EQ(statusLines, 1u);  // once for the whole store
+  EXPECT_TRUE(Shows("packing game.dat files..."));
+  EXPECT_EQ(Tails(), (Files{"/c pkzip.exe -ex -m game game.dat | sort > nul",
+                            "/c ren game1.dat game.dat | sort > nul",
+                            "/c pkzip.exe -ex -m game1 game.dat | sort > nul",
+                            "/c ren game2.dat game.dat | sort > nul",
+                            "/c pkzip.exe -ex -m game2 game.dat | sort > nul"}));
+  ExpectStartDirCurrent();
+}
+
+TEST_F(ReconcileTest, UnpackingGameDatsShowsTheStatusForTheNumbersAndAgainForGameZip) {
+  fs::path store = D("HH/GAMEDATS");
+  MakeZip(store, "GAME.ZIP", {"GAME.DAT"});
+  TempDir scratch;
+  for (const char* n : {"1", "2"}) {
+    WriteFile(scratch / "GAME.DAT", std::string("number ") + n);
+    std::string command = "cd '" + scratch.path().string() + "' && zip -q '" + (store / "GAME").string() + n +
+                          ".ZIP' GAME.DAT";
+    ASSERT_EQ(std::system((kHostPath + command).c_str()), 0);
+  }
+  Reconcile();
+  EXPECT_EQ(Listing(store), (Files{"GAME.DAT", "GAME1.DAT", "GAME2.DAT"}));
+  EXPECT_EQ(ReadFile(Find(store, "GAME.DAT")), "packed GAME.DAT");
+  EXPECT_EQ(ReadFile(Find(store, "GAME1.DAT")), "number 1");
+  EXPECT_EQ(ReadFile(Find(store, "GAME2.DAT")), "number 2");
+  EXPECT_EQ(statusLines, 2u);
+  EXPECT_TRUE(Shows("unpacking game.dat files..."));
+  ExpectStartDirCurrent();
+}
+
+// A numbered walk stops at the first number without work; numbers beyond a gap stay as they are.
+TEST_F(ReconcileTest, TheNumberedWalkStopsAtTheFirstNumberWithoutWork) {
+  struct Case {
+    Toggle compress;
+    Files before, after;
+  };
+  for (const Case& walk : {
+           Case{On, {"GAME1.DAT", "GAME3.DAT"}, {"GAME1.ZIP", "GAME3.DAT"}},
+           Case{On, {"GAME1.ZIP", "GAME2.DAT"}, {"GAME1.ZIP", "GAME2.DAT"}},
+           Case{Off, {"GAME1.ZIP", "GAME3.ZIP"}, {"GAME1.DAT", "GAME3.ZIP"}},
+           Case{Off, {"GAME1.DAT", "GAME2.ZIP"}, {"GAME1.DAT", "GAME2.ZIP"}},
+       }) {
+    SCOPED_TRACE(walk.before[0] + " " + walk.before[1]);
+    fs::path store = D("HH/GAMEDATS");
+    fs::remove_all(store);
+    fs::create_directories(store);
+    S.compressGameDats = walk.compress;
+    for (const std::string& name : walk.before) {
+      if (name.ends_with(".ZIP")) MakeZip(store, name, {"GAME.DAT"});
+      else Loose("HH/GAMEDATS", {name});
+    }
+    Reconcile();
+    EXPECT_EQ(Listing(store), walk.after);
+  }
+}
+
+// With game.zip present the plain game.dat stays loose; it must never end up in a numbered archive.
+TEST_F(ReconcileTest, ThePlainGameDatNeverGoesIntoANumberedArchive) {
+  S.compressGameDats = On;
+  fs::path store = D("HH/GAMEDATS");
+  MakeZip(store, "GAME.ZIP", {"GAME.DAT"});
+  Loose("HH/GAMEDATS", {"GAME.DAT", "GAME1.DAT", "GAME2.DAT"});
+  Reconcile();
+  EXPECT_EQ(Listing(store), (Files{"GAME.DAT", "GAME.ZIP", "GAME1.ZIP", "GAME2.ZIP"}));
+  EXPECT_EQ(ReadFile(Find(store, "GAME.DAT")), "loose GAME.DAT");
+  EXPECT_EQ(Members(store, "GAME.ZIP"), Files{"GAME.DAT:packed GAME.DAT"});
+  EXPECT_EQ(Members(store, "GAME1.ZIP"), Files{"GAME.DAT:loose GAME1.DAT"});
+  EXPECT_EQ(Members(store, "GAME2.ZIP"), Files{"GAME.DAT:loose GAME2.DAT"});
+}
+
+// Unpacking into a loose plain game.dat: the numbered file passes through the name without touching it.
+TEST_F(ReconcileTest, UnpackingANumberBesideALooseGameDatKeepsBoth) {
+  fs::path store = D("HH/GAMEDATS");
+  Loose("HH/GAMEDATS", {"GAME.DAT"});
+  MakeZip(store, "GAME1.ZIP", {"GAME.DAT"});
+  Reconcile();
+  EXPECT_EQ(Listing(store), (Files{"GAME.DAT", "GAME1.DAT"}));
+  EXPECT_EQ(ReadFile(Find(store, "GAME.DAT")), "loose GAME.DAT");
+  EXPECT_EQ(ReadFile(Find(store, "GAME1.DAT")), "packed GAME.DAT");
+}
+
+TEST_F(ReconcileTest, SidesPackAndUnpackTheirMixAndSavegames) {
+  S.compressGeneralMix = S.compressSavegames = On;
+  for (const char* side : {"HH/GDI", "HH/NOD", "HH/COV"}) Loose(side, {"GENERAL.MIX", "SAVEGAME.000", "SAVEGAME.001"});
+  Reconcile();
+  for (const char* side : {"HH/GDI", "HH/NOD", "HH/COV"}) {
+    SCOPED_TRACE(side);
+    EXPECT_EQ(Listing(D(side)), (Files{"GENERAL.ZIP", "SAVEGAME.ZIP"}));
+    EXPECT_EQ(Members(D(side), "SAVEGAME.ZIP"), (Files{"SAVEGAME.000:loose SAVEGAME.000", "SAVEGAME.001:loose SAVEGAME.001"}));
+  }
+  EXPECT_EQ(statusLines, 6u);
+  EXPECT_TRUE(Shows("packing covert savegames..."));
+
+  fs::remove(c / "tails.log");
+  S.compressGeneralMix = S.compressSavegames = Off;
+  Reconcile();
+  for (const char* side : {"HH/GDI", "HH/NOD", "HH/COV"}) {
+    SCOPED_TRACE(side);
+    EXPECT_EQ(Listing(D(side)), (Files{"GENERAL.MIX", "SAVEGAME.000", "SAVEGAME.001"}));
+    EXPECT_EQ(ReadFile(Find(D(side), "SAVEGAME.001")), "loose SAVEGAME.001");
+  }
+  EXPECT_EQ(statusLines, 6u);
+  EXPECT_TRUE(Shows("unpacking covert savegames..."));
+  EXPECT_EQ(Tails()[0], "/c pkunzip.exe general.zip  | sort > nul");
+}
+
+// A half-packed store is never resolved by losing a file: the loose files win the extraction and the
+// archive stays.
+TEST_F(ReconcileTest, UnpackingIntoLooseFilesKeepsTheLooseFilesAndTheArchive) {
+  MakeZip(D("HH/NOD"), "SAVEGAME.ZIP", {"SAVEGAME.000", "SAVEGAME.001"});
+  Loose("HH/NOD", {"SAVEGAME.001"});
+  MakeZip(D("HH/GDI"), "GENERAL.ZIP", {"GENERAL.MIX"});
+  Loose("HH/GDI", {"GENERAL.MIX"});
+  Reconcile();
+  EXPECT_EQ(Listing(D("HH/NOD")), (Files{"SAVEGAME.000", "SAVEGAME.001", "SAVEGAME.ZIP"}));
+  EXPECT_EQ(ReadFile(Find(D("HH/NOD"), "SAVEGAME.001")), "loose SAVEGAME.001");
+  EXPECT_EQ(ReadFile(Find(D("HH/NOD"), "SAVEGAME.000")), "packed SAVEGAME.000");
+  EXPECT_EQ(Listing(D("HH/GDI")), (Files{"GENERAL.MIX", "GENERAL.ZIP"}));
+  EXPECT_EQ(ReadFile(Find(D("HH/GDI"), "GENERAL.MIX")), "loose GENERAL.MIX");
+}
+
+TEST_F(ReconcileTest, AParkedArchiveGetsItsNameBackAndIsThenUnpacked) {
+  MakeZip(D("HH/NOD"), "ZANTOLIX.TMP", {"SAVEGAME.000"});
+  Reconcile();
+  EXPECT_EQ(Listing(D("HH/NOD")), Files{"SAVEGAME.000"});
+  EXPECT_EQ(Tails(), (Files{"/c ren zantolix.tmp savegame.zip | sort > nul",
+                            "/c pkunzip.exe savegame.zip  | sort > nul",
+                            "/c attrib -h -r savegame.zip", "/c del savegame.zip | sort > nul"}));
+  EXPECT_EQ(statusLines, 1u);
+  EXPECT_TRUE(Shows("unpacking nod savegames..."));
+}
+
+// Without the covert-operations files their savegames and (unpacking) their general.mix are left
+// alone, but a parked archive gets its name back and (packing) the general.mix is packed.
+TEST_F(ReconcileTest, CovertAbsentLeavesTheCovertSavegamesAlone) {
+  S.covertAbsent = 1;
+  S.compressGeneralMix = On;
+  Loose("HH/COV", {"GENERAL.MIX", "SAVEGAME.000"});
+  MakeZip(D("HH/COV"), "ZANTOLIX.TMP", {"SAVEGAME.001"});
+  Reconcile();
+  EXPECT_EQ(Listing(D("HH/COV")), (Files{"GENERAL.ZIP", "SAVEGAME.000", "SAVEGAME.ZIP"}));
+
+  S.compressGeneralMix = Off;
+  Reconcile();
+  EXPECT_EQ(Listing(D("HH/COV")), (Files{"GENERAL.ZIP", "SAVEGAME.000", "SAVEGAME.ZIP"}));
+  EXPECT_EQ(statusLines, 0u);
+}
+
+// A side without a directory setting is skipped, not worked on in whatever directory is current.
+TEST_F(ReconcileTest, ASideWithoutADirectoryIsSkipped) {
+  S.gdiDir = "";
+  S.compressGeneralMix = S.compressSavegames = On;
+  Loose("", {"GENERAL.MIX", "SAVEGAME.000"});  // in D:\, the game drive's current directory
+  Reconcile();
+  EXPECT_EQ(Listing(D("")), (Files{"GENERAL.MIX", "SAVEGAME.000"}));
+  EXPECT_EQ(statusLines, 0u);
+}
+
+TEST_F(ReconcileTest, CollectionsUpToTheFirstGap) {
+  S.compressSingleMissions = S.compressMultiMaps = On;
+  Loose("HH/SINGLE/COLL1", {"SCG01EA.INI", "SCB01EA.INI", "README.TXT"});
+  Loose("HH/SINGLE/COLL3", {"SCG03EA.INI"});
+  fs::create_directories(D("HH/MULTI/COLL1"));
+  MakeZip(D("HH/MULTI/COLL1"), "HHMAPS.ZIP", {"SCM01EA.INI"});
+  Loose("HH/MULTI/COLL1", {"SCM01EB.INI"});
+  Reconcile();
+  EXPECT_EQ(Listing(D("HH/SINGLE/COLL1")), (Files{"MISSIONS.ZIP", "README.TXT"}));
+  EXPECT_EQ(Members(D("HH/SINGLE/COLL1"), "MISSIONS.ZIP"),
+            (Files{"SCB01EA.INI:loose SCB01EA.INI", "SCG01EA.INI:loose SCG01EA.INI"}));
+  EXPECT_EQ(Listing(D("HH/SINGLE/COLL3")), Files{"SCG03EA.INI"});  // beyond the gap at coll2
+  // The new loose map is added to the archive and removed.
+  EXPECT_EQ(Listing(D("HH/MULTI/COLL1")), Files{"HHMAPS.ZIP"});
+  EXPECT_EQ(Members(D("HH/MULTI/COLL1"), "HHMAPS.ZIP"),
+            (Files{"SCM01EA.INI:packed SCM01EA.INI", "SCM01EB.INI:loose SCM01EB.INI"}));
+  EXPECT_TRUE(Shows("packing multiplayer maps..."));
+
+  S.compressSingleMissions = S.compressMultiMaps = Off;
+  Reconcile();
+  EXPECT_EQ(Listing(D("HH/SINGLE/COLL1")), (Files{"README.TXT", "SCB01EA.INI", "SCG01EA.INI"}));
+  EXPECT_EQ(Listing(D("HH/MULTI/COLL1")), (Files{"SCM01EA.INI", "SCM01EB.INI"}));
+  EXPECT_EQ(statusLines, 2u);
+  ExpectStartDirCurrent();
+}
+
+TEST_F(ReconcileTest, AMissingSettingsDirectoryEndsTheProgram) {
+  fs::remove_all(D("HH/NOD"));
+  ChildOutcome outcome = RunInChild([] { ReconcileStores(); });
+  EXPECT_EQ(outcome.exitCode, 103);  // path not found
+}
+
+// The normal run reconciles the stores before the first screen.
+TEST(ReconcileInTheNormalRun, TheStoresAreInTheirFormWhenTheFirstScreenShows) {
+  LauncherTree tree;
+  SetIniValue(tree.ini, "#compress_game.dats", "yes");
+  tree.WriteIni();
+  RunResult result = RunLauncher(tree, {.script = {"wait 5", "key Alt+X"}});
+  EXPECT_EQ(result.status, 100) << result.out << result.err;
+  EXPECT_EQ(Listing(tree.Game("HH/GAMEDATS")), (Files{"GAME1.ZIP", "GAME2.ZIP"}));
+}
+
+}  // namespace
