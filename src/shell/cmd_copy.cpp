@@ -20,40 +20,60 @@ namespace dos = hostdos::dos;
 
 namespace {
 
+// How a file is read or written: ASCII ends a source at its first Ctrl-Z and gives the destination
+// one Ctrl-Z at its end; binary takes the bytes as they are. Unset takes the copy's default: ASCII
+// when several sources go into one file, binary for a file copied alone.
+enum class Mode { Unset, Ascii, Binary };
+
+struct CopyName {
+  std::string name;
+  Mode mode = Mode::Unset;
+};
+
+// A source (its names joined by '+') or the destination.
+struct CopyItem {
+  std::vector<CopyName> names;
+  bool open = false;  // ended with '+', so the next word joins it
+};
+
 struct SourceFile {
   std::string path;  // full DOS path
   std::string name;  // 8.3 name
+  Mode mode;
 };
 
-// The non-switch words, with sources joined by '+' kept together ("a + b" and "a+b" alike).
-bool CollectItems(std::string_view args, std::vector<std::string>& items) {
+// The non-switch words, with sources joined by '+' kept together ("a + b" and "a+b" alike). /A and
+// /B apply to the name just before them and to all names after them, until the next such switch.
+bool CollectItems(std::string_view args, std::vector<CopyItem>& items) {
+  Mode current = Mode::Unset;
+  bool afterName = false;
   for (const std::string& word : SplitWords(args)) {
     if (word.front() == '/') {
       std::string option = Upper(word);
-      if (option != "/Y" && option != "/-Y" && option != "/A" && option != "/B" && option != "/V") {
+      if (option == "/A" || option == "/B") {
+        current = option == "/A" ? Mode::Ascii : Mode::Binary;
+        if (afterName) items.back().names.back().mode = current;
+      } else if (option != "/Y" && option != "/-Y" && option != "/V") {
         OutLine(std::string(msg::kInvalidSwitch) + " - " + word);
         return false;
       }
+      afterName = false;
       continue;
     }
-    if (!items.empty() && (word.front() == '+' || items.back().back() == '+'))
-      items.back() += word;
-    else
-      items.push_back(word);
+    if (items.empty() || !(word.front() == '+' || items.back().open)) items.emplace_back();
+    CopyItem& item = items.back();
+    size_t start = 0;
+    for (;;) {
+      size_t plus = word.find('+', start);
+      std::string part = word.substr(start, plus == std::string::npos ? std::string::npos : plus - start);
+      if (!part.empty()) item.names.push_back({part, current});
+      if (plus == std::string::npos) break;
+      start = plus + 1;
+    }
+    item.open = word.back() == '+';
+    afterName = !item.names.empty();
   }
   return true;
-}
-
-std::vector<std::string> SplitPlus(const std::string& item) {
-  std::vector<std::string> parts;
-  size_t start = 0;
-  for (;;) {
-    size_t plus = item.find('+', start);
-    std::string part = item.substr(start, plus == std::string::npos ? std::string::npos : plus - start);
-    if (!part.empty()) parts.push_back(part);
-    if (plus == std::string::npos) return parts;
-    start = plus + 1;
-  }
 }
 
 void ReportCount(int count) {
@@ -71,7 +91,7 @@ const char* CreateErrorMessage(uint16_t error) {
 }  // namespace
 
 void CmdCopy(Shell&, std::string_view args) {
-  std::vector<std::string> items;
+  std::vector<CopyItem> items;
   if (!CollectItems(args, items)) return;
   if (items.empty()) {
     OutLine(msg::kRequiredParameterMissing);
@@ -81,14 +101,19 @@ void CmdCopy(Shell&, std::string_view args) {
     OutLine("Too many parameters");
     return;
   }
-  std::vector<std::string> sourceNames = SplitPlus(items[0]);
+  const std::vector<CopyName>& sourceNames = items[0].names;
+  if (sourceNames.empty() || (items.size() > 1 && items[1].names.size() != 1)) {
+    OutLine(msg::kSyntaxError);
+    return;
+  }
   bool joined = sourceNames.size() > 1;
   bool wildcardSource = false;
-  bool fromConsole = sourceNames.size() == 1 && DeviceOf(sourceNames[0]) == Device::Con;
+  bool fromConsole = sourceNames.size() == 1 && DeviceOf(sourceNames[0].name) == Device::Con;
 
   // Every source file, in order.
   std::vector<SourceFile> sources;
-  for (const std::string& sourceName : sourceNames) {
+  for (const CopyName& source : sourceNames) {
+    const std::string& sourceName = source.name;
     if (fromConsole) break;
     dos::Location where;
     bool wholeDirectory = false;
@@ -109,16 +134,16 @@ void CmdCopy(Shell&, std::string_view args) {
       continue;
     }
     for (const dos::FindResult& match : matches)
-      sources.push_back({JoinDosPath(where.drive, where.dosDir, match.name), match.name});
+      sources.push_back({JoinDosPath(where.drive, where.dosDir, match.name), match.name, source.mode});
   }
   if (sources.empty() && !fromConsole) {
-    OutLine(std::string(msg::kFileNotFound) + " - " + sourceNames[0]);
+    OutLine(std::string(msg::kFileNotFound) + " - " + sourceNames[0].name);
     ReportCount(0);
     return;
   }
 
   // The destination: a directory that receives the files, or a name (or rename template).
-  std::string destination = items.size() > 1 ? items[1] : std::string();
+  std::string destination = items.size() > 1 ? items[1].names[0].name : std::string();
   Device destinationDevice = destination.empty() ? Device::None : DeviceOf(destination);
   dos::Location target;
   bool intoDirectory = false;
@@ -148,6 +173,9 @@ void CmdCopy(Shell&, std::string_view args) {
     }
   }
   bool single = !intoDirectory && !dos::HasWildcards(nameTemplate) && (joined || wildcardSource);
+  Mode defaultMode = single ? Mode::Ascii : Mode::Binary;
+  auto isAscii = [&](Mode mode) { return (mode == Mode::Unset ? defaultMode : mode) == Mode::Ascii; };
+  bool asciiDestination = isAscii(items.size() > 1 ? items[1].names[0].mode : Mode::Unset);
 
   auto targetPath = [&](const SourceFile& source) {
     std::string name = dos::UpperName(dos::ApplyRenameTemplate(nameTemplate, source.name));
@@ -200,18 +228,26 @@ void CmdCopy(Shell&, std::string_view args) {
         continue;
       }
       bool isDestination = SameFile(source.path, path);
+      uint16_t error = dos::kOk;
       if (isDestination) {
         if (started) OutLine("Content of destination lost before copy");
-        started = true;
-        continue;
+        else if (isAscii(source.mode)) error = CutAtCtrlZ(path);
+      } else {
+        error = CopyFileData(source.path, path, started, isAscii(source.mode));
       }
-      uint16_t error = CopyFileData(source.path, path, started);
       if (error) {
         OutLine(CreateErrorMessage(error));
         ReportCount(0);
         return;
       }
       started = true;
+    }
+    if (destinationDevice == Device::None && asciiDestination) {
+      if (uint16_t error = AppendCtrlZ(path)) {
+        OutLine(CreateErrorMessage(error));
+        ReportCount(0);
+        return;
+      }
     }
     ReportCount(1);
     return;
@@ -229,7 +265,8 @@ void CmdCopy(Shell&, std::string_view args) {
       OutLine(msg::kCopiedOntoItself);
       continue;
     }
-    uint16_t error = CopyFileData(source.path, path);
+    uint16_t error = CopyFileData(source.path, path, false, isAscii(source.mode));
+    if (!error && asciiDestination) error = AppendCtrlZ(path);
     if (error) {
       OutLine(CreateErrorMessage(error));
       break;

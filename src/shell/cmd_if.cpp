@@ -1,5 +1,5 @@
 // IF [NOT] ERRORLEVEL N | EXIST FILE | TEXT1==TEXT2, then a command.
-#include <cstdlib>
+#include <cstdint>
 
 #include "command_line.h"
 #include "command_table.h"
@@ -59,7 +59,9 @@ void CmdIf(Shell& shell, std::string_view args) {
       OutLine(msg::kSyntaxError);
       return;
     }
-    long level = std::strtol(std::string(number).c_str(), nullptr, 10);
+    // DOS reads the number into one byte: "if errorlevel 261" tests 5, "256" tests 0.
+    uint8_t level = 0;
+    for (char digit : number) level = static_cast<uint8_t>(level * 10 + (digit - '0'));
     condition = shell.errorlevel >= level;
   } else if (EqualsNoCase(word, "EXIST")) {
     std::string_view path = TakeWord(rest);

@@ -40,7 +40,10 @@ void CmdRen(Shell&, std::string_view args) {
       return;
     }
   }
-  if (!dos::IsShortName(newTemplate, true)) {
+  // A template ending in a dot has a blank extension: "ren a.txt *." and "ren b.txt bb." drop it.
+  std::string_view checked = newTemplate;
+  if (checked.size() > 1 && checked.back() == '.') checked.remove_suffix(1);
+  if (!dos::IsShortName(checked, true)) {
     OutLine(msg::kDuplicateOrNotFound);
     return;
   }

@@ -4,6 +4,12 @@ namespace shell {
 
 namespace {
 
+// A quote opens a quoted section only when a partner follows; a lone quote is an ordinary character,
+// so a redirection after it still counts.
+bool TogglesQuote(std::string_view line, size_t pos, bool quoted) {
+  return line[pos] == '"' && (quoted || line.find('"', pos + 1) != std::string_view::npos);
+}
+
 // Reads the file name after a redirection operator: blanks skipped, then up to the next blank or
 // operator. Quotes are kept as they are.
 std::string TakeFileName(std::string_view line, size_t& pos) {
@@ -12,7 +18,7 @@ std::string TakeFileName(std::string_view line, size_t& pos) {
   bool quoted = false;
   while (pos < line.size()) {
     char c = line[pos];
-    if (c == '"') quoted = !quoted;
+    if (TogglesQuote(line, pos, quoted)) quoted = !quoted;
     else if (!quoted && (c == ' ' || c == '\t' || c == '<' || c == '>' || c == '|')) break;
     ++pos;
   }
@@ -31,7 +37,7 @@ std::vector<PipeStage> ParsePipeline(std::string_view line, bool& error) {
   while (pos < line.size()) {
     char c = line[pos];
     PipeStage& stage = stages.back();
-    if (c == '"') {
+    if (TogglesQuote(line, pos, quoted)) {
       quoted = !quoted;
       stage.command += c;
       ++pos;

@@ -9,6 +9,11 @@
 
 namespace shell {
 
+// Longest command line DOS keeps (its 128-byte buffer ends with the CR). A typed line and a batch line
+// as expanded are cut there; MS-DOS expands a batch line while it fills that buffer, so a long line
+// whose parameters expand to less still fits.
+constexpr size_t kMaxCommandLine = 127;
+
 struct Redirection {
   std::string input;    // "< FILE", empty when none
   std::string output;   // "> FILE" or ">> FILE", empty when none

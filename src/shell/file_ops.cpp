@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <vector>
 
 #include "dos/dos_files.h"
@@ -24,7 +25,7 @@ uint16_t WriteAll(int handle, const char* data, uint32_t size) {
 
 }  // namespace
 
-uint16_t CopyFileData(std::string_view from, std::string_view to, bool append) {
+uint16_t CopyFileData(std::string_view from, std::string_view to, bool append, bool toCtrlZ) {
   int in = -1;
   uint16_t error = dos::OpenFile(from, dos::Access::Read, in);
   if (error) return error;
@@ -45,8 +46,10 @@ uint16_t CopyFileData(std::string_view from, std::string_view to, bool append) {
     uint32_t got = 0;
     error = dos::ReadFile(in, buffer.data(), static_cast<uint32_t>(buffer.size()), got);
     if (error || got == 0) break;
+    const char* end = toCtrlZ ? static_cast<const char*>(std::memchr(buffer.data(), '\x1a', got)) : nullptr;
+    if (end) got = static_cast<uint32_t>(end - buffer.data());
     error = WriteAll(out, buffer.data(), got);
-    if (error) break;
+    if (error || end) break;
   }
   dos::CloseFile(in);
   dos::CloseFile(out);
@@ -64,6 +67,38 @@ uint16_t CopyFileData(std::string_view from, std::string_view to, bool append) {
     }
   }
   return dos::kOk;
+}
+
+uint16_t CutAtCtrlZ(std::string_view path) {
+  int handle = -1;
+  uint16_t error = dos::OpenFile(path, dos::Access::ReadWrite, handle);
+  if (error) return error;
+  char buffer[4096];
+  uint32_t offset = 0;
+  for (;;) {
+    uint32_t got = 0;
+    error = dos::ReadFile(handle, buffer, sizeof buffer, got);
+    if (error || got == 0) break;
+    if (const void* ctrlZ = std::memchr(buffer, '\x1a', got)) {
+      offset += static_cast<uint32_t>(static_cast<const char*>(ctrlZ) - buffer);
+      if (ftruncate(handle, offset) != 0) error = dos::kAccessDenied;
+      break;
+    }
+    offset += got;
+  }
+  dos::CloseFile(handle);
+  return error;
+}
+
+uint16_t AppendCtrlZ(std::string_view path) {
+  int handle = -1;
+  uint16_t error = dos::OpenFile(path, dos::Access::ReadWrite, handle);
+  if (error) return error;
+  uint32_t end = 0;
+  dos::SeekFile(handle, 0, 2, end);
+  error = WriteAll(handle, "\x1a", 1);
+  dos::CloseFile(handle);
+  return error;
 }
 
 uint16_t CopyStandardInput(int handle) {

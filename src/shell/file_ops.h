@@ -8,8 +8,14 @@
 namespace shell {
 
 // Copies the file `from` to `to` (created or truncated; appended to when `append`), giving the
-// new file the time of the source. Returns the DOS error; a partial file is removed again.
-uint16_t CopyFileData(std::string_view from, std::string_view to, bool append = false);
+// new file the time of the source; `toCtrlZ` stops at the source's first Ctrl-Z (ASCII mode).
+// Returns the DOS error; a partial file is removed again.
+uint16_t CopyFileData(std::string_view from, std::string_view to, bool append = false, bool toCtrlZ = false);
+
+// ASCII mode's end of a file: `CutAtCtrlZ` drops everything from the file's first Ctrl-Z on (the
+// text ends there), `AppendCtrlZ` writes one Ctrl-Z at its end.
+uint16_t CutAtCtrlZ(std::string_view path);
+uint16_t AppendCtrlZ(std::string_view path);
 
 // Appends standard input, up to its end or a Ctrl-Z, to an open handle ("copy con file").
 uint16_t CopyStandardInput(int handle);

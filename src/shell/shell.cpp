@@ -22,7 +22,7 @@ int Shell::RunTail(std::string_view tail) {
     if (rest[0] == '/' && rest.size() >= 2) {
       char option = Upper(rest.substr(1, 1))[0];
       if (option == 'C' || option == 'K') {
-        RunLine(rest.substr(2));
+        RunTailLine(rest.substr(2));
         RunBatches();
         if (option == 'C' || exitRequested) return errorlevel;
         rest = {};
@@ -39,12 +39,18 @@ int Shell::RunTail(std::string_view tail) {
       rest = end == std::string_view::npos ? std::string_view() : TrimLeft(rest.substr(end));
       continue;
     }
-    RunLine(rest);
+    RunTailLine(rest);
     RunBatches();
     return errorlevel;
   }
   Interactive();
   return errorlevel;
+}
+
+void Shell::RunTailLine(std::string_view line) {
+  tailLine_ = true;
+  RunLine(line);
+  tailLine_ = false;
 }
 
 void Shell::RunLine(std::string_view line) {
@@ -139,8 +145,13 @@ void Shell::StartBatch(const std::string& dosPath, std::string_view typedName, s
   }
   batches_.push_back(std::make_unique<BatchFile>(std::make_unique<DosFileLineReader>(dosPath),
                                                  std::move(parameters), echoBefore));
-  // Under a redirection the batch file runs to its end now, while the redirection is in force.
-  if (redirectionDepth_ > 0) RunBatches(batches_.size() - 1);
+  // Under the redirection of COMMAND.COM's own "/c" line the batch file runs to its end now, while the
+  // redirection is in force; any other line's redirection has ended before the batch's first line.
+  if (redirectionDepth_ > 0 && tailLine_) {
+    tailLine_ = false;
+    RunBatches(batches_.size() - 1);
+    tailLine_ = true;
+  }
 }
 
 void Shell::RunBatches(size_t floor) {
@@ -160,6 +171,7 @@ void Shell::RunBatchLine(std::string line) {
   std::string_view raw = TrimLeft(line);
   if (!raw.empty() && raw.front() == ':') return;  // a label
   std::string expanded = ExpandBatchLine(line, batches_.back()->parameters(), ProcessEnvironment);
+  if (expanded.size() > kMaxCommandLine) expanded.resize(kMaxCommandLine);
   std::string_view text = TrimLeft(expanded);
   bool silent = false;
   while (!text.empty() && text.front() == '@') {
@@ -224,7 +236,7 @@ void Shell::Interactive() {
     while (read(0, &c, 1) == 1) {
       any = true;
       if (c == '\n') break;
-      if (c != '\r') line += c;
+      if (c != '\r' && line.size() < kMaxCommandLine) line += c;
     }
     if (!any) return;
     RunLine(line);

@@ -19,8 +19,8 @@ class Shell {
   int RunTail(std::string_view tail);
 
   // Runs one command line: pipe stages and redirections, then the command of each stage. A batch file
-  // started by it is pushed and runs from RunBatches, unless the line redirects its output: then it
-  // runs to its end right here, inside the redirection.
+  // started by it is pushed and runs from RunBatches, after the line's redirections are undone, as on
+  // DOS ("call sub > out.txt" leaves out.txt empty).
   void RunLine(std::string_view line);
   // Runs the batch files on the stack until no more than `floor` are left.
   void RunBatches(size_t floor = 0);
@@ -44,6 +44,7 @@ class Shell {
   std::string Prompt() const;
 
  private:
+  void RunTailLine(std::string_view line);
   void RunExternal(std::string_view name, std::string_view tail, bool call);
   void StartBatch(const std::string& dosPath, std::string_view typedName, std::string_view tail, bool call);
   void RunBatchLine(std::string line);
@@ -51,6 +52,9 @@ class Shell {
 
   std::vector<std::unique_ptr<BatchFile>> batches_;
   int redirectionDepth_ = 0;  // > 0 while a redirection or pipe of the current line is in force
+  // True while the line of "/c LINE" runs: its redirections are those the caller's shell would have
+  // set around COMMAND.COM ("command /c batch > file"), so a batch file it starts runs inside them.
+  bool tailLine_ = false;
 };
 
 }  // namespace shell

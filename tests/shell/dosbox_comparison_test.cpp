@@ -4,11 +4,14 @@
 // The batch files keep to what DOSBox 0.74 does as DOS does. Where it differs from DOS they avoid the
 // form: DOSBox drops the blanks before a redirection, compares labels in full rather than on eight
 // characters, lets "if exist" find directories, ends "ECHO is off" with a full stop, renames no
-// wildcards, reads on past a Ctrl-Z, and has no MOVE, ATTRIB, SORT or pipes.
+// wildcards, reads on past a Ctrl-Z, joins files in binary mode, and has no MOVE, ATTRIB, SORT or pipes. The table of DOS forms
+// below runs each case in both shells where DOSBox is faithful, and writes down what MS-DOS leaves
+// where it is not.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <map>
+#include <optional>
 
 #include "dos_tools.h"
 #include "support/session_fixture.h"
@@ -91,7 +94,7 @@ TEST(DosboxComparison, BatchControlFlowAndFileCommands) {
             "copy SRC\\*.DAT SUB>NUL\r\n"
             "copy SRC\\A.DAT SUB\\A2.DAT>NUL\r\n"
             "copy SRC\\C.TXT SUB\\A.DAT>NUL\r\n"
-            "copy SRC\\A.DAT+SRC\\B.DAT JOINED.DAT>NUL\r\n"
+            "copy /b SRC\\A.DAT+SRC\\B.DAT JOINED.DAT>NUL\r\n"
             "del SUB\\B.DAT\r\n"
             "ren SUB\\A2.DAT A3.DAT\r\n"
             ":loop\r\n"
@@ -155,6 +158,98 @@ TEST(DosboxComparison, SelfRewritingBatchWithAHostProgram) {
     chmod((ours / "REWRITE.COM").c_str(), 0755);
     chmod((ours / "ERRLVL.COM").c_str(), 0755);
   });
+}
+
+// One batch file, MAIN.BAT, run in a folder holding `files`. Where DOSBox differs from MS-DOS, `dos`
+// holds what MS-DOS leaves in the files it names (nullopt: no such file) and only ours runs.
+struct DosForm {
+  const char* name;
+  std::map<std::string, std::string> files;
+  std::string batch;
+  std::map<std::string, std::optional<std::string>> dos;
+};
+
+const std::string kLong = std::string(130, 'x');
+
+const DosForm kDosForms[] = {
+    // DOSBox joins in binary mode.
+    {"copy joins in ASCII mode, /b and /a per file",
+     {{"P1.TXT", "one\x1arest"}, {"P2.TXT", "two\r\n"}},
+     "@echo off\r\n"
+     "copy p1.txt+p2.txt j.txt>nul\r\n"
+     "copy /b p1.txt+p2.txt jb.txt>nul\r\n"
+     "copy p1.txt+p2.txt /b jm.txt>nul\r\n"
+     "copy p1.txt /b + p2.txt /a ja.txt>nul\r\n"
+     "copy p?.txt jw.txt>nul\r\n"
+     "copy p1.txt one.txt>nul\r\n",
+     {{"J.TXT", "onetwo\r\n\x1a"},
+      {"JB.TXT", "one\x1arest" "two\r\n"},
+      {"JM.TXT", "onetwo\r\n"},
+      {"JA.TXT", "one\x1arest" "two\r\n\x1a"},
+      {"JW.TXT", "onetwo\r\n\x1a"},
+      {"ONE.TXT", "one\x1arest"}}},
+    {"copy a+b appends to a",
+     {{"A.TXT", "a\r\n\x1a"}, {"B.TXT", "b\r\n"}},
+     "@echo off\r\ncopy a.txt+b.txt>nul\r\n",
+     {{"A.TXT", "a\r\nb\r\n\x1a"}}},
+    // DOSBox renames no wildcards and rejects "*.".
+    {"ren to a name without an extension",
+     {{"A.TXT", "a"}, {"B.TXT", "b"}, {"SUB/X.DAT", "x"}, {"SUB/Y.TXT", "y"}, {"SUB/Z", "z"}},
+     "@echo off\r\nren a.txt *.\r\nren b.txt bb.\r\ncd sub\r\nren *.* *.\r\n",
+     {{"A", "a"}, {"A.TXT", std::nullopt}, {"BB", "b"}, {"SUB/X", "x"}, {"SUB/Y", "y"}, {"SUB/Z", "z"}}},
+    // The program's exit code 5 against levels read into one byte.
+    {"if errorlevel reads its number into one byte",
+     {},
+     "@echo off\r\nERRLVL.COM 5\r\n"
+     "if errorlevel 261 echo 261>>EL.TXT\r\n"
+     "if errorlevel 262 echo 262>>EL.TXT\r\n"
+     "if errorlevel 256 echo 256>>EL.TXT\r\n"
+     "if not errorlevel 517 echo not 517>>EL.TXT\r\n"
+     "if not errorlevel 518 echo not 518>>EL.TXT\r\n",
+     {{"EL.TXT", "261\r\n256\r\nnot 518\r\n"}}},
+    {"redirection on a line that starts a batch file",
+     {{"SUB.BAT", "@echo off\r\necho from sub\r\necho in sub>>LOG.TXT\r\n"}},
+     "@echo off\r\ncall sub.bat > OUT.TXT\r\necho after>>LOG.TXT\r\n",
+     {}},
+    // DOSBox lets a lone quote hide the redirection.
+    {"an unmatched quote hides no redirection",
+     {},
+     "@echo off\r\necho \"abc > Q.TXT\r\necho \"a > b\" > R.TXT\r\n",
+     {{"Q.TXT", "\"abc \r\n"}, {"R.TXT", "\"a > b\" \r\n"}, {"B\"", std::nullopt}}},
+    // DOSBox keeps longer batch lines. The cut is made on the line as expanded.
+    {"batch lines are cut at 127 characters",
+     {},
+     "@echo off\r\necho " + kLong + ">LOST.TXT\r\n"
+     "echo " + std::string(127 - 5 - 9, 'y') + ">KEPT.TXT\r\n"
+     "set V=" + std::string(118, 'v') + "\r\necho %V%>VAR.TXT\r\n"
+     "echo %9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9 short>SHORT.TXT\r\n",
+     {{"LOST.TXT", std::nullopt}, {"KEPT.TXT", std::string(127 - 5 - 9, 'y') + "\r\n"},
+      {"VAR", std::string(118, 'v') + "\r\n"}, {"SHORT.TXT", " short\r\n"}}},
+};
+
+TEST(DosboxComparison, DosForms) {
+  ASSERT_FALSE(AssembledCom("errlvl").empty()) << "nasm failed";
+  for (const DosForm& form : kDosForms) {
+    SCOPED_TRACE(form.name);
+    TempDir setup;
+    for (const auto& [name, bytes] : form.files) WriteFile(setup / name, bytes);
+    WriteFile(setup / "MAIN.BAT", form.batch);
+    fs::copy_file(AssembledCom("errlvl"), setup / "ERRLVL.COM");
+    if (form.dos.empty()) {
+      ExpectSameAsDosbox(setup.path(), "MAIN.BAT");
+      continue;
+    }
+    test_support::RunResult run = test_support::RunHostdos(
+        {"run", "--headless", "--mount", "C=" + setup.path().string(), "--", "MAIN.BAT"}, 60);
+    ASSERT_NE(run.status, -1) << run.err;
+    std::map<std::string, std::string> tree = Tree(setup.path());
+    for (const auto& [name, expected] : form.dos) {
+      auto found = tree.find(name);
+      std::optional<std::string> actual =
+          found == tree.end() ? std::nullopt : std::optional<std::string>(found->second);
+      EXPECT_EQ(actual, expected) << name << "\nconsole:\n" << run.out << run.err;
+    }
+  }
 }
 
 }  // namespace

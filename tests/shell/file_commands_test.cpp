@@ -90,10 +90,11 @@ TEST_F(CopyTest, WildcardsIntoADirectoryOverwriteWithoutAsking) {
 TEST_F(CopyTest, WildcardSourceOntoOneFileJoinsThem) {
   WriteFile(C("A.TXT"), "one\r\n");
   WriteFile(C("B.TXT"), "two\r\n");
+  // Joined in ASCII mode: one Ctrl-Z at the end.
   Run("copy *.txt all.dat > nul");
-  EXPECT_EQ(ReadFile(C("ALL.DAT")), "one\r\ntwo\r\n");
+  EXPECT_EQ(ReadFile(C("ALL.DAT")), "one\r\ntwo\r\n\x1a");
   Run("copy a.txt+b.txt+a.txt ab.dat > nul");
-  EXPECT_EQ(ReadFile(C("AB.DAT")), "one\r\ntwo\r\none\r\n");
+  EXPECT_EQ(ReadFile(C("AB.DAT")), "one\r\ntwo\r\none\r\n\x1a");
 }
 
 TEST_F(CopyTest, SingleFileKeepsItsTimeAndCannotCopyOntoItself) {

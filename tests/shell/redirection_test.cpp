@@ -76,11 +76,13 @@ TEST_F(RedirectionTest, PipesChainThroughHostFilesThatNoDriveShows) {
   EXPECT_EQ(ReadFile(C("SECOND.TXT")), "");
 }
 
-TEST_F(RedirectionTest, ABatchFileRunsInsideItsRedirection) {
+TEST_F(RedirectionTest, ABatchFileRunsAfterTheRedirectionOfTheLineThatStartsIt) {
   WriteFile(C("INNER.BAT"), "@echo off\r\necho in inner\r\necho second line\r\n");
   WriteFile(C("OUTER.BAT"), "@echo off\r\ncall inner.bat | sort /r > sorted.txt\r\necho after>>sorted.txt\r\n");
-  Run("outer.bat");
-  EXPECT_EQ(ReadFile(C("SORTED.TXT")), "second line\r\nin inner\r\nafter\r\n");
+  // COMMAND.COM's own "/c" line stands for the caller's redirection: that one holds the whole run.
+  Run("outer.bat > all.txt");
+  EXPECT_EQ(ReadFile(C("SORTED.TXT")), "after\r\n");
+  EXPECT_EQ(ReadFile(C("ALL.TXT")), "in inner\r\nsecond line\r\n");
 }
 
 TEST_F(RedirectionTest, OperatorLackingItsFileIsASyntaxError) {
