@@ -1,7 +1,9 @@
 # The two commands that do everything on a fresh machine: `make demo` and `make test`.
 JOBS ?= $(shell nproc)
+# `make install PREFIX=/usr DESTDIR=/tmp/stage`: the GNU install directories under PREFIX.
+PREFIX ?= /usr/local
 
-.PHONY: deps build demo test test-sanitize clean
+.PHONY: deps build demo test test-sanitize install clean
 
 deps:
 	@./scripts/install-deps.sh
@@ -20,6 +22,9 @@ test-sanitize: deps
 	cmake --preset sanitize >/dev/null
 	cmake --build --preset sanitize -j $(JOBS)
 	ctest --preset sanitize
+
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install build --prefix "$(PREFIX)"
 
 clean:
 	rm -rf build build-sanitize

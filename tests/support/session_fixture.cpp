@@ -89,9 +89,14 @@ std::vector<std::string> InProcessSession::ScreenLines() const {
 }
 
 RunResult RunHostdos(const std::vector<std::string>& args, int timeoutSeconds) {
+  return RunProgram(BinDir() / "hostdos", args, {}, timeoutSeconds);
+}
+
+RunResult RunProgram(const fs::path& path, const std::vector<std::string>& args,
+                     const std::vector<std::string>& environment, int timeoutSeconds) {
   int out[2], err[2];
   if (pipe(out) != 0 || pipe(err) != 0) throw std::runtime_error("pipe");
-  std::string program = (BinDir() / "hostdos").string();
+  std::string program = path.string();
   pid_t child = fork();
   if (child == 0) {
     dup2(out[1], 1);
@@ -104,6 +109,11 @@ RunResult RunHostdos(const std::vector<std::string>& args, int timeoutSeconds) {
     dup2(devnull, 0);
     // A test process may itself be attached to an in-process session; the run makes its own.
     unsetenv(hostdos::kSessionVariable);
+    for (const std::string& entry : environment) {
+      size_t equals = entry.find('=');
+      if (equals == std::string::npos) unsetenv(entry.c_str());
+      else setenv(entry.substr(0, equals).c_str(), entry.substr(equals + 1).c_str(), 1);
+    }
     std::vector<char*> argv;
     argv.push_back(program.data());
     std::vector<std::string> copy = args;

@@ -57,6 +57,9 @@ struct RunResult {
 // Runs build/bin/hostdos with the arguments (e.g. {"run", "--headless", "--mount", "C=/tmp/x", "--",
 // "zantolix.bat"}) and waits for it, at most `timeoutSeconds`.
 RunResult RunHostdos(const std::vector<std::string>& args, int timeoutSeconds = 60);
+// Runs another program the same way; each entry of `environment` is NAME=VALUE to set or NAME to unset.
+RunResult RunProgram(const fs::path& program, const std::vector<std::string>& args,
+                     const std::vector<std::string>& environment = {}, int timeoutSeconds = 60);
 
 // Whole-file helpers.
 std::string ReadFile(const fs::path& file);

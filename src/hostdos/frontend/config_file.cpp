@@ -1,6 +1,5 @@
 #include "frontend/config_file.h"
 
-#include <filesystem>
 #include <fstream>
 
 namespace hostdos::frontend {
@@ -20,6 +19,31 @@ std::string Lower(std::string text) {
   return text;
 }
 
+bool ApplyMachine(const std::string& key, const std::string& value, SessionConfig& config, std::string& why) {
+  bool* target = key == "cdrom" ? &config.cdrom
+                 : key == "ipx" ? &config.ipx
+                 : key == "ansi" ? &config.ansi
+                 : key == "mouse" ? &config.mouse
+                                  : nullptr;
+  if (!target) return why = "unknown machine setting " + key, false;
+  if (!ParseYesNo(value, *target)) return why = key + " is yes or no", false;
+  return true;
+}
+
+bool ApplyDisplay(const std::string& key, const std::string& value, SessionConfig& config, std::string& why) {
+  if (key == "scale") {
+    if (!ParseWholeNumber(value, 1, 10, config.scale)) return why = "scale is a whole number from 1 to 10", false;
+  } else if (key == "idle-limit") {
+    if (!ParseWholeNumber(value, 0, 86400, config.idleLimitSeconds))
+      return why = "idle-limit is a whole number of seconds (0 for none)", false;
+  } else if (key == "aspect" || key == "headless") {
+    if (!ParseYesNo(value, key == "aspect" ? config.aspect : config.headless)) return why = key + " is yes or no", false;
+  } else {
+    return why = "unknown display setting " + key, false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool ParseYesNo(const std::string& text, bool& value) {
@@ -29,6 +53,41 @@ bool ParseYesNo(const std::string& text, bool& value) {
   return false;
 }
 
+bool ParseWholeNumber(const std::string& text, int low, int high, int& value) {
+  if (text.empty() || text.size() > 9) return false;
+  int number = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    number = number * 10 + (c - '0');
+  }
+  if (number < low || number > high) return false;
+  value = number;
+  return true;
+}
+
+bool ApplySetting(const std::string& section, const std::string& key, const std::string& value,
+                  const std::filesystem::path& base, SessionConfig& config, std::string& why) {
+  if (section == "drives") {
+    if (key.size() != 1 || key[0] < 'a' || key[0] > 'y') return why = "a drive is a letter from A to Y", false;
+    if (value.empty()) return why = "drive " + key + " needs a folder", false;
+    std::filesystem::path folder(value);
+    if (folder.is_relative()) folder = base / folder;
+    config.drives[static_cast<char>(key[0] - 'a' + 'A')] = folder.lexically_normal().string();
+    return true;
+  }
+  if (section == "machine") return ApplyMachine(key, value, config, why);
+  if (section == "display") return ApplyDisplay(key, value, config, why);
+  if (section == "dos") {
+    if (key == "cd") config.currentDirectory = value;
+    else if (key == "emulator") config.emulator = value;
+    else if (key == "path") config.path = value;
+    else if (key == "command") config.command = value;
+    else return why = "unknown dos setting " + key, false;
+    return true;
+  }
+  return why = "setting outside a known section", false;
+}
+
 bool ReadSessionConfig(const std::string& file, SessionConfig& config, std::string& error) {
   std::ifstream in(file);
   if (!in) {
@@ -36,14 +95,14 @@ bool ReadSessionConfig(const std::string& file, SessionConfig& config, std::stri
     return false;
   }
   std::filesystem::path base = std::filesystem::absolute(file).parent_path();
-  std::string section, line;
+  std::string section, line, why;
   int number = 0;
   while (std::getline(in, line)) {
     ++number;
     std::string text = Trim(line);
     if (text.empty() || text[0] == '#' || text[0] == ';') continue;
-    auto fail = [&](const std::string& why) {
-      error = file + ":" + std::to_string(number) + ": " + why;
+    auto fail = [&](const std::string& reason) {
+      error = file + ":" + std::to_string(number) + ": " + reason;
       return false;
     };
     if (text.front() == '[') {
@@ -55,44 +114,12 @@ bool ReadSessionConfig(const std::string& file, SessionConfig& config, std::stri
     if (equals == std::string::npos) return fail("expected key = value");
     std::string key = Lower(Trim(text.substr(0, equals)));
     std::string value = Trim(text.substr(equals + 1));
-    bool flag = false;
-    if (section == "drives") {
-      if (key.size() != 1 || key[0] < 'a' || key[0] > 'y') return fail("a drive is a letter from A to Y");
-      std::filesystem::path folder(value);
-      if (folder.is_relative()) folder = base / folder;
-      config.drives[static_cast<char>(key[0] - 'a' + 'A')] = folder.lexically_normal().string();
-    } else if (section == "machine") {
-      if (!ParseYesNo(value, flag)) return fail("expected yes or no");
-      if (key == "cdrom") config.cdrom = flag;
-      else if (key == "ipx") config.ipx = flag;
-      else if (key == "ansi") config.ansi = flag;
-      else if (key == "mouse") config.mouse = flag;
-      else return fail("unknown machine setting " + key);
-    } else if (section == "display") {
-      if (key == "scale") {
-        try {
-          config.scale = std::stoi(value);
-        } catch (...) {
-          return fail("scale is a whole number");
-        }
-        if (config.scale < 1 || config.scale > 10) return fail("scale is 1 to 10");
-      } else if (key == "aspect" && ParseYesNo(value, flag)) {
-        config.aspect = flag;
-      } else if (key == "headless" && ParseYesNo(value, flag)) {
-        config.headless = flag;
-      } else {
-        return fail("unknown display setting " + key);
-      }
-    } else if (section == "dos") {
-      if (key == "cd") config.currentDirectory = value;
-      else if (key == "emulator") config.emulator = value;
-      else if (key == "path") config.path = value;
-      else if (key == "command") config.command = value;
-      else if (key.rfind("set ", 0) == 0) config.environment.emplace_back(Trim(text.substr(4, equals - 4)), value);
-      else return fail("unknown dos setting " + key);
-    } else {
-      return fail("setting outside a known section");
+    if (section == "dos" && key.rfind("set ", 0) == 0) {
+      // The variable keeps the case it was written in.
+      config.environment.emplace_back(Trim(text.substr(4, equals - 4)), value);
+      continue;
     }
+    if (!ApplySetting(section, key, value, base, config, why)) return fail(why);
   }
   return true;
 }

@@ -1,7 +1,9 @@
 // The session config file (hostdos.conf): sections [drives], [machine], [display] and [dos], one
-// "key = value" a line, "#" or ";" starting a comment. Options on the command line override it.
+// "key = value" a line, "#" or ";" starting a comment. Options on the command line override it; both
+// go through ApplySetting, so a value means the same, and is refused the same, in either place.
 #pragma once
 
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -15,6 +17,7 @@ struct SessionConfig {
   bool headless = false;
   int scale = 3;
   bool aspect = false;
+  int idleLimitSeconds = 60;               // headless: session time allowed once the script is used up
   std::string emulator = "dosbox";
   std::string path;                        // added to PATH after Z:\ ("C:\UTIL;D:\BIN")
   std::vector<std::pair<std::string, std::string>> environment;
@@ -25,7 +28,16 @@ struct SessionConfig {
 // Returns false with a message in `error` when the file cannot be read or a line is not understood.
 bool ReadSessionConfig(const std::string& file, SessionConfig& config, std::string& error);
 
+// Applies one setting of a section ("drives", "machine", "display", "dos"); `key` is lower case. A
+// relative drive folder is taken relative to `base`. False with the reason in `why` when the section,
+// key or value is not understood.
+bool ApplySetting(const std::string& section, const std::string& key, const std::string& value,
+                  const std::filesystem::path& base, SessionConfig& config, std::string& why);
+
 // "yes"/"no" (also on/off, true/false, 1/0).
 bool ParseYesNo(const std::string& text, bool& value);
+
+// A whole decimal number from `low` to `high`, digits only ("3x", " 3" and "" are refused).
+bool ParseWholeNumber(const std::string& text, int low, int high, int& value);
 
 }  // namespace hostdos::frontend

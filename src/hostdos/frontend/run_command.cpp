@@ -11,28 +11,23 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "console/console.h"
 #include "dos/dos_exec.h"
 #include "dos/dos_files.h"
+#include "frontend/command_line.h"
 #include "frontend/config_file.h"
 #include "frontend/devices.h"
+#include "frontend/program_files.h"
 #include "session/session.h"
 
 namespace hostdos::frontend {
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: hostdos run [--config FILE] [--mount L=DIR]... [--cd L:\\DIR] [--headless]\n"
-    "                   [--input FILE] [--screenshots DIR] [--idle-limit S] [--scale N] [--aspect yes|no]\n"
-    "                   [--cdrom yes|no] [--ipx yes|no] [--ansi yes|no] [--mouse yes|no]\n"
-    "                   [--] DOS-COMMAND-LINE\n"
-    "Without --config and --mount the demo installation is used.\n";
-
 int Usage(const std::string& why) {
-  if (!why.empty()) std::fprintf(stderr, "hostdos: %s\n", why.c_str());
-  std::fputs(kUsage, stderr);
+  std::fprintf(stderr, "hostdos: %s\n%s", why.c_str(), kRunUsage);
   return 2;
 }
 
@@ -42,7 +37,8 @@ void StopProgram(int) {
   if (programGroup > 0) kill(-programGroup, SIGKILL);
 }
 
-bool SetUpDrives(SessionState& session, const SessionConfig& config, std::string& error) {
+bool SetUpDrives(SessionState& session, const SessionConfig& config, const std::filesystem::path& zDrive,
+                 std::string& error) {
   for (const auto& [letter, folder] : config.drives) {
     std::error_code code;
     std::filesystem::path absolute = std::filesystem::absolute(folder, code);
@@ -60,7 +56,11 @@ bool SetUpDrives(SessionState& session, const SessionConfig& config, std::string
     drive.mounted = 1;
   }
   Drive& z = session.drives['Z' - 'A'];
-  std::strcpy(z.hostRoot, HOSTDOS_ZDRIVE);
+  if (zDrive.string().size() >= sizeof z.hostRoot) {
+    error = "the Z: drive's folder name is too long: " + zDrive.string();
+    return false;
+  }
+  std::strcpy(z.hostRoot, zDrive.c_str());
   z.mounted = 1;
   session.currentDrive = session.drives['C' - 'A'].mounted ? 'C' - 'A' : 'Z' - 'A';
   for (int i = 0; i < kDriveCount && !session.drives['C' - 'A'].mounted; ++i)
@@ -112,87 +112,37 @@ uint8_t RunDosCommandLine(const std::string& commandLine) {
 }  // namespace
 
 int RunCommand(int argc, char** argv) {
-  SessionConfig config;
-  DeviceOptions devices;
-  std::string configFile;
-  bool mounted = false, haveConfig = false;
-  std::string overrideCd;
-  int i = 0;
-  auto value = [&](std::string& out) {
-    if (i + 1 >= argc) return false;
-    out = argv[++i];
-    return true;
-  };
-  // First pass: the config file, so that the options override it.
-  for (int k = 0; k < argc; ++k) {
-    if (std::strcmp(argv[k], "--") == 0) break;
-    if (std::strcmp(argv[k], "--config") == 0 && k + 1 < argc) configFile = argv[k + 1];
-  }
+  RunOptions options;
   std::string error;
-  if (!configFile.empty()) {
-    if (!ReadSessionConfig(configFile, config, error)) return Usage(error);
-    haveConfig = true;
+  if (!ParseRunCommandLine(argc, argv, options, error)) return Usage(error);
+  if (options.help) {
+    std::fputs(kRunUsage, stdout);
+    return 0;
   }
-  std::string commandLine;
-  for (i = 0; i < argc; ++i) {
-    std::string arg = argv[i], text;
-    bool flag = false;
-    if (arg == "--") {
-      for (int k = i + 1; k < argc; ++k) commandLine += (commandLine.empty() ? "" : " ") + std::string(argv[k]);
-      break;
-    } else if (arg == "--config") {
-      ++i;
-    } else if (arg == "--mount") {
-      if (!value(text) || text.size() < 3 || text[1] != '=') return Usage("--mount takes L=DIR");
-      char letter = static_cast<char>(text[0] & ~0x20);
-      if (letter < 'A' || letter > 'Y') return Usage("--mount takes a drive letter from A to Y");
-      if (!mounted && !haveConfig) config.drives.clear();
-      config.drives[letter] = text.substr(2);
-      mounted = true;
-    } else if (arg == "--cd") {
-      if (!value(overrideCd)) return Usage("--cd takes L:\\DIR");
-    } else if (arg == "--headless") {
-      config.headless = true;
-    } else if (arg == "--input") {
-      if (!value(devices.inputScript)) return Usage("--input takes a file");
-    } else if (arg == "--screenshots") {
-      if (!value(devices.screenshotDir)) return Usage("--screenshots takes a folder");
-    } else if (arg == "--idle-limit") {
-      if (!value(text)) return Usage("--idle-limit takes seconds");
-      devices.idleLimitSeconds = std::atoi(text.c_str());
-    } else if (arg == "--scale") {
-      if (!value(text) || (config.scale = std::atoi(text.c_str())) < 1) return Usage("--scale takes a number");
-    } else if (arg == "--aspect" || arg == "--cdrom" || arg == "--ipx" || arg == "--ansi" || arg == "--mouse") {
-      if (!value(text) || !ParseYesNo(text, flag)) return Usage(arg + " takes yes or no");
-      if (arg == "--aspect") config.aspect = flag;
-      if (arg == "--cdrom") config.cdrom = flag;
-      if (arg == "--ipx") config.ipx = flag;
-      if (arg == "--ansi") config.ansi = flag;
-      if (arg == "--mouse") config.mouse = flag;
-    } else if (arg == "--help" || arg == "-h") {
-      return Usage("");
-    } else if (arg.rfind("--", 0) == 0) {
-      return Usage("unknown option " + arg);
-    } else {
-      for (int k = i; k < argc; ++k) commandLine += (commandLine.empty() ? "" : " ") + std::string(argv[k]);
-      break;
-    }
+  SessionConfig& config = options.config;
+  ProgramFiles files;
+  if (!FindProgramFiles(files, error)) {
+    std::fprintf(stderr, "hostdos: %s\n", error.c_str());
+    return 1;
   }
-  if (!mounted && !haveConfig) {
-    // The demo installation is the default machine.
-    std::string demoConfig = std::string(HOSTDOS_DEMO_DIR) + "/hostdos.conf";
-    if (!ReadSessionConfig(demoConfig, config, error)) return Usage(error + " (run `make build` first)");
+  if (options.defaultMachine) {
+    // The demo installation is the default machine; the options still apply over its config.
+    std::filesystem::path demoConfig = DemoConfig(files, error);
+    if (demoConfig.empty()) return Usage(error);
+    options = RunOptions{};
+    if (!ParseRunCommandLine(argc, argv, options, error, demoConfig.string())) return Usage(error);
   }
-  if (!overrideCd.empty()) config.currentDirectory = overrideCd;
-  if (commandLine.empty()) commandLine = config.command;
-  if (commandLine.empty()) return Usage("no DOS command line given");
-
-  devices.headless = config.headless;
-  devices.scale = config.scale;
-  devices.aspect = config.aspect;
-  devices.title = "hostdos - " + commandLine;
+  if (options.commandLine.empty()) options.commandLine = config.command;
+  if (options.commandLine.empty()) return Usage("no DOS command line given");
+  const std::string& commandLine = options.commandLine;
+  FillDeviceOptions(options);
+  const DeviceOptions& devices = options.devices;
   std::string problem = CheckDeviceOptions(devices);
   if (!problem.empty()) return Usage(problem);
+  if (!devices.headless && !(problem = NoDisplayReason()).empty()) {
+    std::fprintf(stderr, "hostdos: %s\n", problem.c_str());
+    return kDevicesFailed;
+  }
 
   std::string name;
   SessionState* session = CreateSession(name);
@@ -212,7 +162,7 @@ int RunCommand(int argc, char** argv) {
     session->display.text.cells[c * 2 + 1] = 7;
   }
   session->consoleFd = dup(1);
-  if (!SetUpDrives(*session, config, error)) {
+  if (!SetUpDrives(*session, config, files.zDrive, error)) {
     DestroySession(session, name);
     return Usage(error);
   }

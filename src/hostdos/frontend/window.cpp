@@ -55,6 +55,15 @@ std::unique_ptr<Window> Window::Open(const DeviceOptions& options, const Session
     error = std::string("cannot open the window: ") + SDL_GetError();
     return nullptr;
   }
+  // Without a display SDL may fall back to a driver whose window nobody sees; unless the user asked
+  // for such a driver by name, that is no window.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!SDL_getenv("SDL_VIDEODRIVER") && driver &&
+      (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+    error = std::string("cannot open the window: there is no display (SDL offers only its ") + driver + " driver)";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return nullptr;
+  }
   std::unique_ptr<Window> window(new Window);
   window->aspect_ = options.aspect;
   int width = 0, height = 0;

@@ -1,0 +1,34 @@
+// The command line of `hostdos run`: the session config it names, the options that override it, and
+// the DOS command line to run.
+#pragma once
+
+#include <string>
+
+#include "frontend/config_file.h"
+#include "frontend/devices.h"
+
+namespace hostdos::frontend {
+
+extern const char* const kRunUsage;
+
+struct RunOptions {
+  SessionConfig config;
+  DeviceOptions devices;       // the input script and screenshot folder; the rest comes from `config`
+  std::string commandLine;     // empty: the config's command
+  bool help = false;           // --help: print kRunUsage and end
+  bool defaultMachine = false; // neither --config nor --mount: the demo installation is the machine
+};
+
+// Reads `baseConfig` (when not empty) and the config file named by --config first, then applies the
+// options in order. False with the reason in `error` for an unknown option, a missing value or a value
+// the config file would refuse.
+bool ParseRunCommandLine(int argc, char** argv, RunOptions& options, std::string& error,
+                         const std::string& baseConfig = std::string());
+
+// Copies the session settings that the devices need into options.devices.
+void FillDeviceOptions(RunOptions& options);
+
+// Why a window cannot open here (no X11 or Wayland display named), or empty when one may.
+std::string NoDisplayReason();
+
+}  // namespace hostdos::frontend

@@ -1,0 +1,97 @@
+// The command line of `hostdos run` and `hostdos play`: every value goes through the config file's
+// validation, --help goes to standard output, and no display without --headless ends at once.
+#include <chrono>
+
+#include <gtest/gtest.h>
+
+#include "support/session_fixture.h"
+
+using namespace test_support;
+
+namespace {
+
+struct BadLine {
+  std::vector<std::string> args;
+  std::string message;  // part of what standard error says
+};
+
+}  // namespace
+
+TEST(CommandLine, RefusesWhatTheConfigFileRefuses) {
+  TempDir temp;
+  fs::create_directories(temp / "c");
+  const std::string mount = "C=" + (temp / "c").string();
+  const BadLine cases[] = {
+      {{"--idle-limit", "abc"}, "idle-limit is a whole number"},
+      {{"--idle-limit", "-5"}, "idle-limit is a whole number"},
+      {{"--scale", "3x"}, "scale is a whole number from 1 to 10"},
+      {{"--scale", "0"}, "scale is a whole number from 1 to 10"},
+      {{"--scale", "11"}, "scale is a whole number from 1 to 10"},
+      {{"--scale", ""}, "scale is a whole number from 1 to 10"},
+      {{"--cdrom", "maybe"}, "cdrom is yes or no"},
+      {{"--aspect", "2"}, "aspect is yes or no"},
+      {{"--mount", "C"}, "--mount takes L=DIR"},
+      {{"--mount", "Z=/tmp"}, "a drive is a letter from A to Y"},
+      {{"--bogus"}, "unknown option --bogus"},
+      {{"--scale"}, "--scale takes a value"},
+      {{"--config"}, "--config takes a file"},
+      {{"--config", (temp / "none.conf").string()}, "cannot read the session config"},
+  };
+  for (const BadLine& bad : cases) {
+    std::vector<std::string> args = {"run", "--headless", "--mount", mount};
+    args.insert(args.end(), bad.args.begin(), bad.args.end());
+    args.insert(args.end(), {"--", "echo", "started"});
+    RunResult run = RunHostdos(args);
+    SCOPED_TRACE(bad.args.front() + (bad.args.size() > 1 ? " " + bad.args[1] : ""));
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find(bad.message), std::string::npos) << run.err;
+    EXPECT_EQ(run.out.find("started"), std::string::npos) << "no session starts";
+  }
+  // The same values in the config file are refused with the same words.
+  WriteFile(temp / "bad.conf", "[drives]\nc = c\n[display]\nscale = 3x\n");
+  RunResult run = RunHostdos({"run", "--headless", "--config", (temp / "bad.conf").string(), "--", "echo", "x"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.err.find("bad.conf:4: scale is a whole number from 1 to 10"), std::string::npos) << run.err;
+}
+
+TEST(CommandLine, OptionsOverrideTheConfigWhereverItStands) {
+  TempDir temp;
+  fs::create_directories(temp / "c" / "ONE");
+  fs::create_directories(temp / "c" / "TWO");
+  WriteFile(temp / "s.conf", "[drives]\nc = c\n[display]\nheadless = yes\nidle-limit = 0\n[dos]\ncd = C:\\ONE\n");
+  RunResult run = RunHostdos({"run", "--cd", "C:\\TWO", "--scale", "10", "--config", (temp / "s.conf").string(),
+                              "--", "cd"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("C:\\TWO"), std::string::npos) << run.out;
+}
+
+TEST(CommandLine, HelpGoesToStandardOutput) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"run", "--help"}, {"--help"}, {"run", "--headless", "-h"}}) {
+    RunResult run = RunHostdos(args);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.out.find("usage: hostdos run"), std::string::npos) << run.out;
+    EXPECT_EQ(run.err, "");
+  }
+  RunResult run = RunHostdos({"frobnicate"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.err.find("unknown command frobnicate"), std::string::npos);
+}
+
+TEST(CommandLine, NoDisplayWithoutHeadlessEndsAtOnceWithTheReason) {
+  TempDir temp;
+  fs::create_directories(temp / "c");
+  const std::vector<std::string> noDisplay = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"run", "--mount", "C=" + (temp / "c").string(), "--", "echo", "started"},
+        {"play"}}) {
+    auto start = std::chrono::steady_clock::now();
+    RunResult run = RunProgram(BinDir() / "hostdos", args, noDisplay, 10);
+    auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_NE(run.status, 0);
+    EXPECT_NE(run.err.find("there is no display"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("--headless"), std::string::npos);
+    EXPECT_EQ(run.out.find("started"), std::string::npos);
+    EXPECT_LT(took, std::chrono::seconds(1));
+  }
+}
