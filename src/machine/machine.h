@@ -47,6 +47,12 @@ uint16_t CloseFile(uint16_t handle);                                            
 // fn 42h: origin 0 start, 1 current, 2 end; the new position in `position`.
 uint16_t SeekFile(uint16_t handle, int32_t offset, uint8_t origin, uint32_t& position);
 
+uint16_t RenameFile(const char* from, const char* to);  // fn 56h: fails when `to` exists
+// The host's replacing rename: the file at `from`, committed to the disk, takes the place of `to` in
+// one step (the name holds the old or the new content at every moment). Denied for a directory or a
+// read-only file at `to`. The way to rewrite a file without a moment in which it is cut short.
+uint16_t ReplaceFile(const char* from, const char* to);
+
 struct SearchRecord {
   uint8_t reserved[32];  // the search state of find-next; belongs to the session
   uint8_t attributes;

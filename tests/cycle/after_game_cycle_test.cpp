@@ -299,8 +299,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, AfterGameMarker,
                                          MarkerCase{"PrintbarWithMarker", "printbar", true, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A missing ZANTOLIX.INI stops the run with the run-time I/O error (file not found); the crash marker
-// is already gone by then.
+// A missing ZANTOLIX.INI stops the run with the run-time I/O error (file not found); nothing has been
+// put back yet, so the crash marker stays for the next start.
 TEST(AfterGameCycle, MissingIniEndsWithTheRunTimeError) {
   DemoCopy demo;
   fs::remove(demo.C("ZANTOLIX\\ZANTOLIX.INI"));
@@ -308,7 +308,7 @@ TEST(AfterGameCycle, MissingIniEndsWithTheRunTimeError) {
   RunResult run = demo.Run("zantolix.exe printbar C:\\ZANTOLIX GDI cd D:\\");
 
   EXPECT_EQ(run.status, 102) << run.out << run.err;
-  EXPECT_FALSE(fs::exists(demo.C("ZANTOLIX\\HHCRASH.HHX")));
+  EXPECT_TRUE(fs::exists(demo.C("ZANTOLIX\\HHCRASH.HHX")));
 }
 
 }  // namespace

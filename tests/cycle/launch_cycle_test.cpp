@@ -32,7 +32,7 @@ TEST(LaunchCycle, MenusGameAndAfterGameRunToTheEnd) {
 
   ASSERT_EQ(run.status, 0) << run.out << run.err;
   Names bat = BatchLines(demo);
-  ASSERT_EQ(bat.size(), 20u);
+  ASSERT_EQ(bat.size(), 21u);
   EXPECT_EQ(bat[5], "h&h.exe ");
   EXPECT_EQ(bat[6], "zantolix.exe printbar C:\\ZANTOLIX GDI cd D:\\");
   EXPECT_EQ(bat[9], "zantolix.exe fix C:\\ZANTOLIX GDI cd");
@@ -99,6 +99,43 @@ TEST(LaunchCycle, HardDiskLaunchTakesTheHallOfFameAlongAndTheRepairReturnsIt) {
   EXPECT_EQ(FilesIn(demo.D("HH\\HHHD"), "HALLFAME"), Names{});
   EXPECT_EQ(FilesIn(demo.D("HH\\SIDES\\GDI"), "SAVEGAME.0"), Names{"SAVEGAME.000"});
   EXPECT_FALSE(fs::exists(demo.C("ZANTOLIX\\HHCRASH.HHX")));
+}
+
+// A repair that cannot put a savegame back (a read-only file of its name lies in the side directory)
+// says so and keeps the crash marker; the batch file then ends instead of starting itself again. Once
+// the obstacle is gone, the next start repairs and the menus launch as usual.
+TEST(LaunchCycle, RepairThatCannotPutASavegameBackKeepsTheMarkerAndStops) {
+  DemoCopy demo;
+  WriteFile(demo.D("") / "CRASH.NOW", "");
+  demo.Run("zantolix.bat", {}, kChooseCdRom);
+  fs::remove(demo.D("CRASH.NOW"));
+  ASSERT_TRUE(fs::exists(demo.C("ZANTOLIX\\HHCRASH.HHX")));
+  fs::path blocker = demo.D("HH\\SIDES\\GDI") / "SAVEGAME.007";
+  WriteFile(blocker, "an older savegame, read-only");
+  fs::permissions(blocker, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+  WriteFile(demo.D("HH\\HHCD") / "SAVEGAME.007", "saved before the crash");
+
+  RunResult blocked = demo.Run("zantolix.bat", {}, kChooseCdRom);
+
+  ASSERT_EQ(blocked.status, 0) << blocked.out << blocked.err;
+  EXPECT_EQ(GameRuns(demo), 1u);
+  EXPECT_NE(blocked.out.find("Not every file of the last game could be put back"), std::string::npos)
+      << blocked.out;
+  EXPECT_TRUE(fs::exists(demo.C("ZANTOLIX\\HHCRASH.HHX")));
+  EXPECT_EQ(ReadFile(demo.D("HH\\HHCD\\SAVEGAME.007")), "saved before the crash");
+  EXPECT_EQ(ReadFile(blocker), "an older savegame, read-only");
+
+  fs::permissions(blocker, fs::perms::owner_write, fs::perm_options::add);
+  fs::rename(blocker, demo.root() / "kept-by-the-user");
+  RunResult next = demo.Run("zantolix.bat", {}, kChooseCdRom);
+
+  ASSERT_EQ(next.status, 0) << next.out << next.err;
+  EXPECT_EQ(GameRuns(demo), 2u);
+  EXPECT_EQ(next.out.find("Not every file"), std::string::npos) << next.out;
+  EXPECT_FALSE(fs::exists(demo.C("ZANTOLIX\\HHCRASH.HHX")));
+  EXPECT_EQ(FilesIn(demo.D("HH\\HHCD"), "SAVEGAME"), Names{});
+  EXPECT_EQ(ReadFile(demo.D("HH\\SIDES\\GDI\\SAVEGAME.007")), "saved before the crash");
 }
 
 }  // namespace

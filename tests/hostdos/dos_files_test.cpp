@@ -157,6 +157,26 @@ TEST_F(DosFiles, ReadWriteSeekAndTruncate) {
   EXPECT_FALSE(std::filesystem::exists(temp / "c" / "zantolix" / "nul.txt"));
 }
 
+// Replacing takes the old file's name, case and all, in one step; what may not be replaced stays.
+TEST_F(DosFiles, ReplaceTakesTheOldNameAndLeavesWhatMayNotBeReplaced) {
+  std::filesystem::path hhcd = temp / "d" / "hh" / "hhcd";
+  WriteFile(hhcd / "NEW.DAT", "new");
+  ASSERT_EQ(dos::ReplaceFile("d:\\hh\\hhcd\\new.dat", "d:\\hh\\hhcd\\game.dat"), dos::kOk);
+  EXPECT_EQ(test_support::ReadFile(hhcd / "Game.Dat"), "new");
+  EXPECT_FALSE(std::filesystem::exists(hhcd / "NEW.DAT"));
+
+  WriteFile(hhcd / "NEW.DAT", "newer");
+  ASSERT_EQ(dos::SetAttributes("d:\\hh\\hhcd\\game.dat", 1), dos::kOk);
+  EXPECT_EQ(dos::ReplaceFile("d:\\hh\\hhcd\\new.dat", "d:\\hh\\hhcd\\game.dat"), dos::kAccessDenied);
+  EXPECT_EQ(dos::ReplaceFile("d:\\hh\\hhcd\\new.dat", "d:\\hh\\coll1"), dos::kAccessDenied);
+  EXPECT_EQ(dos::ReplaceFile("d:\\hh\\hhcd\\new.dat", "c:\\new.dat"), dos::kNotSameDevice);
+  EXPECT_EQ(test_support::ReadFile(hhcd / "Game.Dat"), "new");
+  EXPECT_EQ(test_support::ReadFile(hhcd / "NEW.DAT"), "newer");
+  // Onto a free name it is a plain rename.
+  ASSERT_EQ(dos::ReplaceFile("d:\\hh\\hhcd\\new.dat", "d:\\hh\\hhcd\\fresh.dat"), dos::kOk);
+  EXPECT_EQ(test_support::ReadFile(hhcd / "fresh.dat"), "newer");
+}
+
 TEST_F(DosFiles, RenameAndFreeSpace) {
   ASSERT_EQ(dos::RenameFile("d:\\hh\\hhcd\\game.dat", "d:\\hh\\hhcd\\game9.dat"), dos::kOk);
   EXPECT_TRUE(std::filesystem::exists(temp / "d" / "hh" / "hhcd" / "game9.dat"));

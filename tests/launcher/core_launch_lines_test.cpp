@@ -111,7 +111,7 @@ TEST_F(LaunchLinesTest, GameLines) {
     ChildOutcome outcome = Launch(lc.parameters, lc.configure);
     ASSERT_EQ(outcome.exitCode, 0);
     std::vector<std::string> lines = BatchLines();
-    ASSERT_EQ(lines.size(), 20u);
+    ASSERT_EQ(lines.size(), 21u);
     EXPECT_EQ(lines[5], lc.gameLine);
   }
 }
@@ -124,7 +124,7 @@ TEST_F(LaunchLinesTest, AfterGameLineHasFiveParametersAndTheRepairLineFour) {
   });
   ASSERT_EQ(outcome.exitCode, 0);
   std::vector<std::string> lines = BatchLines();
-  ASSERT_EQ(lines.size(), 20u);
+  ASSERT_EQ(lines.size(), 21u);
   EXPECT_EQ(lines[6], "zantolix.exe printbar C:\\ZANTOLIX MUL hd D:\\GAMES");
   EXPECT_EQ(lines[9], "zantolix.exe fix C:\\ZANTOLIX MUL hd");
 }

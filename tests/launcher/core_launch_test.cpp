@@ -84,7 +84,7 @@ TEST(LaunchGame, GameAndAfterGameLines) {
     RunResult result = RunLauncher(tree, {.parameters = c.parameters, .script = c.script, .options = c.options});
     ASSERT_EQ(result.status, 0) << result.out << result.err;
     std::vector<std::string> lines = CrLfLines(ReadFile(tree.program / "ZANTOLIX.BAT"));
-    ASSERT_EQ(lines.size(), 20u);
+    ASSERT_EQ(lines.size(), 21u);
     EXPECT_EQ(lines[5], c.gameLine);
     EXPECT_EQ(lines[6], c.afterGameLine);
     EXPECT_EQ(lines[9], c.repairLine);
@@ -102,7 +102,7 @@ TEST(LaunchGame, GameDriveDirectoryIsTheOneFoundAtStartUp) {
   RunResult result = RunLauncher(tree, {.script = {"key c"}, .command = "t.bat"});
   ASSERT_EQ(result.status, 0) << result.out << result.err;
   std::vector<std::string> lines = CrLfLines(ReadFile(tree.program / "ZANTOLIX.BAT"));
-  ASSERT_EQ(lines.size(), 20u);
+  ASSERT_EQ(lines.size(), 21u);
   EXPECT_EQ(lines[6], "zantolix.exe printbar C:\\ZANTOLIX GDI cd D:\\OTHER");
   EXPECT_TRUE(HasLinesInOrder(result.out, {"IN-VERSION-DIR"})) << result.out;
 }
@@ -142,8 +142,23 @@ TEST(LaunchGame, FileErrorsEndWithTheRunTimeIoErrorReport) {
     RunResult result = RunLauncher(tree, {.script = {"key c"}});
     EXPECT_EQ(result.status, 105) << result.out << result.err;
     EXPECT_NE(result.out.find("DOS error 5"), std::string::npos) << result.out;
-    // The marker comes first: the batch file is still the old one.
+    // The marker follows the batch file, whose line 5 skips the game after this exit code.
+    EXPECT_NE(ReadFile(tree.program / "ZANTOLIX.BAT"), before);
+    EXPECT_EQ(ReadFile(tree.program / "ZANTOLIX.BAT"), Golden("launch_variant_cd_gdi.bat"));
+  }
+  {
+    // A version directory that cannot be entered (a typo in the settings) is found before anything is
+    // replaced: the old batch file and no crash marker stay.
+    SCOPED_TRACE("hard-disk directory key misspelt");
+    LauncherTree tree;
+    for (std::string& line : tree.ini)
+      if (line.rfind("#harddisk-version_path", 0) == 0) line.replace(0, 22, "#harddisk-versoin_path");
+    tree.WriteIni();
+    std::string before = ReadFile(tree.program / "ZANTOLIX.BAT");
+    RunResult result = RunLauncher(tree, {.script = {"key h"}});
+    EXPECT_EQ(result.status, 103) << result.out << result.err;
     EXPECT_EQ(ReadFile(tree.program / "ZANTOLIX.BAT"), before);
+    EXPECT_FALSE(fs::exists(tree.program / "HHCRASH.HHX"));
   }
   {
     SCOPED_TRACE("batch file name taken by a directory");

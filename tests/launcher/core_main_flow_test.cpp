@@ -53,7 +53,7 @@ TEST(MainFlow, WithoutAHardDiskVersionTheCdRomVersionIsLaunched) {
   RunResult result = RunLauncher(tree, {});
   ASSERT_EQ(result.status, 0) << result.out << result.err;
   std::vector<std::string> lines = CrLfLines(ReadFile(tree.program / "ZANTOLIX.BAT"));
-  ASSERT_EQ(lines.size(), 20u);
+  ASSERT_EQ(lines.size(), 21u);
   EXPECT_EQ(lines[5], "h&h.exe ");
   EXPECT_EQ(lines[6], "zantolix.exe printbar C:\\ZANTOLIX GDI cd D:\\");
 }

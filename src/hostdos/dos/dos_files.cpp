@@ -244,6 +244,37 @@ uint16_t RenameFile(std::string_view from, std::string_view to) {
   return kOk;
 }
 
+uint16_t ReplaceFile(std::string_view from, std::string_view to) {
+  Location source, target;
+  uint16_t error = ResolveFile(from, source);
+  if (error) return error;
+  if (!source.exists) return kFileNotFound;
+  if (source.isDirectory) return kAccessDenied;
+  error = ResolveFile(to, target);
+  if (error) return error;
+  if (source.drive != target.drive) return kNotSameDevice;
+  if (target.exists) {
+    uint8_t attributes = 0;
+    if (target.isDirectory || !ReadHostAttributes(target.hostPath, attributes) || (attributes & kReadOnly))
+      return kAccessDenied;
+  } else if (!IsShortName(target.name)) {
+    return kAccessDenied;
+  }
+  int fd = open(source.hostPath.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return FromErrno(errno);
+  bool committed = fsync(fd) == 0;
+  close(fd);
+  if (!committed) return kWriteFault;
+  if (rename(source.hostPath.c_str(), target.hostPath.c_str()) != 0) return FromErrno(errno);
+  // The directory entry itself reaches the disk too.
+  int dir = open(target.hostDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    fsync(dir);
+    close(dir);
+  }
+  return kOk;
+}
+
 uint16_t GetAttributes(std::string_view path, uint8_t& attributes) {
   Location where;
   uint16_t error = ResolveFile(path, where);

@@ -31,6 +31,10 @@ uint16_t CloseFile(int handle);                                                /
 uint16_t SeekFile(int handle, int64_t offset, int origin, uint32_t& position); // fn 42h, origin 0/1/2
 uint16_t DeleteFile(std::string_view path);       // fn 41h: no wildcards; hidden, system, read-only: denied
 uint16_t RenameFile(std::string_view from, std::string_view to);  // fn 56h: may move within a drive
+// A rename onto a name that may already hold a file: the file's data is committed to the disk, then it
+// takes the old one's place in one step, so the name holds the old or the new content at every moment.
+// Denied when the target is a directory or read-only; both must be on one drive.
+uint16_t ReplaceFile(std::string_view from, std::string_view to);
 
 // ---- attributes (read-only is the host write bit; hidden, system, archive in user.DOSATTRIB)
 uint16_t GetAttributes(std::string_view path, uint8_t& attributes);  // fn 4300h

@@ -2,12 +2,14 @@
 
 #include "config/config_line.h"
 #include "config/settings.h"
+#include "files/file_replace.h"
 #include "files/io_check.h"
 #include "machine/machine.h"
 
 namespace {
 
 constexpr const char* kDefaultsFile = "ZANTOLIX.SYS";
+constexpr const char* kNewDefaultsFile = "ZANTOLIX.SY$";
 
 Toggle OnlyOnIsOn(const Text<80>& value) { return value == "on" ? On : Off; }
 
@@ -56,8 +58,9 @@ void ReadDefaultsFile() {
 
 void WriteDefaultsFile() {
   const LaunchSettingsRecord& s = LaunchSettings;
-  uint16_t handle = 0;
-  IoCheck(machine::CreateFile(kDefaultsFile, 0, handle));
+  // Written whole under a name of its own first: a cut-off run or a full disk leaves the old defaults.
+  LongText newPath = PathIn("", kNewDefaultsFile);
+  uint16_t handle = BeginReplacement(newPath);
   WriteValueLine(handle, "#default_game_dat=", s.defaultGameDat.View());
   WriteValueLine(handle, "#default_multimapcoll=", s.defaultMultiCollection.View());
   WriteValueLine(handle, "#default_singlemisscoll=", s.defaultSingleCollection.View());
@@ -65,5 +68,5 @@ void WriteDefaultsFile() {
   WriteToggleLine(handle, "#messages=", s.messages);
   WriteToggleLine(handle, "#stealth=", s.stealth);
   WriteToggleLine(handle, "#compatability=", s.compatability);
-  IoCheck(machine::CloseFile(handle));
+  FinishReplacement(handle, newPath, PathIn("", kDefaultsFile));
 }

@@ -25,6 +25,10 @@ constexpr uint8_t kLightGrey = 7;
 // The keys of ZANTOLIX.INI this run needs; reading stops once all ten have been seen.
 constexpr uint8_t kAfterGameKeys = 10;
 
+constexpr const char* kNotAllBack1 = "Not every file of the last game could be put back (full disk, or a file or";
+constexpr const char* kNotAllBack2 = "directory that is read-only or in the way). Nothing has been deleted; the";
+constexpr const char* kNotAllBack3 = "files stay where they are, and the next start of ZANTOLIX.BAT tries again.";
+
 void WriteBannerLine() {
   LongText banner(kBanner);
   banner.Append(kProgramVersion);
@@ -98,6 +102,10 @@ const Text<80>* SideDirectory() {
   return nullptr;
 }
 
+// False as soon as one of the files the launch took out of place could not be put back; the crash marker
+// then stays, so that the next start repairs again.
+bool allBack = true;
+
 // The movie run parked the version's savegames as zantolix.*; what the movie run saved goes, and the
 // parked files get their names back. The new name is given without drive and directory, the form that
 // every command interpreter's ren accepts, so the files keep their directory in any case.
@@ -105,6 +113,7 @@ void RestoreMovieRunSavegames() {
   DeleteFiles(GamePath(S.cdromDir, "savegame.*").View());
   LongText parked = GamePath(S.cdromDir, "zantolix.*");
   if (FileExists(parked.View())) RenameFiles(parked.View(), "savegame.*");
+  if (FileExists(parked.View())) allBack = false;
 }
 
 // The savegames the side played go back to its directory: packed into a new savegame.zip when its
@@ -118,19 +127,20 @@ void ReturnSideSavegames() {
     LongText parked = GamePath(*side, "zantolix.tmp");
     if (FileExists(parked.View())) {
       machine::Write("Packing savegames. Please wait...");
-      ZipFiles(GamePath(*side, "savegame").View(), inPlay.View());
-      // The played savegames and the parked archive go only once the new archive is there: a packing
-      // that failed or found nothing must not lose the side's savegames. Without it the parked archive
-      // gets its name back and the loose savegames stay for the next start to report.
-      if (FileExists(GamePath(*side, "savegame.zip").View())) {
+      // The new archive is made under the parked archive's nose: the played savegames and the parked
+      // archive go only once savegame.zip is there. A packing that failed leaves all three for the next
+      // repair, and the marker stays.
+      LongText packed = GamePath(*side, "savegame.zip");
+      if (!FileExists(packed.View())) ZipFiles(GamePath(*side, "savegame").View(), inPlay.View());
+      if (FileExists(packed.View())) {
         DeleteFiles(inPlay.View());
         DeleteFiles(parked.View());
-      } else {
-        RenameFiles(parked.View(), "savegame.zip");
       }
+      if (FileExists(parked.View()) || FileExists(inPlay.View())) allBack = false;
     } else {
       machine::Write("Moving savegames. Please wait...");
       MoveFiles(inPlay.View(), GameDirectory(*side).View());
+      if (FileExists(inPlay.View())) allBack = false;
     }
   }
   machine::WriteLn();
@@ -144,8 +154,10 @@ void DeleteScenarioFiles(std::string_view pattern) {
   LongText cdrom = GamePath(S.cdromDir, pattern);
   if (S.version == HardDisk && FileExists(hardDisk.View())) {
     DeleteFiles(hardDisk.View());
+    if (FileExists(hardDisk.View())) allBack = false;
   } else if (FileExists(cdrom.View())) {
     DeleteFiles(cdrom.View());
+    if (FileExists(cdrom.View())) allBack = false;
   }
 }
 
@@ -153,7 +165,9 @@ void DeleteScenarioFiles(std::string_view pattern) {
 void ReturnHallOfFame() {
   if (S.version != HardDisk || S.gameType == "HHM" || S.harddiskDir.View() == S.cdromDir.View()) return;
   LongText hallOfFame = GamePath(S.harddiskDir, "hallfame.dat");
-  if (FileExists(hallOfFame.View())) MoveFiles(hallOfFame.View(), GamePath(S.cdromDir, "").View());
+  if (!FileExists(hallOfFame.View())) return;
+  MoveFiles(hallOfFame.View(), GamePath(S.cdromDir, "").View());
+  if (FileExists(hallOfFame.View())) allBack = false;
 }
 
 }  // namespace
@@ -178,7 +192,6 @@ void RestoreAfterGame() {
     machine::WriteLn("Fixing Harrow & Hold after crash...");
     machine::WriteLn();
   }
-  DeleteFiles("hhcrash.hhx");
 
   S.gameType = machine::ParamStr(3);
   S.version = std::string_view(machine::ParamStr(4)) == "cd" ? CdRom : HardDisk;
@@ -206,6 +219,19 @@ void RestoreAfterGame() {
   machine::ClearScreen();
   machine::TextBackground(kBlue);
   WriteBannerLine();
+  machine::TextBackground(kBlack);
+
+  // The marker goes only once everything it protects is back; otherwise the user is told, and the
+  // next start repairs again.
+  if (allBack) {
+    DeleteFiles("hhcrash.hhx");
+  } else {
+    machine::WriteLn();
+    machine::WriteLn(kNotAllBack1);
+    machine::WriteLn(kNotAllBack2);
+    machine::WriteLn(kNotAllBack3);
+  }
+  machine::TextBackground(kBlue);
 
   // Grey on black again for the ANSI driver, which the launch left black on black.
   if (AnsiDriverPresent()) ShellCommand("/c echo \x1b[0;37;40m");

@@ -2,6 +2,7 @@
 
 #include "config/error_screen.h"
 #include "config/settings.h"
+#include "files/file_replace.h"
 #include "files/io_check.h"
 #include "machine/machine.h"
 
@@ -11,13 +12,13 @@ constexpr uint16_t kDiskFull = 39;
 
 }  // namespace
 
-uint16_t CreateBatchFile() {
-  uint16_t handle = 0;
-  IoCheck(machine::CreateFile(kBatchFileName, 0, handle));
-  return handle;
+uint16_t CreateBatchFile(std::string_view directory) {
+  return BeginReplacement(PathIn(directory, kNewBatchFileName));
 }
 
-void CloseBatchFile(uint16_t handle) { IoCheck(machine::CloseFile(handle)); }
+void CloseBatchFile(uint16_t handle, std::string_view directory) {
+  FinishReplacement(handle, PathIn(directory, kNewBatchFileName), PathIn(directory, kBatchFileName));
+}
 
 void BatchWrite(uint16_t handle, std::string_view text) {
   uint16_t done = 0;
@@ -54,11 +55,11 @@ void BatchWriteErrorEnd(uint16_t handle) {
 }
 
 void RegenerateBatchFile() {
-  uint16_t handle = CreateBatchFile();
+  uint16_t handle = CreateBatchFile("");
   BatchWriteStart(handle, kRegeneratedLine3);
   BatchWriteLine(handle, "goto end");
   BatchWriteErrorEnd(handle);
-  CloseBatchFile(handle);
+  CloseBatchFile(handle, "");
   ReportError(18, "");
   machine::Exit(ExitCodeAbort);  // error 18 asks nothing, so ReportError has ended the program already
 }

@@ -8,15 +8,18 @@
 #include <string_view>
 
 constexpr const char* kBatchFileName = "ZANTOLIX.BAT";
+// The new batch file is written under this name and then takes the place of ZANTOLIX.BAT.
+constexpr const char* kNewBatchFileName = "ZANTOLIX.BA$";
 constexpr uint32_t kBatchResumeOffset = 109;  // where line 5 starts
 
 constexpr std::string_view kLaunchLine3 = "if exist hhcrash.hhx goto fix";
 constexpr std::string_view kRegeneratedLine3 = "REM Re-generated ZANTOLIX.BAT";
 static_assert(kLaunchLine3.size() == kRegeneratedLine3.size(), "line 5 must stay at offset 109");
 
-// Creates or truncates ZANTOLIX.BAT in the current directory; returns its handle.
-uint16_t CreateBatchFile();
-void CloseBatchFile(uint16_t handle);
+// Starts the new batch file in `directory` (with drive; empty for the current one); returns its handle.
+// ZANTOLIX.BAT itself is untouched until CloseBatchFile puts the complete new file in its place.
+uint16_t CreateBatchFile(std::string_view directory);
+void CloseBatchFile(uint16_t handle, std::string_view directory);
 
 // Every write is tested at once: a DOS error, or a short write (disk full), ends the program with the
 // run-time I/O error report.

@@ -6,6 +6,7 @@
 #include "config/game_paths.h"
 #include "config/settings.h"
 #include "core/batch_file.h"
+#include "files/file_replace.h"
 #include "files/io_check.h"
 #include "files/probes.h"
 #include "files/shell_command.h"
@@ -27,7 +28,7 @@ void MoveHallOfFame() {
 
 void CreateCrashMarker() {
   uint16_t handle = 0;
-  IoCheck(machine::CreateFile(kCrashMarker, 0, handle));
+  IoCheck(machine::CreateFile(PathIn(S.startDir.View(), kCrashMarker).CStr(), 0, handle));
   IoCheck(machine::CloseFile(handle));
 }
 
@@ -71,21 +72,18 @@ void WriteAfterGameParameters(uint16_t bat) {
 
 }  // namespace
 
+// Nothing is changed before everything that can fail has been done: the new batch file is written whole
+// beside the old one and the game's directory made current. Only then does the new batch file take the
+// old one's place, and the crash marker follows it, so that a cut-off run leaves either the old state
+// (which the next start's reconciliation handles like any unfinished menu run) or a launch variant
+// whose repair line matches the marker. The hall of fame moves last, under the marker's protection.
 void LaunchGame() {
-  MoveHallOfFame();
-  CreateCrashMarker();
-
-  uint16_t bat = CreateBatchFile();
+  std::string_view startDir = S.startDir.View();
+  uint16_t bat = CreateBatchFile(startDir);
   BatchWriteStart(bat, kLaunchLine3);
   BatchWriteLine(bat, "if errorlevel 100 goto end");
-
-  SelectDrive(S.gameDrive);
   WriteGameLine(bat);
-  // The game drive and its version directory stay current when the program ends: the game line runs
-  // there.
-  IoCheck(machine::ChangeDirectory(VersionDir().CStr()));
   BatchEndLine(bat);
-
   BatchWrite(bat, "zantolix.exe printbar ");
   WriteAfterGameParameters(bat);
   BatchWrite(bat, " ");
@@ -95,9 +93,20 @@ void LaunchGame() {
   BatchWrite(bat, "zantolix.exe fix ");
   WriteAfterGameParameters(bat);
   BatchEndLine(bat);
+  // A repair that could not put everything back keeps the marker; the batch then ends instead of
+  // starting itself again, which would repeat the repair without end.
+  BatchWriteLine(bat, "if exist hhcrash.hhx goto end");
   BatchWriteLine(bat, "zantolix.bat");
   BatchWriteErrorEnd(bat);
-  CloseBatchFile(bat);
+
+  // The game drive and its version directory stay current when the program ends: the game line runs
+  // there. From here on the program's own files are named by their full paths.
+  SelectDrive(S.gameDrive);
+  IoCheck(machine::ChangeDirectory(VersionDir().CStr()));
+
+  CloseBatchFile(bat, startDir);
+  CreateCrashMarker();
+  MoveHallOfFame();
 
   SetVideoMode(true, 3);
   TextCursorOff();

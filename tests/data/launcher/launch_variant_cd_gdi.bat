@@ -8,6 +8,7 @@ zantolix.exe printbar C:\ZANTOLIX GDI cd D:\
 goto end
 :fix
 zantolix.exe fix C:\ZANTOLIX GDI cd
+if exist hhcrash.hhx goto end
 zantolix.bat
 :error
 cls
