@@ -1,0 +1,170 @@
+#include "frontend/setup_files.h"
+
+#include <vector>
+
+namespace hostdos::frontend {
+
+namespace {
+
+class DosText {
+ public:
+  DosText& Line(const std::string& line = "") {
+    text_ += line + "\r\n";
+    return *this;
+  }
+  // A settings line; `found` false adds a comment that says what to fill in.
+  DosText& Setting(const std::string& key, const std::string& value, bool found = true,
+                   const std::string& missing = "") {
+    if (!found) Line("Not found in the game folder; set " + missing + ":");
+    return Line("#" + key + "=" + value);
+  }
+  const std::string& str() const { return text_; }
+
+ private:
+  std::string text_;
+};
+
+std::string YesNo(bool yes) { return yes ? "yes" : "no"; }
+
+std::string TwoDigits(int n) { return std::string(1, static_cast<char>('0' + n / 10)) + static_cast<char>('0' + n % 10); }
+
+void SideLines(DosText& ini, const std::string& side, const std::string& label, const SideStore& store,
+               const std::string& guess) {
+  ini.Setting(side + "_path", store.dir.empty() ? guess : store.dir, !store.dir.empty(),
+              "the " + label + " store directory");
+  ini.Setting(side + "_general.mix_name", store.mixName.empty() ? "general" : store.mixName, !store.dir.empty(),
+              "the base name of its general.mix");
+}
+
+}  // namespace
+
+std::string IniFileText(const GameFolder& game, const std::string& gameDir, char drive) {
+  const std::string& g = gameDir;
+  DosText ini;
+  ini.Line("ZANTOLIX settings, written by hostdos setup for the game folder")
+      .Line(std::string(1, drive) + ":" + g + ". Edit them to suit; the launcher only reads this file.")
+      .Line("Every line that starts with # is a setting; all other lines are comments.")
+      .Line("There must be exactly 23 settings, each written key=value with no blank")
+      .Line("around the = and none at the end. The drive line must come before every path.")
+      .Line("Directories are written without the drive, starting with a backslash.")
+      .Line()
+      .Line("Game version to start: cd, hd or pick (ask every time).")
+      .Setting("autostart", "pick")
+      .Line()
+      .Line("The drive that holds every game directory.")
+      .Setting("harrowandhold_drive", std::string(1, drive))
+      .Line()
+      .Line("The directory of the hard-disk version (empty when there is none) and of the")
+      .Line("CD-ROM version. Both must hold H&H.EXE.")
+      .Setting("harddisk-version_path", game.harddiskDir)
+      .Setting("cdrom-version_path", game.cdromDir.empty() ? g + "\\HHCD" : game.cdromDir, !game.cdromDir.empty(),
+               "the directory that holds H&H.EXE")
+      .Line()
+      .Line("The store directories of the sides and the base names of their general.mix.");
+  SideLines(ini, "gdi", "GDI", game.gdi, g + "\\GDI");
+  SideLines(ini, "nod", "NOD", game.nod, g + "\\NOD");
+  SideLines(ini, "cov", "covert operations", game.cov, g + "\\COV");
+  ini.Line()
+      .Line("The game's mix files (the directory with the subdirectory aud1).")
+      .Setting("mix-files_path", game.mixFilesDir.empty() ? g : game.mixFilesDir, !game.mixFilesDir.empty(),
+               "the directory with the subdirectory AUD1")
+      .Line()
+      .Line("Savegames: kept apart per side (on/off), stored zipped (yes/no).")
+      .Setting("seperate_savegames", "on")
+      .Setting("compress_savegames", YesNo(game.gdi.savegamesZipped || game.nod.savegamesZipped ||
+                                           game.cov.savegamesZipped))
+      .Line()
+      .Line("Single-player mission collections coll1, coll2, ...: which to use (a number,")
+      .Line("pick or normal), their directory, and whether they are kept zipped.")
+      .Setting("autouse_singleplayermission_collection", "pick")
+      .Setting("singleplayermission_collection_path",
+               game.singleCollectionDir.empty() ? g + "\\SPCOLL" : game.singleCollectionDir,
+               !game.singleCollectionDir.empty(), "a directory with coll1, coll2, ...")
+      .Setting("compress_singleplayermissions", YesNo(game.singleZipped))
+      .Line()
+      .Line("Multiplayer map collections coll1, coll2, ...: the same three settings.")
+      .Setting("autouse_multiplayermap_collection", "pick")
+      .Setting("multiplayermap_collection_path",
+               game.multiCollectionDir.empty() ? g + "\\MPCOLL" : game.multiCollectionDir,
+               !game.multiCollectionDir.empty(), "a directory with coll1, coll2, ...")
+      .Setting("compress_multimaps", YesNo(game.multiZipped))
+      .Line()
+      .Line("Game-data files game1.dat, game2.dat, ... (or .zip): their directory,")
+      .Line("whether they are kept zipped, and which to use (a number, pick or normal).")
+      .Setting("game.dat_path", game.gameDatDir.empty() ? g + "\\GAMEDATS" : game.gameDatDir,
+               !game.gameDatDir.empty(), "a directory with game1.dat, game2.dat, ...")
+      .Setting("compress_game.dats", YesNo(game.gameDatsZipped))
+      .Setting("autouse_game.dat", "pick")
+      .Line()
+      .Line("Whether the sides' general.mix files are stored zipped.")
+      .Setting("compress_general.mix_files", YesNo(game.gdi.zipped && game.nod.zipped && game.cov.zipped));
+  return ini.str();
+}
+
+std::string DescriptionFileText(const GameFolder& game, DescriptionKind kind) {
+  DosText text;
+  const std::vector<int>* numbers = nullptr;
+  std::string what;
+  switch (kind) {
+    case DescriptionKind::GameDats:
+      text.Line("Game-data files for the game-data picker, one entry a line: two digits, a colon,")
+          .Line("and the text the picker shows. Entry 01 is game1.dat (or game1.zip) in the")
+          .Line("game.dat directory of ZANTOLIX.INI; every file listed must be there.")
+          .Line("Number the entries from 01 upward without gaps. For example:")
+          .Line("  Example   01:Faster construction")
+          .Line();
+      numbers = &game.gameDats;
+      what = "game data ";
+      break;
+    case DescriptionKind::SingleCollections:
+    case DescriptionKind::MultiCollections: {
+      const bool single = kind == DescriptionKind::SingleCollections;
+      text.Line(single ? "Single-player mission collections for their picker, one entry a line: two"
+                       : "Multiplayer map collections for their picker, one entry a line: two")
+          .Line("digits, a colon, and the text the picker shows. Entry 01 is the directory coll1")
+          .Line(single ? "in the single-player collection directory of ZANTOLIX.INI; every one listed"
+                       : "in the multiplayer collection directory of ZANTOLIX.INI; every one listed")
+          .Line("must be there. Number the entries from 01 upward without gaps. For example:")
+          .Line(single ? "  Example   01:The northern marches" : "  Example   01:Valley maps")
+          .Line();
+      numbers = single ? &game.singleCollections : &game.multiCollections;
+      what = "collection ";
+      break;
+    }
+  }
+  // Entries for what was found, as far as the numbers run without a gap.
+  int expected = 1;
+  for (int n : *numbers) {
+    if (n != expected) break;
+    text.Line(TwoDigits(n) + ":" + what + std::to_string(n));
+    ++expected;
+  }
+  return text.str();
+}
+
+std::string SessionConfigText(const std::string& gameFolderName, const std::string& launcherDirName) {
+  return "# The session that runs the launcher beside the game folder " + gameFolderName +
+         ". Written by hostdos setup;\n"
+         "# see hostdos(1). Drive C: is the folder that holds both (relative folders are taken from this\n"
+         "# file's own folder).\n"
+         "[drives]\n"
+         "c = ..\n"
+         "\n"
+         "[machine]\n"
+         "cdrom = yes\n"
+         "ipx = yes\n"
+         "ansi = yes\n"
+         "mouse = yes\n"
+         "\n"
+         "[display]\n"
+         "scale = 3\n"
+         "aspect = no\n"
+         "\n"
+         "[dos]\n"
+         "cd = C:\\" + launcherDirName + "\n"
+         "# The after-game line of ZANTOLIX.BAT runs in the game's directory and finds the launcher here.\n"
+         "path = C:\\" + launcherDirName + "\n"
+         "command = zantolix.bat\n";
+}
+
+}  // namespace hostdos::frontend

@@ -1,0 +1,22 @@
+// The texts that `hostdos setup` writes into a new launcher directory: ZANTOLIX.INI with the game's
+// directories filled in where they were found, the description files with an entry for every store
+// found and examples, and the session config. DOS files end their lines with CR LF.
+#pragma once
+
+#include <string>
+
+#include "frontend/game_folder.h"
+
+namespace hostdos::frontend {
+
+// `gameDir` is the game folder's DOS path ("\HH"); `drive` the game drive's letter in lower case.
+std::string IniFileText(const GameFolder& game, const std::string& gameDir, char drive);
+
+enum class DescriptionKind { GameDats, SingleCollections, MultiCollections };
+std::string DescriptionFileText(const GameFolder& game, DescriptionKind kind);
+
+// The session config: drive C: is the folder above the launcher directory (written relative, so the
+// two can move together), the launcher's directory current, and zantolix.bat its command.
+std::string SessionConfigText(const std::string& gameFolderName, const std::string& launcherDirName);
+
+}  // namespace hostdos::frontend
