@@ -1,12 +1,15 @@
 #include "file_install.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace archivers {
+
+namespace dos = hostdos::dos;
 
 namespace {
 
@@ -16,30 +19,50 @@ mode_t NewFileMode() {
   return 0666 & ~mask;
 }
 
+ExtractStatus CreateFailure(int error) {
+  return error == ENOSPC || error == EDQUOT ? ExtractStatus::DiskFull : ExtractStatus::WriteError;
+}
+
+// A fresh file of a name no other file has, in `parent`.
+int CreateTemporary(int parent, std::string& name) {
+  static unsigned counter = 0;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    char text[48];
+    std::snprintf(text, sizeof text, ".pkunzip-%d-%u-%ld", static_cast<int>(::getpid()), counter++,
+                  static_cast<long>(::time(nullptr)));
+    int fd = ::openat(parent, text, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd >= 0 || errno != EEXIST) {
+      name = text;
+      return fd;
+    }
+  }
+  errno = EEXIST;
+  return -1;
+}
+
 }  // namespace
 
-ExtractStatus InstallFile(const std::string& hostDir, const std::string& finalPath, time_t mtime,
-                          const std::function<ExtractStatus(int fd)>& fill) {
-  if (finalPath.size() <= hostDir.size() + 1 || finalPath.compare(0, hostDir.size(), hostDir) != 0 ||
-      finalPath[hostDir.size()] != '/' || finalPath.find('/', hostDir.size() + 1) != std::string::npos) {
+ExtractStatus InstallFile(const dos::Location& target, time_t mtime, const std::function<ExtractStatus(int fd)>& fill) {
+  const dos::HostRoot* root = dos::DriveRoot(target.drive);
+  dos::Fd parent;
+  std::string leaf;
+  if (!root || target.isDevice || dos::OpenParentBeneath(*root, target.hostEntry, parent, leaf) != 0) {
     return ExtractStatus::WriteError;
   }
-  std::string temp = hostDir + "/.pkunzip-XXXXXX";
-  int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) return errno == ENOSPC || errno == EDQUOT ? ExtractStatus::DiskFull : ExtractStatus::WriteError;
+  std::string temp;
+  int fd = CreateTemporary(parent.Get(), temp);
+  if (fd < 0) return CreateFailure(errno);
   ExtractStatus status = fill(fd);
   if (status == ExtractStatus::Ok) {
     ::fchmod(fd, NewFileMode());
     struct timespec times[2] = {{mtime, 0}, {mtime, 0}};
     if (mtime > 0) ::futimens(fd, times);
   }
-  if (::close(fd) != 0 && status == ExtractStatus::Ok) {
-    status = errno == ENOSPC || errno == EDQUOT ? ExtractStatus::DiskFull : ExtractStatus::WriteError;
-  }
-  if (status == ExtractStatus::Ok && ::rename(temp.c_str(), finalPath.c_str()) != 0) {
+  if (::close(fd) != 0 && status == ExtractStatus::Ok) status = CreateFailure(errno);
+  if (status == ExtractStatus::Ok && ::renameat(parent.Get(), temp.c_str(), parent.Get(), leaf.c_str()) != 0) {
     status = ExtractStatus::WriteError;
   }
-  if (status != ExtractStatus::Ok) ::unlink(temp.c_str());
+  if (status != ExtractStatus::Ok) ::unlinkat(parent.Get(), temp.c_str(), 0);
   return status;
 }
 

@@ -5,15 +5,16 @@
 #include <functional>
 #include <string>
 
+#include "dos/dos_paths.h"
 #include "zip_reader.h"
 
 namespace archivers {
 
-// Creates a fresh temporary file in `hostDir` (a name DOS cannot see), lets `fill` write the data
-// to it, gives it the time `mtime`, and renames it to `finalPath`, which must lie in `hostDir`. A
-// file or symbolic link of that name is replaced, never opened, so nothing outside the directory
-// can be written. On any failure the temporary file is removed and `finalPath` is left as it was.
-ExtractStatus InstallFile(const std::string& hostDir, const std::string& finalPath, time_t mtime,
+// Creates a fresh temporary file beside the file location `target` (a name DOS cannot see), lets
+// `fill` write the data to it, gives it the time `mtime`, and renames it to the target's name. A
+// file or symbolic link of that name is replaced, never opened, so nothing outside the drive can be
+// written. On any failure the temporary file is removed and the target is left as it was.
+ExtractStatus InstallFile(const hostdos::dos::Location& target, time_t mtime,
                           const std::function<ExtractStatus(int fd)>& fill);
 
 }  // namespace archivers

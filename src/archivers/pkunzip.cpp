@@ -1,5 +1,7 @@
 #include "pkunzip.h"
 
+#include <fcntl.h>
+
 #include <algorithm>
 
 #include "command_line.h"
@@ -48,34 +50,45 @@ class Extraction {
     report_("PKUNZIP: Warning! " + text);
     warned_ = true;
   }
-  // Makes the stored directories below the target (-d); "" when one cannot be made.
-  std::string MemberDirectory(const std::vector<std::string>& components, const std::string& shown);
+  // Makes the stored directories below the target (-d); false when one cannot be made.
+  bool MemberDirectory(const std::vector<std::string>& components, const std::string& shown,
+                       dos::Location& directory);
   // Returns false when extraction must stop (disk full, archive cut short); fatal_ says which.
   bool ExtractMember(const ZipReader& reader, const Member& member);
 
   const UnzipCommand& command_;
   const Report& report_;
-  std::string target_;  // DOS path of the target directory
+  std::vector<dos::Location> folders_;  // the target directory, then the last member's stored folders
+  std::vector<std::string> made_;       // the stored names of those folders
   std::vector<std::string> includes_, excludes_;
   int selected_ = 0;
   bool warned_ = false;
   int fatal_ = kUnzipOk;
 };
 
-std::string Extraction::MemberDirectory(const std::vector<std::string>& components, const std::string& shown) {
-  std::string directory = target_;
-  if (!command_.keepPaths) return directory;
-  for (size_t i = 0; i + 1 < components.size(); ++i) {
+bool Extraction::MemberDirectory(const std::vector<std::string>& components, const std::string& shown,
+                                 dos::Location& directory) {
+  size_t depth = command_.keepPaths ? components.size() - 1 : 0;
+  // Members of one folder follow each other: the folders of the last member are reused as far as
+  // they agree, so each folder is looked up (or made) once, not once per level of every member.
+  size_t kept = 0;
+  while (kept < depth && kept < made_.size() && made_[kept] == components[kept]) ++kept;
+  made_.resize(kept);
+  folders_.resize(kept + 1);
+  for (size_t i = kept; i < depth; ++i) {
     std::string name = ShortNameFor(components[i]);
-    dos::Location location;
-    std::string path = JoinDos(directory, name);
-    if (name.empty() || ResolveOrCreateDirectory(path + "\\", location) != dos::kOk) {
+    dos::Location step;
+    if (name.empty() || dos::ResolveIn(folders_[i], name, step) != dos::kOk || step.isDevice ||
+        (!step.exists && dos::MakeDirectory(step) != dos::kOk) ||
+        (!step.exists && dos::ResolveIn(folders_[i], name, step) != dos::kOk) || !step.isDirectory) {
       Warn("Can't create the directory of " + shown);
-      return "";
+      return false;
     }
-    directory = DosDirectory(location);
+    folders_.push_back(dos::AsDirectory(step));
+    made_.push_back(components[i]);
   }
-  return directory;
+  directory = folders_[depth];
+  return true;
 }
 
 bool Extraction::ExtractMember(const ZipReader& reader, const Member& member) {
@@ -98,13 +111,17 @@ bool Extraction::ExtractMember(const ZipReader& reader, const Member& member) {
     if (MatchesAny(excludes_, upper)) return true;
   }
   ++selected_;
-  std::string directory = MemberDirectory(*components, shown);
-  if (directory.empty() || isDirectory) return true;
+  dos::Location directory;
+  if (!MemberDirectory(*components, shown, directory) || isDirectory) return true;
 
-  std::string dosPath = JoinDos(directory, name);
+  std::string dosPath = JoinDos(DosDirectory(directory), name);
   dos::Location location;
-  if (dos::Resolve(dosPath, location) != dos::kOk || !dos::IsInsideDrive(location.drive, location.hostDir)) {
+  if (dos::ResolveIn(directory, name, location) != dos::kOk || dos::IsReadOnlyDrive(location.drive)) {
     Warn("Can't create " + dosPath);
+    return true;
+  }
+  if (location.isDevice) {
+    Warn("Skipped " + dos::UpperName(name) + ": that is the name of a DOS device");
     return true;
   }
   if (location.exists) {
@@ -124,7 +141,7 @@ bool Extraction::ExtractMember(const ZipReader& reader, const Member& member) {
     }
   }
   report_((member.method == 0 ? "  Extracting: " : "  Inflating: ") + dos::UpperName(name));
-  ExtractStatus status = InstallFile(location.hostDir, location.hostPath, member.mtime,
+  ExtractStatus status = InstallFile(location, member.mtime,
                                      [&](int fd) { return reader.ExtractTo(member, fd); });
   switch (status) {
     case ExtractStatus::Ok:
@@ -153,8 +170,9 @@ bool Extraction::ExtractMember(const ZipReader& reader, const Member& member) {
 
 int Extraction::Run() {
   dos::Location archive;
+  dos::Fd archiveFile;
   if (dos::Resolve(command_.archive, archive) != dos::kOk || !archive.exists || archive.isDirectory ||
-      !dos::IsInsideDrive(archive.drive, archive.hostPath)) {
+      archive.isDevice || dos::OpenLocation(archive, O_RDONLY | O_NOCTTY, archiveFile) != 0) {
     report_("PKUNZIP: ZIP file not found: " + dos::UpperName(command_.archive));
     return kUnzipNotFound;
   }
@@ -168,7 +186,7 @@ int Extraction::Run() {
   excludes_ = NamePatterns(command_.excludes);
 
   std::unique_ptr<ZipReader> reader;
-  switch (ZipReader::Open(archive.hostPath, reader)) {
+  switch (ZipReader::Open(archiveFile.Get(), reader)) {
     case OpenStatus::Ok: break;
     case OpenStatus::NotFound:
       report_("PKUNZIP: ZIP file not found: " + archive.DosPath());
@@ -191,7 +209,7 @@ int Extraction::Run() {
     report_("PKUNZIP: Can't create the directory " + dos::UpperName(targetWord));
     return kUnzipBadParameters;
   }
-  target_ = DosDirectory(target);
+  folders_.assign(1, target);
   report_("Searching ZIP: " + archive.DosPath());
   for (const Member& member : reader->members()) {
     if (!ExtractMember(*reader, member)) return fatal_;

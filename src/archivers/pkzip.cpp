@@ -1,5 +1,6 @@
 #include "pkzip.h"
 
+#include <fcntl.h>
 #include <set>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,9 +23,26 @@ struct Source {
   NewMember member;
 };
 
-bool SameFile(const std::string& a, const struct stat& b) {
-  struct stat sa;
-  return ::stat(a.c_str(), &sa) == 0 && sa.st_dev == b.st_dev && sa.st_ino == b.st_ino;
+// The host facts of a file found or resolved on a drive, through its drive's folder.
+bool StatOf(const dos::Location& where, struct stat& info) {
+  dos::Fd entry;
+  return dos::OpenLocation(where, O_PATH, entry) == 0 && ::fstat(entry.Get(), &info) == 0;
+}
+
+// True when the host holds an entry under a name DOS does not see (a link leading out of the drive).
+bool OccupiedByHidden(const dos::Location& where, struct stat& info) {
+  const dos::HostRoot* root = dos::DriveRoot(where.drive);
+  dos::Fd parent;
+  std::string leaf;
+  if (!root || dos::OpenParentBeneath(*root, where.hostEntry, parent, leaf) != 0) return false;
+  return ::fstatat(parent.Get(), leaf.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+bool StatOf(const dos::FindResult& file, struct stat& info) {
+  dos::Location where;
+  where.drive = file.drive;
+  where.hostEntry = file.hostEntry;
+  return StatOf(where, info);
 }
 
 int ExitFor(WriteStatus status) {
@@ -49,20 +67,19 @@ int CheckArchive(const std::string& given, dos::Location& archive, std::string& 
     report("PKZIP: Path not found for ZIP file " + dos::UpperName(given));
     return kZipNotFound;
   }
-  if (error != dos::kOk || !dos::IsShortName(archive.name) || archive.isDirectory ||
-      !dos::IsInsideDrive(archive.drive, archive.exists ? archive.hostPath : archive.hostDir)) {
+  if (error != dos::kOk || !dos::IsShortName(archive.name) || archive.isDirectory || archive.isDevice) {
     report("PKZIP: Invalid ZIP file name " + dos::UpperName(given));
     return kZipBadFileName;
   }
   archiveDos = JoinDos(DosDirectory(archive), dos::UpperName(archive.name));
   if (archive.exists) {
     uint8_t attributes = 0;
-    if (::stat(archive.hostPath.c_str(), &archiveStat) != 0 ||
+    if (!StatOf(archive, archiveStat) || dos::IsReadOnlyDrive(archive.drive) ||
         (dos::GetAttributes(archiveDos, attributes) == dos::kOk && (attributes & dos::kReadOnly) != 0)) {
       report("PKZIP: ZIP file is read-only: " + archiveDos);
       return kZipReadOnly;
     }
-  } else if (struct stat host; ::lstat(archive.hostPath.c_str(), &host) == 0) {
+  } else if (struct stat host; dos::IsReadOnlyDrive(archive.drive) || OccupiedByHidden(archive, host)) {
     // Something DOS cannot see (a link leading out of the drive) holds the name: leave it alone.
     report("PKZIP: Can't create the ZIP file " + archiveDos);
     return kZipReadOnly;
@@ -86,22 +103,25 @@ std::vector<Source> GatherSources(const std::vector<std::string>& patterns, cons
       continue;
     }
     for (const dos::FindResult& file : found) {
-      if (archive.exists && SameFile(file.hostPath, archiveStat)) continue;
-      if (!dos::IsInsideDrive(where.drive, file.hostPath)) continue;
+      struct stat info;
+      if (!StatOf(file, info)) continue;
+      if (archive.exists && info.st_dev == archiveStat.st_dev && info.st_ino == archiveStat.st_ino) continue;
       std::string name = dos::UpperName(file.name);
       if (!names.insert(name).second) {
         report("PKZIP: Warning! " + name + " matched twice; added once");
         continue;
       }
-      struct stat info;
-      if (::stat(file.hostPath.c_str(), &info) != 0 || ::access(file.hostPath.c_str(), R_OK) != 0) {
+      std::string dosPath = JoinDos(DosDirectory(where), name);
+      if (int probe = -1; dos::OpenFile(dosPath, dos::Access::Read, probe) != dos::kOk) {
         report("PKZIP: Warning! Can't open " + name + "; not added");
         code = kZipCannotOpenFile;
         continue;
+      } else {
+        dos::CloseFile(probe);
       }
       Source source;
-      source.dosPath = JoinDos(DosDirectory(where), name);
-      source.member.hostFile = file.hostPath;
+      source.dosPath = dosPath;
+      source.member.dosPath = dosPath;
       source.member.name = name;
       source.member.mtime = info.st_mtime;
       source.member.dosAttributes = static_cast<uint8_t>(file.attributes & (dos::kReadOnly | dos::kArchive));
@@ -137,7 +157,7 @@ int RunPkzip(const std::vector<std::string>& words, const Report& report) {
   report((archive.exists ? "Updating ZIP: " : "Creating ZIP: ") + archiveDos);
   std::vector<NewMember> members;
   for (const Source& source : sources) members.push_back(source.member);
-  WriteResult written = WriteArchive(archive.hostPath, archive.exists, members, command.level);
+  WriteResult written = WriteArchive(archive, archive.exists, members, command.level);
   if (written.status != WriteStatus::Ok) {
     report("PKZIP: " + archiveDos + " not written: " + written.detail);
     return ExitFor(written.status);

@@ -17,14 +17,10 @@ namespace {
 constexpr uint8_t kOpsysDos = ZIP_OPSYS_DOS;
 
 // A file that libzip cannot find the end of but that starts like a ZIP file was cut short.
-bool StartsWithLocalHeader(const std::string& hostPath) {
-  int fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
+bool StartsWithLocalHeader(int fd) {
   unsigned char head[4] = {};
-  bool ok = ::read(fd, head, sizeof head) == 4 && head[0] == 'P' && head[1] == 'K' && head[2] == 3 &&
-            head[3] == 4;
-  ::close(fd);
-  return ok;
+  return ::pread(fd, head, sizeof head, 0) == 4 && head[0] == 'P' && head[1] == 'K' && head[2] == 3 &&
+         head[3] == 4;
 }
 
 uint8_t AttributesOf(zip* archive, uint64_t index) {
@@ -48,9 +44,13 @@ ZipReader::ZipReader(zip* archive) : archive_(archive) {}
 
 ZipReader::~ZipReader() { zip_discard(archive_); }
 
-OpenStatus ZipReader::Open(const std::string& hostPath, std::unique_ptr<ZipReader>& reader) {
+OpenStatus ZipReader::Open(int fd, std::unique_ptr<ZipReader>& reader) {
   int error = 0;
-  zip* archive = zip_open(hostPath.c_str(), ZIP_RDONLY, &error);
+  // libzip takes over (and closes) the copy it is given once it has opened the archive.
+  int copy = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+  zip* archive = copy >= 0 ? zip_fdopen(copy, 0, &error) : nullptr;
+  if (copy < 0) error = ZIP_ER_OPEN;
+  if (archive == nullptr && copy >= 0) ::close(copy);
   if (archive == nullptr) {
     switch (error) {
       case ZIP_ER_NOENT: return OpenStatus::NotFound;
@@ -59,7 +59,7 @@ OpenStatus ZipReader::Open(const std::string& hostPath, std::unique_ptr<ZipReade
       case ZIP_ER_READ:
       case ZIP_ER_SEEK: return OpenStatus::ReadError;
       case ZIP_ER_NOZIP:
-        return StartsWithLocalHeader(hostPath) ? OpenStatus::Truncated : OpenStatus::NotZip;
+        return StartsWithLocalHeader(fd) ? OpenStatus::Truncated : OpenStatus::NotZip;
       case ZIP_ER_EOF: return OpenStatus::Truncated;
       default: return OpenStatus::Damaged;
     }

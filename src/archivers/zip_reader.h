@@ -30,7 +30,8 @@ class ZipReader {
   ZipReader(const ZipReader&) = delete;
   ZipReader& operator=(const ZipReader&) = delete;
 
-  static OpenStatus Open(const std::string& hostPath, std::unique_ptr<ZipReader>& reader);
+  // Reads the archive open on `fd`, which stays the caller's.
+  static OpenStatus Open(int fd, std::unique_ptr<ZipReader>& reader);
 
   const std::vector<Member>& members() const { return members_; }
 

@@ -4,6 +4,8 @@
 
 #include <cerrno>
 
+#include "zip_sources.h"
+
 namespace archivers {
 
 namespace {
@@ -42,20 +44,22 @@ WriteResult Failed(zip_error_t* error) {
 
 }  // namespace
 
-WriteResult WriteArchive(const std::string& hostPath, bool exists, const std::vector<NewMember>& members,
+WriteResult WriteArchive(const hostdos::dos::Location& location, bool exists, const std::vector<NewMember>& members,
                          int level) {
-  int code = 0;
-  zip* archive = zip_open(hostPath.c_str(), exists ? 0 : (ZIP_CREATE | ZIP_TRUNCATE), &code);
+  zip_error_t error;
+  zip_error_init(&error);
+  zip_source_t* file = ArchiveSource(location, &error);
+  zip* archive = file ? zip_open_from_source(file, exists ? 0 : (ZIP_CREATE | ZIP_TRUNCATE), &error) : nullptr;
   if (archive == nullptr) {
-    zip_error_t error;
-    zip_error_init_with_code(&error, code);
+    if (file) zip_source_free(file);
     WriteResult result = Failed(&error);
     zip_error_fini(&error);
     return result;
   }
+  zip_error_fini(&error);
   WriteResult result;
   for (const NewMember& member : members) {
-    zip_source_t* source = zip_source_file(archive, member.hostFile.c_str(), 0, -1);
+    zip_source_t* source = MemberSource(member.dosPath, zip_get_error(archive));
     zip_int64_t index = -1;
     bool replaced = false;
     if (source != nullptr) {

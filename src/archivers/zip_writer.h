@@ -6,10 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "dos/dos_paths.h"
+
 namespace archivers {
 
 struct NewMember {
-  std::string hostFile;       // read when the archive is written
+  std::string dosPath;        // the DOS file read when the archive is written
   std::string name;           // stored name
   time_t mtime = 0;
   uint8_t dosAttributes = 0;  // stored as MS-DOS attributes
@@ -23,10 +25,10 @@ struct WriteResult {
   std::vector<bool> replaced; // per new member: an existing member of the same name was replaced
 };
 
-// Opens (or creates, when `exists` is false) the archive at `hostPath`, adds the members compressed
+// Opens (or creates, when `exists` is false) the archive at `location`, adds the members compressed
 // at `level` (0 stores, 1..9 deflate), and writes it: into a temporary file beside it that then
 // takes its place, so the old archive stays whole until the new one is complete.
-WriteResult WriteArchive(const std::string& hostPath, bool exists, const std::vector<NewMember>& members,
+WriteResult WriteArchive(const hostdos::dos::Location& location, bool exists, const std::vector<NewMember>& members,
                          int level);
 
 }  // namespace archivers

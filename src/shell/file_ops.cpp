@@ -51,20 +51,19 @@ uint16_t CopyFileData(std::string_view from, std::string_view to, bool append, b
     error = WriteAll(out, buffer.data(), got);
     if (error || end) break;
   }
+  struct stat info;
+  struct stat written;
+  // A copy of a file keeps its time; a device (CON, NUL) has none to give or take.
+  if (!error && !append && fstat(in, &info) == 0 && S_ISREG(info.st_mode) && fstat(out, &written) == 0 &&
+      S_ISREG(written.st_mode)) {
+    timespec times[2] = {info.st_atim, info.st_mtim};
+    futimens(out, times);
+  }
   dos::CloseFile(in);
   dos::CloseFile(out);
-  dos::Location source, target;
   if (error) {
     if (!append) dos::DeleteFile(to);
     return error;
-  }
-  if (!append && dos::Resolve(from, source) == dos::kOk && dos::Resolve(to, target) == dos::kOk &&
-      source.exists && target.exists) {
-    struct stat info;
-    if (stat(source.hostPath.c_str(), &info) == 0) {
-      timespec times[2] = {info.st_atim, info.st_mtim};
-      utimensat(AT_FDCWD, target.hostPath.c_str(), times, 0);
-    }
   }
   return dos::kOk;
 }
@@ -117,10 +116,12 @@ uint16_t CopyStandardInput(int handle) {
 bool SameFile(std::string_view a, std::string_view b) {
   dos::Location first, second;
   if (dos::Resolve(a, first) != dos::kOk || dos::Resolve(b, second) != dos::kOk) return false;
-  if (!first.exists || !second.exists) return false;
-  struct stat x, y;
-  if (stat(first.hostPath.c_str(), &x) != 0 || stat(second.hostPath.c_str(), &y) != 0) return false;
-  return x.st_dev == y.st_dev && x.st_ino == y.st_ino;
+  if (!first.exists || !second.exists || first.isDevice || second.isDevice) return false;
+  dos::Fd x, y;
+  if (dos::OpenLocation(first, O_PATH, x) != 0 || dos::OpenLocation(second, O_PATH, y) != 0) return false;
+  struct stat one, two;
+  if (fstat(x.Get(), &one) != 0 || fstat(y.Get(), &two) != 0) return false;
+  return one.st_dev == two.st_dev && one.st_ino == two.st_ino;
 }
 
 }  // namespace shell

@@ -54,7 +54,7 @@ uint16_t ResolveSource(std::string_view path, dos::Location& where, bool& wholeD
     inside.name = "*.*";
     inside.exists = false;
     inside.isDirectory = false;
-    inside.hostPath = inside.hostDir + "/*.*";
+    inside.hostEntry = hostdos::dos::JoinHost(inside.hostFolder, "*.*");
     where = inside;
     wholeDirectory = true;
   }

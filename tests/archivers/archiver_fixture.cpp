@@ -28,7 +28,7 @@ void ArchiverTest::Cd(const std::string& dosDir) {
 std::string ArchiverTest::ReadDos(const std::string& dosPath) const {
   hostdos::dos::Location location;
   if (hostdos::dos::Resolve(dosPath, location) != 0 || !location.exists) return "";
-  return test_support::ReadFile(location.hostPath);
+  return test_support::ReadFile(hostdos::dos::DriveRoot(location.drive)->path + "/" + location.hostEntry);
 }
 
 int ArchiverTest::Run(const std::string& program, const std::string& tail) {

@@ -33,7 +33,7 @@ TEST_F(DosFiles, NamesCompareWithoutCaseAndAreReportedInCapitals) {
   ASSERT_EQ(dos::Resolve("d:\\HH\\hhcd\\game.dat", where), dos::kOk);
   EXPECT_TRUE(where.exists);
   EXPECT_EQ(where.DosPath(), "D:\\HH\\HHCD\\GAME.DAT");
-  EXPECT_EQ(where.hostPath, (temp / "d" / "hh" / "hhcd" / "Game.Dat").string());
+  EXPECT_EQ(where.hostEntry, "hh/hhcd/Game.Dat");
 
   std::vector<dos::FindResult> found;
   ASSERT_EQ(dos::FindAll("d:\\hh\\hhcd\\*.*", 0x27, found), dos::kOk);
@@ -64,7 +64,12 @@ TEST_F(DosFiles, CurrentDirectoriesArePerDriveAndRelativePathsUseThem) {
   EXPECT_TRUE(where.isDirectory);
   EXPECT_EQ(dos::ChangeDirectory("d:\\nothere"), dos::kPathNotFound);
   EXPECT_EQ(dos::SelectDrive(3), dos::kOk);
-  EXPECT_EQ(dos::HostCurrentDirectory(), (temp / "d" / "hh" / "hhcd").string());
+  dos::Fd current;
+  ASSERT_EQ(dos::OpenCurrentDirectory(current), 0);
+  struct stat held, expected;
+  ASSERT_EQ(fstat(current.Get(), &held), 0);
+  ASSERT_EQ(stat((temp / "d" / "hh" / "hhcd").c_str(), &expected), 0);
+  EXPECT_EQ(held.st_ino, expected.st_ino);
 }
 
 TEST_F(DosFiles, PathsNeverLeaveTheDriveFolder) {
@@ -72,7 +77,7 @@ TEST_F(DosFiles, PathsNeverLeaveTheDriveFolder) {
   dos::Location where;
   ASSERT_EQ(dos::Resolve("c:\\..\\..\\..\\outside.txt", where), dos::kOk);
   EXPECT_FALSE(where.exists) << ".. stops at the root";
-  EXPECT_EQ(where.hostPath, (std::filesystem::canonical(temp / "c") / "outside.txt").string());
+  EXPECT_EQ(where.hostEntry, "outside.txt");
 
   ASSERT_EQ(symlink((temp / "outside.txt").c_str(), (temp / "c" / "LINK.TXT").c_str()), 0);
   ASSERT_EQ(symlink(temp.path().c_str(), (temp / "c" / "UP").c_str()), 0);

@@ -12,19 +12,31 @@
 namespace hostdos::dos {
 
 namespace {
+
 constexpr const char* kAttributeName = "user.DOSATTRIB";
+
+int StoreExtended(int fd, uint8_t attributes) {
+  char text[8];
+  std::snprintf(text, sizeof text, "0x%02x", static_cast<unsigned>(attributes & (kHidden | kSystem | kArchive)));
+  if (fsetxattr(fd, kAttributeName, text, 4, 0) != 0) {
+    // Without extended attributes only read-only can be kept; that is not an error of the call.
+    if (errno != ENOTSUP && errno != EOPNOTSUPP) return errno;
+  }
+  return 0;
 }
 
-bool ReadHostAttributes(const std::string& hostPath, uint8_t& attributes) {
+}  // namespace
+
+bool ReadHostAttributes(int fd, uint8_t& attributes) {
   struct stat info;
-  if (stat(hostPath.c_str(), &info) != 0) return false;
+  if (fstat(fd, &info) != 0) return false;
   if (S_ISDIR(info.st_mode)) {
     attributes = kDirectory;
   } else {
     attributes = kArchive;
   }
   char text[32];
-  ssize_t length = getxattr(hostPath.c_str(), kAttributeName, text, sizeof text - 1);
+  ssize_t length = fgetxattr(fd, kAttributeName, text, sizeof text - 1);
   if (length > 0) {
     text[length] = '\0';
     unsigned long value = std::strtoul(text, nullptr, 16);
@@ -34,21 +46,21 @@ bool ReadHostAttributes(const std::string& hostPath, uint8_t& attributes) {
   return true;
 }
 
-int WriteHostAttributes(const std::string& hostPath, uint8_t attributes) {
+int WriteHostAttributes(int fd, uint8_t attributes) {
   struct stat info;
-  if (stat(hostPath.c_str(), &info) != 0) return errno;
+  if (fstat(fd, &info) != 0) return errno;
+  mode_t mode = info.st_mode & 07777;
+  mode_t wanted = mode;
   if (!S_ISDIR(info.st_mode)) {
-    mode_t mode = info.st_mode & 07777;
-    mode_t wanted = (attributes & kReadOnly) ? (mode & ~static_cast<mode_t>(0222)) : (mode | S_IWUSR);
-    if (wanted != mode && chmod(hostPath.c_str(), wanted) != 0) return errno;
+    wanted = (attributes & kReadOnly) ? (mode & ~static_cast<mode_t>(0222)) : (mode | S_IWUSR);
   }
-  char text[8];
-  std::snprintf(text, sizeof text, "0x%02x", static_cast<unsigned>(attributes & (kHidden | kSystem | kArchive)));
-  if (setxattr(hostPath.c_str(), kAttributeName, text, 4, 0) != 0) {
-    // Without extended attributes only read-only can be kept; that is not an error of the call.
-    if (errno != ENOTSUP && errno != EOPNOTSUPP) return errno;
+  // The extended attribute needs write permission: it is stored while the file is still writable.
+  bool losingWrite = (wanted & S_IWUSR) == 0 && (mode & S_IWUSR) != 0;
+  if (losingWrite) {
+    if (int error = StoreExtended(fd, attributes)) return error;
   }
-  return 0;
+  if (wanted != mode && fchmod(fd, wanted) != 0) return errno;
+  return losingWrite ? 0 : StoreExtended(fd, attributes);
 }
 
 }  // namespace hostdos::dos

@@ -3,15 +3,15 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 namespace hostdos::dos {
 
-// The attributes of an existing host entry (directories have kDirectory). Files without the extended
-// attribute count as archive only, as files fresh from a DOS copy do.
-bool ReadHostAttributes(const std::string& hostPath, uint8_t& attributes);
+// The attributes of an open host entry (directories have kDirectory). Files without the extended
+// attribute count as archive only, as files fresh from a DOS copy do. `fd` may be an O_PATH
+// descriptor, which shows the read-only bit and the kind only.
+bool ReadHostAttributes(int fd, uint8_t& attributes);
 
-// Stores the attributes of a file (kDirectory and kVolume are ignored). Returns an errno value.
-int WriteHostAttributes(const std::string& hostPath, uint8_t attributes);
+// Stores the attributes of an open file (kDirectory and kVolume are ignored). Returns an errno value.
+int WriteHostAttributes(int fd, uint8_t attributes);
 
 }  // namespace hostdos::dos

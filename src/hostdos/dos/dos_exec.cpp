@@ -27,13 +27,12 @@ ProgramKind Classify(const Location& program) {
   size_t dot = name.rfind('.');
   std::string extension = dot == std::string::npos ? std::string() : name.substr(dot + 1);
   if (extension == "BAT") return ProgramKind::Batch;
-  int fd = open(program.hostPath.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return ProgramKind::Invalid;
+  Fd file;
+  if (OpenLocation(program, O_RDONLY | O_NOCTTY, file) != 0) return ProgramKind::Invalid;
   unsigned char head[4] = {};
-  ssize_t n = read(fd, head, sizeof head);
-  close(fd);
+  ssize_t n = read(file.Get(), head, sizeof head);
   struct stat info;
-  bool runnable = stat(program.hostPath.c_str(), &info) == 0 && (info.st_mode & S_IXUSR);
+  bool runnable = fstat(file.Get(), &info) == 0 && S_ISREG(info.st_mode) && (info.st_mode & S_IXUSR);
   if (n >= 4 && head[0] == 0x7f && head[1] == 'E' && head[2] == 'L' && head[3] == 'F') return ProgramKind::Host;
   if (n >= 2 && head[0] == '#' && head[1] == '!' && runnable) return ProgramKind::Script;
   if (n >= 2 && ((head[0] == 'M' && head[1] == 'Z') || (head[0] == 'Z' && head[1] == 'M'))) return ProgramKind::Dos;
@@ -43,7 +42,9 @@ ProgramKind Classify(const Location& program) {
 
 uint16_t RunHost(const Location& program, std::string_view tail, uint8_t& exitCode, const ExecRedirect& redirect,
                  bool hostScript) {
-  std::string workDir = HostCurrentDirectory();
+  Fd workDir, executable;
+  OpenCurrentDirectory(workDir);
+  if (int failure = OpenLocation(program, O_PATH, executable)) return LocationError(failure);
   std::string dosName = program.DosPath();
   std::vector<std::string> words = SplitParameters(tail);
   std::vector<char*> argv;
@@ -63,8 +64,8 @@ uint16_t RunHost(const Location& program, std::string_view tail, uint8_t& exitCo
   if (child == 0) {
     if (redirect.stdinFd >= 0) dup2(redirect.stdinFd, 0);
     if (redirect.stdoutFd >= 0) dup2(redirect.stdoutFd, 1);
-    if (chdir(workDir.c_str()) != 0) {
-      // The folder vanished under the program: it starts at the drive's root instead.
+    if (!workDir || fchdir(workDir.Get()) != 0) {
+      // Without its folder the program starts in the folder this process runs in.
     }
     setenv("HOSTDOS_TAIL", tailText.c_str(), 1);
     if (hostScript) {
@@ -72,7 +73,9 @@ uint16_t RunHost(const Location& program, std::string_view tail, uint8_t& exitCo
       if (const char* dosPath = std::getenv("PATH")) setenv("DOSPATH", dosPath, 1);
       if (const char* hostPath = std::getenv("HOSTDOS_HOST_PATH")) setenv("PATH", hostPath, 1);
     }
-    execv(program.hostPath.c_str(), argv.data());
+    // A script's interpreter reads it through /dev/fd, so its descriptor must stay open.
+    if (hostScript) fcntl(executable.Get(), F_SETFD, 0);
+    execveat(executable.Get(), "", argv.data(), environ, AT_EMPTY_PATH);
     int error = errno;
     ssize_t ignored = write(report[1], &error, sizeof error);
     (void)ignored;

@@ -9,24 +9,19 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 
 #include "dos/dos_attributes.h"
 #include "dos/dos_names.h"
 #include "dos/dos_paths.h"
+#include "dos/host_beneath.h"
 #include "session/session.h"
 
 namespace hostdos::dos {
 
 namespace {
-
-// NUL, with any extension and in any directory, is the null device.
-bool IsNullDevice(const Location& where) {
-  if (where.name.empty()) return false;
-  std::string base = UpperName(where.name.substr(0, where.name.find('.')));
-  return base == "NUL";
-}
 
 uint16_t ResolveFile(std::string_view path, Location& where) {
   uint16_t error = Resolve(path, where);
@@ -48,31 +43,63 @@ void PackTime(time_t when, uint16_t& time, uint16_t& date) {
   date = static_cast<uint16_t>(((year - 1980) << 9) | ((local.tm_mon + 1) << 5) | local.tm_mday);
 }
 
-uint16_t OpenHost(const std::string& hostPath, int flags, int& handle) {
-  int fd = open(hostPath.c_str(), flags | O_CLOEXEC, 0666);
+// A device opened as a handle: CON is the console (standard input for reading), every other device
+// swallows what is written and reads as empty.
+uint16_t OpenDevice(const std::string& device, Access access, int& handle) {
+  int fd = -1;
+  if (device == "CON") {
+    int console = HasSession() ? Session().consoleFd : -1;
+    int from = access == Access::Read ? 0 : (console >= 0 ? console : 1);
+    fd = fcntl(from, F_DUPFD_CLOEXEC, 0);
+  } else {
+    int flags = access == Access::Read ? O_RDONLY : access == Access::Write ? O_WRONLY : O_RDWR;
+    fd = open("/dev/null", flags | O_CLOEXEC);
+  }
   if (fd < 0) return FromErrno(errno);
   handle = fd;
   return kOk;
+}
+
+// Opens an entry to read or write its attributes: read-only access where the host allows it, else
+// a path descriptor, which still shows the kind and the read-only bit.
+int OpenForAttributes(const Location& where, Fd& out) {
+  int error = OpenLocation(where, O_RDONLY | O_NONBLOCK | O_NOCTTY, out);
+  if (error == EACCES) error = OpenLocation(where, O_PATH, out);
+  return error;
+}
+
+bool ReadAttributesOf(const Location& where, uint8_t& attributes) {
+  Fd entry;
+  return OpenForAttributes(where, entry) == 0 && ReadHostAttributes(entry.Get(), attributes);
+}
+
+// Removes, renames or makes an entry itself (never a link's target) in its folder.
+int ParentOf(const Location& where, Fd& parent, std::string& leaf) {
+  const HostRoot* root = DriveRoot(where.drive);
+  if (!root) return ENOENT;
+  return OpenParentBeneath(*root, where.hostEntry, parent, leaf);
 }
 
 uint16_t CreateAt(std::string_view path, uint8_t attributes, int& handle, bool mustBeNew) {
   Location where;
   uint16_t error = ResolveFile(path, where);
   if (error) return error;
-  if (IsNullDevice(where)) return OpenHost("/dev/null", O_RDWR, handle);
+  if (where.isDevice) return OpenDevice(where.name, Access::ReadWrite, handle);
+  if (IsReadOnlyDrive(where.drive)) return kAccessDenied;
   if (where.exists) {
     if (mustBeNew) return kFileExists;
     uint8_t current = 0;
-    if (where.isDirectory || !ReadHostAttributes(where.hostPath, current) || (current & kReadOnly))
-      return kAccessDenied;
+    if (where.isDirectory || !ReadAttributesOf(where, current) || (current & kReadOnly)) return kAccessDenied;
   } else if (!IsShortName(where.name)) {
     return kPathNotFound;
   }
-  error = OpenHost(where.hostPath, O_RDWR | O_CREAT | O_TRUNC, handle);
-  if (error) return error;
+  Fd file;
+  int flags = O_RDWR | O_CREAT | O_NOCTTY | (mustBeNew ? O_EXCL : O_TRUNC);
+  if (int failure = OpenLocation(where, flags, file)) return failure == EEXIST ? static_cast<uint16_t>(kFileExists) : LocationError(failure);
   // The attributes are set after the descriptor is open, so a file created read-only can still be
   // written through that handle, as on DOS.
-  WriteHostAttributes(where.hostPath, static_cast<uint8_t>(attributes | kArchive));
+  WriteHostAttributes(file.Get(), static_cast<uint8_t>(attributes | kArchive));
+  handle = file.Release();
   return kOk;
 }
 
@@ -111,8 +138,16 @@ uint16_t MakeDirectory(std::string_view path) {
   Location where;
   uint16_t error = ResolveFile(path, where);
   if (error) return error;
-  if (where.exists || !IsShortName(where.name)) return kAccessDenied;
-  if (mkdir(where.hostPath.c_str(), 0777) != 0) return FromErrno(errno);
+  return MakeDirectory(where);
+}
+
+uint16_t MakeDirectory(const Location& where) {
+  if (where.name.empty() || HasWildcards(where.name)) return kPathNotFound;
+  if (where.exists || IsReadOnlyDrive(where.drive) || !IsShortName(where.name)) return kAccessDenied;
+  Fd parent;
+  std::string leaf;
+  if (int failure = ParentOf(where, parent, leaf)) return LocationError(failure);
+  if (mkdirat(parent.Get(), leaf.c_str(), 0777) != 0) return LocationError(errno);
   return kOk;
 }
 
@@ -121,19 +156,24 @@ uint16_t RemoveDirectory(std::string_view path) {
   uint16_t error = ResolveFile(path, where);
   if (error) return error;
   if (!where.exists || !where.isDirectory) return kPathNotFound;
+  if (IsReadOnlyDrive(where.drive)) return kAccessDenied;
   const Drive& drive = Session().drives[where.drive];
   std::string dosDir = where.dosDir.empty() ? where.name : where.dosDir + "\\" + where.name;
   if (dosDir == drive.currentDir) return kCurrentDirectory;
-  if (rmdir(where.hostPath.c_str()) != 0) return FromErrno(errno);
+  Fd parent;
+  std::string leaf;
+  if (int failure = ParentOf(where, parent, leaf)) return LocationError(failure);
+  if (unlinkat(parent.Get(), leaf.c_str(), AT_REMOVEDIR) != 0) return LocationError(errno);
   return kOk;
 }
 
 int32_t FreeSpace(uint8_t drive) {
   SessionState& session = Session();
   uint8_t index = drive == 0 ? session.currentDrive : static_cast<uint8_t>(drive - 1);
-  if (index >= kDriveCount || !session.drives[index].mounted) return -1;
+  const HostRoot* root = DriveRoot(index);
+  if (!root) return -1;
   struct statvfs info;
-  if (statvfs(session.drives[index].hostRoot, &info) != 0) return -1;
+  if (fstatvfs(root->fd.Get(), &info) != 0) return -1;
   // DOS reports at most 65,535 clusters of 32 KiB.
   unsigned long long bytes = static_cast<unsigned long long>(info.f_bavail) * info.f_frsize;
   const unsigned long long limit = 65535ULL * 32768ULL;
@@ -152,17 +192,20 @@ uint16_t OpenFile(std::string_view path, Access access, int& handle) {
   Location where;
   uint16_t error = ResolveFile(path, where);
   if (error) return error;
-  if (IsNullDevice(where)) return OpenHost("/dev/null", O_RDWR, handle);
+  if (where.isDevice) return OpenDevice(where.name, access, handle);
   if (!where.exists) return kFileNotFound;
   if (where.isDirectory) return kAccessDenied;
+  if (access != Access::Read && IsReadOnlyDrive(where.drive)) return kAccessDenied;
   int flags = O_RDONLY;
   if (access == Access::Write) flags = O_WRONLY;
   if (access == Access::ReadWrite) flags = O_RDWR;
-  if (access != Access::Read) {
-    uint8_t attributes = 0;
-    if (ReadHostAttributes(where.hostPath, attributes) && (attributes & kReadOnly)) return kAccessDenied;
-  }
-  return OpenHost(where.hostPath, flags, handle);
+  Fd file;
+  if (int failure = OpenLocation(where, flags | O_NOCTTY, file)) return LocationError(failure);
+  uint8_t attributes = 0;
+  if (access != Access::Read && ReadHostAttributes(file.Get(), attributes) && (attributes & kReadOnly))
+    return kAccessDenied;
+  handle = file.Release();
+  return kOk;
 }
 
 uint16_t ReadFile(int handle, void* buffer, uint32_t count, uint32_t& done) {
@@ -218,11 +261,15 @@ uint16_t DeleteFile(std::string_view path) {
   Location where;
   uint16_t error = ResolveFile(path, where);
   if (error) return error;
+  if (where.isDevice || IsReadOnlyDrive(where.drive)) return kAccessDenied;
   if (!where.exists) return kFileNotFound;
   if (where.isDirectory) return kAccessDenied;
   uint8_t attributes = 0;
-  if (ReadHostAttributes(where.hostPath, attributes) && (attributes & kReadOnly)) return kAccessDenied;
-  if (unlink(where.hostPath.c_str()) != 0) return FromErrno(errno);
+  if (ReadAttributesOf(where, attributes) && (attributes & kReadOnly)) return kAccessDenied;
+  Fd parent;
+  std::string leaf;
+  if (int failure = ParentOf(where, parent, leaf)) return LocationError(failure);
+  if (unlinkat(parent.Get(), leaf.c_str(), 0) != 0) return LocationError(errno);
   return kOk;
 }
 
@@ -234,13 +281,21 @@ uint16_t RenameFile(std::string_view from, std::string_view to) {
   error = ResolveFile(to, target);
   if (error) return error;
   if (source.drive != target.drive) return kNotSameDevice;
-  if (target.exists) {
-    // Renaming a name to itself in another case is allowed; anything else already there is not.
-    if (target.hostPath != source.hostPath) return kAccessDenied;
-  } else if (!IsShortName(target.name)) {
-    return kAccessDenied;
+  if (source.isDevice || target.isDevice || IsReadOnlyDrive(source.drive)) return kAccessDenied;
+  // Renaming a name to itself in another case is allowed; anything else already there is not.
+  bool sameEntry = target.exists && target.hostEntry == source.hostEntry;
+  if (target.exists && !sameEntry) return kAccessDenied;
+  if (!target.exists && !IsShortName(target.name)) return kAccessDenied;
+  Fd fromParent, toParent;
+  std::string fromLeaf, toLeaf;
+  if (int failure = ParentOf(source, fromParent, fromLeaf)) return LocationError(failure);
+  if (int failure = ParentOf(target, toParent, toLeaf)) return LocationError(failure);
+  // A name DOS cannot see (a link leading out) is never replaced.
+  unsigned flags = sameEntry ? 0 : RENAME_NOREPLACE;
+  if (renameat2(fromParent.Get(), fromLeaf.c_str(), toParent.Get(), toLeaf.c_str(), flags) != 0) {
+    if (errno == EEXIST) return kAccessDenied;
+    return LocationError(errno);
   }
-  if (rename(source.hostPath.c_str(), target.hostPath.c_str()) != 0) return FromErrno(errno);
   return kOk;
 }
 
@@ -279,8 +334,12 @@ uint16_t GetAttributes(std::string_view path, uint8_t& attributes) {
   Location where;
   uint16_t error = ResolveFile(path, where);
   if (error) return error;
+  if (where.isDevice) {
+    attributes = 0;
+    return kOk;
+  }
   if (!where.exists) return kFileNotFound;
-  if (!ReadHostAttributes(where.hostPath, attributes)) return kFileNotFound;
+  if (!ReadAttributesOf(where, attributes)) return kFileNotFound;
   return kOk;
 }
 
@@ -288,9 +347,12 @@ uint16_t SetAttributes(std::string_view path, uint8_t attributes) {
   Location where;
   uint16_t error = ResolveFile(path, where);
   if (error) return error;
+  if (where.isDevice || IsReadOnlyDrive(where.drive)) return kAccessDenied;
   if (!where.exists) return kFileNotFound;
   if (where.isDirectory || (attributes & (kDirectory | kVolume))) return kAccessDenied;
-  int result = WriteHostAttributes(where.hostPath, attributes);
+  Fd entry;
+  if (int failure = OpenForAttributes(where, entry)) return LocationError(failure);
+  int result = WriteHostAttributes(entry.Get(), attributes);
   return result == 0 ? static_cast<uint16_t>(kOk) : FromErrno(result);
 }
 
@@ -300,23 +362,32 @@ uint16_t FindAll(std::string_view pattern, uint8_t mask, std::vector<FindResult>
   uint16_t error = Resolve(pattern, where);
   if (error) return error;
   if (where.name.empty()) return kNoMoreFiles;
-  DIR* dir = opendir(where.hostDir.c_str());
+  const HostRoot* root = DriveRoot(where.drive);
+  Fd listing;
+  if (!root || OpenBeneath(*root, where.hostFolder, O_RDONLY | O_DIRECTORY, listing) != 0) return kPathNotFound;
+  DIR* dir = fdopendir(listing.Get());
   if (!dir) return kPathNotFound;
+  listing.Release();
   const uint8_t excluding = kHidden | kSystem | kDirectory;
   while (dirent* entry = readdir(dir)) {
     std::string_view name = entry->d_name;
     if (!IsShortName(name) || !MatchesPattern(where.name, name)) continue;
-    std::string hostPath = where.hostDir + "/" + std::string(name);
-    if (!IsInsideDrive(where.drive, hostPath)) continue;
-    FindResult result;
-    if (!ReadHostAttributes(hostPath, result.attributes)) continue;
-    if ((result.attributes & excluding) & ~mask) continue;
+    // Links are followed only while they stay inside the drive; others are not there.
+    Fd file;
+    std::string hostEntry = JoinHost(where.hostFolder, name);
+    int failure = OpenBeneath(*root, hostEntry, O_RDONLY | O_NONBLOCK | O_NOCTTY, file);
+    if (failure == EACCES) failure = OpenBeneath(*root, hostEntry, O_PATH, file);
+    if (failure) continue;
     struct stat info;
-    if (stat(hostPath.c_str(), &info) != 0) continue;
+    if (fstat(file.Get(), &info) != 0 || !(S_ISREG(info.st_mode) || S_ISDIR(info.st_mode))) continue;
+    FindResult result;
+    if (!ReadHostAttributes(file.Get(), result.attributes)) continue;
+    if ((result.attributes & excluding) & ~mask) continue;
     result.name = UpperName(name);
     result.size = (result.attributes & kDirectory) != 0 ? 0u : static_cast<uint32_t>(std::min<off_t>(info.st_size, UINT32_MAX));
     PackTime(info.st_mtime, result.time, result.date);
-    result.hostPath = hostPath;
+    result.hostEntry = std::move(hostEntry);
+    result.drive = where.drive;
     results.push_back(std::move(result));
   }
   closedir(dir);

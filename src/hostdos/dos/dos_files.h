@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dos/dos_errors.h"
+#include "dos/dos_paths.h"
 
 namespace hostdos::dos {
 
@@ -16,6 +17,7 @@ uint8_t CurrentDrive();                                    // fn 19h
 uint16_t GetCurrentDirectory(uint8_t drive, std::string& dir);  // drive 0 = default, 1 = A:; fn 47h: "ZANTOLIX"
 uint16_t ChangeDirectory(std::string_view path);           // fn 3Bh
 uint16_t MakeDirectory(std::string_view path);             // fn 39h
+uint16_t MakeDirectory(const Location& where);             // the same for a resolved location
 uint16_t RemoveDirectory(std::string_view path);           // fn 3Ah
 int32_t FreeSpace(uint8_t drive);                          // fn 36h semantics: drive 0 = default, 1 = A:;
                                                            // bytes as a signed 32-bit count, -1 when unknown
@@ -46,7 +48,8 @@ struct FindResult {
   uint8_t attributes = 0;
   uint32_t size = 0;
   uint16_t time = 0, date = 0;  // DOS packed time and date
-  std::string hostPath;
+  std::string hostEntry;  // the entry below its drive's folder
+  uint8_t drive = 0;
 };
 struct FindState {
   std::vector<FindResult> matches;

@@ -76,6 +76,17 @@ bool MatchesPattern(std::string_view pattern, std::string_view name) {
   return true;
 }
 
+std::string DeviceName(std::string_view name) {
+  if (!name.empty() && name.back() == ':') name.remove_suffix(1);
+  std::string base = UpperName(name.substr(0, name.find('.')));
+  static constexpr const char* kDevices[] = {"CON",  "NUL",  "PRN",  "AUX",  "COM1",  "COM2", "COM3",
+                                             "COM4", "LPT1", "LPT2", "LPT3", "CLOCK$"};
+  for (const char* device : kDevices) {
+    if (base == device) return base;
+  }
+  return std::string();
+}
+
 bool HasWildcards(std::string_view name) {
   return name.find_first_of("*?") != std::string_view::npos;
 }

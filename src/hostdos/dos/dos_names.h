@@ -25,6 +25,10 @@ std::string FromElevenCharForm(std::string_view eleven);
 // including the padding, "*" the rest of its field.
 bool MatchesPattern(std::string_view pattern, std::string_view name);
 
+// The DOS device a name stands for ("NUL", "CON", "PRN", "AUX", "COM1".."COM4", "LPT1".."LPT3",
+// "CLOCK$"), whatever its case and extension and with or without a trailing colon; "" for a file name.
+std::string DeviceName(std::string_view name);
+
 // True when the name contains * or ?.
 bool HasWildcards(std::string_view name);
 

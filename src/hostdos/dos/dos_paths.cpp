@@ -1,10 +1,11 @@
 #include "dos/dos_paths.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
-#include <climits>
-#include <cstdlib>
+#include <array>
+#include <cerrno>
 #include <vector>
 
 #include "dos/dos_names.h"
@@ -13,17 +14,6 @@
 namespace hostdos::dos {
 
 namespace {
-
-std::string RealPath(const std::string& path) {
-  char buffer[PATH_MAX];
-  if (!realpath(path.c_str(), buffer)) return std::string();
-  return buffer;
-}
-
-bool Within(const std::string& root, const std::string& path) {
-  return path == root || (path.size() > root.size() && path.compare(0, root.size(), root) == 0 &&
-                          path[root.size()] == '/');
-}
 
 // The given name cut to 8.3 as DOS cuts it, keeping its case.
 std::string ShortenName(std::string_view name) {
@@ -39,22 +29,25 @@ struct Entry {
   bool isDirectory = false;
 };
 
-// Finds the entry of `hostDir` whose DOS name equals `name` (compared in capitals). Entries that are
-// not 8.3 names, and links that lead outside the drive, are invisible.
-bool FindEntry(const std::string& root, const std::string& hostDir, std::string_view name, Entry& out) {
+// Finds the entry of the host folder `folder` whose DOS name equals `name` (compared in capitals).
+// Entries that are not 8.3 names, and links that lead outside the drive, are invisible.
+bool FindEntry(const HostRoot& root, const std::string& folder, std::string_view name, Entry& out) {
   std::string wanted = UpperName(name);
-  DIR* dir = opendir(hostDir.c_str());
+  Fd listing;
+  if (OpenBeneath(root, folder, O_RDONLY | O_DIRECTORY, listing) != 0) return false;
+  DIR* dir = fdopendir(listing.Get());
   if (!dir) return false;
+  listing.Release();
   bool found = false;
   while (dirent* entry = readdir(dir)) {
     std::string_view entryName = entry->d_name;
     if (!IsShortName(entryName) || UpperName(entryName) != wanted) continue;
-    std::string full = hostDir + "/" + std::string(entryName);
     struct stat info;
-    if (lstat(full.c_str(), &info) != 0) continue;
+    if (fstatat(dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
     if (S_ISLNK(info.st_mode)) {
-      std::string target = RealPath(full);
-      if (target.empty() || !Within(root, target) || stat(full.c_str(), &info) != 0) continue;
+      Fd target;
+      if (OpenBeneath(root, JoinHost(folder, entryName), O_PATH, target) != 0) continue;
+      if (fstat(target.Get(), &info) != 0) continue;
     }
     out.hostName = std::string(entryName);
     out.isDirectory = S_ISDIR(info.st_mode);
@@ -80,25 +73,54 @@ std::vector<std::string> SplitComponents(std::string_view path) {
   return parts;
 }
 
-std::string DriveRoot(const Drive& drive) {
-  std::string root = RealPath(drive.hostRoot);
-  return root.empty() ? std::string(drive.hostRoot) : root;
-}
-
-// Walks directory components from the root of the drive; fills dosDir and hostDir.
-uint16_t WalkDirectories(const std::string& root, const std::vector<std::string>& components,
-                         std::string& dosDir, std::string& hostDir) {
+// Walks directory components from the root of the drive; fills dosDir and hostFolder.
+uint16_t WalkDirectories(const HostRoot& root, const std::vector<std::string>& components, std::string& dosDir,
+                         std::string& hostFolder) {
   dosDir.clear();
-  hostDir = root;
+  hostFolder.clear();
   for (const std::string& component : components) {
     Entry entry;
-    if (!FindEntry(root, hostDir, ShortenName(component), entry) || !entry.isDirectory) return kPathNotFound;
-    hostDir += "/" + entry.hostName;
+    if (!FindEntry(root, hostFolder, ShortenName(component), entry) || !entry.isDirectory) return kPathNotFound;
+    hostFolder = JoinHost(hostFolder, entry.hostName);
     if (!dosDir.empty()) dosDir += "\\";
     dosDir += UpperName(entry.hostName);
   }
   return kOk;
 }
+
+// Fills the last component of a location whose directory is resolved.
+void ResolveLast(const HostRoot& root, std::string_view last, Location& out) {
+  std::string device = HasWildcards(last) ? std::string() : DeviceName(last);
+  if (!device.empty()) {
+    out.name = device;
+    out.hostEntry.clear();
+    out.exists = true;
+    out.isDevice = true;
+    return;
+  }
+  if (HasWildcards(last)) {
+    out.name = std::string(last);
+    out.hostEntry = JoinHost(out.hostFolder, last);
+    return;
+  }
+  std::string shortName = ShortenName(last);
+  Entry found;
+  if (FindEntry(root, out.hostFolder, shortName, found)) {
+    out.name = UpperName(found.hostName);
+    out.hostEntry = JoinHost(out.hostFolder, found.hostName);
+    out.exists = true;
+    out.isDirectory = found.isDirectory;
+  } else {
+    out.name = shortName;
+    out.hostEntry = JoinHost(out.hostFolder, shortName);
+  }
+}
+
+struct HeldRoot {
+  std::string configured;
+  HostRoot root;
+  bool open = false;
+};
 
 }  // namespace
 
@@ -111,6 +133,26 @@ std::string Location::DosPath() const {
     path += name;
   }
   return path;
+}
+
+const HostRoot* DriveRoot(uint8_t drive) {
+  static std::array<HeldRoot, kDriveCount> held;
+  SessionState& session = Session();
+  if (drive >= kDriveCount || !session.drives[drive].mounted) return nullptr;
+  HeldRoot& slot = held[drive];
+  const char* configured = session.drives[drive].hostRoot;
+  // The folder is opened again when the configured one is no longer the folder held (replaced).
+  struct stat now, open;
+  if (slot.open && (slot.configured != configured || stat(configured, &now) != 0 ||
+                    fstat(slot.root.fd.Get(), &open) != 0 || now.st_ino != open.st_ino || now.st_dev != open.st_dev))
+    slot.open = false;
+  if (!slot.open) {
+    slot.open = false;
+    slot.configured = configured;
+    if (OpenHostRoot(slot.configured, slot.root) != 0) return nullptr;
+    slot.open = true;
+  }
+  return &slot.root;
 }
 
 uint16_t Resolve(std::string_view path, Location& out) {
@@ -126,7 +168,8 @@ uint16_t Resolve(std::string_view path, Location& out) {
   }
   if (drive >= kDriveCount || !session.drives[drive].mounted) return kInvalidDrive;
   const Drive& entry = session.drives[drive];
-  std::string root = DriveRoot(entry);
+  const HostRoot* root = DriveRoot(drive);
+  if (!root) return kPathNotFound;
 
   bool endsWithSeparator = !path.empty() && (path.back() == '\\' || path.back() == '/');
   std::vector<std::string> given = SplitComponents(path);
@@ -150,31 +193,26 @@ uint16_t Resolve(std::string_view path, Location& out) {
     components.pop_back();
   }
   out.drive = drive;
-  uint16_t error = WalkDirectories(root, components, out.dosDir, out.hostDir);
+  uint16_t error = WalkDirectories(*root, components, out.dosDir, out.hostFolder);
   if (error) return error;
   if (last.empty()) {
     out.exists = true;
     out.isDirectory = true;
-    out.hostPath = out.hostDir;
+    out.hostEntry = out.hostFolder;
     return kOk;
   }
-  if (HasWildcards(last)) {
-    out.name = last;
-    out.hostPath = out.hostDir + "/" + last;
-    return kOk;
-  }
-  std::string shortName = ShortenName(last);
-  Entry found;
-  if (FindEntry(root, out.hostDir, shortName, found)) {
-    out.name = UpperName(found.hostName);
-    out.hostPath = out.hostDir + "/" + found.hostName;
-    out.exists = true;
-    out.isDirectory = found.isDirectory;
-  } else {
-    out.name = shortName;
-    out.hostPath = out.hostDir + "/" + shortName;
-  }
+  ResolveLast(*root, last, out);
   return kOk;
+}
+
+Location AsDirectory(const Location& entry) {
+  Location out = entry;
+  if (out.name.empty()) return out;
+  out.hostFolder = out.hostEntry;
+  if (!out.dosDir.empty()) out.dosDir += "\\";
+  out.dosDir += out.name;
+  out.name.clear();
+  return out;
 }
 
 uint16_t ResolveDirectory(std::string_view path, Location& out) {
@@ -182,39 +220,51 @@ uint16_t ResolveDirectory(std::string_view path, Location& out) {
   if (error) return error;
   if (out.name.empty()) return kOk;
   if (!out.exists || !out.isDirectory) return kPathNotFound;
-  out.hostDir = out.hostPath;
-  if (!out.dosDir.empty()) out.dosDir += "\\";
-  out.dosDir += out.name;
-  out.name.clear();
+  out = AsDirectory(out);
   return kOk;
 }
 
-std::string HostCurrentDirectory(uint8_t drive) {
-  SessionState& session = Session();
-  if (drive == 0xFF) drive = session.currentDrive;
-  if (drive >= kDriveCount || !session.drives[drive].mounted) return std::string();
-  const Drive& entry = session.drives[drive];
-  std::string root = DriveRoot(entry);
-  std::string dosDir, hostDir;
-  if (WalkDirectories(root, SplitComponents(entry.currentDir), dosDir, hostDir) != kOk) return root;
-  return hostDir;
+uint16_t ResolveIn(const Location& directory, std::string_view name, Location& out) {
+  const HostRoot* root = DriveRoot(directory.drive);
+  if (!root) return kInvalidDrive;
+  if (!directory.name.empty()) return kPathNotFound;
+  out = Location{};
+  out.drive = directory.drive;
+  out.dosDir = directory.dosDir;
+  out.hostFolder = directory.hostFolder;
+  if (name.empty()) {
+    out.exists = true;
+    out.isDirectory = true;
+    out.hostEntry = out.hostFolder;
+    return kOk;
+  }
+  ResolveLast(*root, name, out);
+  return kOk;
 }
 
-bool IsInsideDrive(uint8_t drive, const std::string& hostPath) {
-  SessionState& session = Session();
-  if (drive >= kDriveCount || !session.drives[drive].mounted) return false;
-  std::string root = DriveRoot(session.drives[drive]);
-  std::string real = RealPath(hostPath);
-  if (real.empty()) {
-    // A path that does not exist yet: its folder must lie inside, and its name must be a plain name.
-    size_t slash = hostPath.rfind('/');
-    if (slash == std::string::npos) return false;
-    std::string name = hostPath.substr(slash + 1);
-    if (name.empty() || name == "." || name == "..") return false;
-    real = RealPath(hostPath.substr(0, slash));
-    if (real.empty()) return false;
-  }
-  return Within(root, real);
+int OpenLocation(const Location& where, int flags, Fd& out, mode_t mode) {
+  const HostRoot* root = DriveRoot(where.drive);
+  if (!root) return ENOENT;
+  if (where.isDevice) return ENOENT;
+  return OpenBeneath(*root, where.hostEntry, flags, out, mode);
 }
+
+uint16_t LocationError(int error) {
+  if (error == EXDEV || error == ELOOP) return kAccessDenied;
+  return FromErrno(error);
+}
+
+int OpenCurrentDirectory(Fd& out) {
+  SessionState& session = Session();
+  uint8_t drive = session.currentDrive;
+  const HostRoot* root = DriveRoot(drive);
+  if (!root) return ENOENT;
+  std::string dosDir, hostFolder;
+  if (WalkDirectories(*root, SplitComponents(session.drives[drive].currentDir), dosDir, hostFolder) != kOk)
+    hostFolder.clear();
+  return OpenBeneath(*root, hostFolder, O_PATH | O_DIRECTORY, out);
+}
+
+bool IsReadOnlyDrive(uint8_t drive) { return drive == 'Z' - 'A'; }
 
 }  // namespace hostdos::dos

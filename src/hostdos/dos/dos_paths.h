@@ -6,17 +6,19 @@
 #include <string_view>
 
 #include "dos/dos_errors.h"
+#include "dos/host_beneath.h"
 
 namespace hostdos::dos {
 
 struct Location {
-  uint8_t drive = 0;      // 0 = A:
-  std::string dosDir;     // canonical directory without drive: "" (root) or "ZANTOLIX\SUB", upper case
-  std::string hostDir;    // host folder of that directory
-  std::string name;       // last component as given (may hold wildcards); empty for a directory path
-  std::string hostPath;   // host path of the entry when it exists (its case on disk), else hostDir/name
-  bool exists = false;    // the last component names an existing entry
+  uint8_t drive = 0;       // 0 = A:
+  std::string dosDir;      // canonical directory without drive: "" (root) or "ZANTOLIX\SUB", upper case
+  std::string hostFolder;  // that directory below the drive's folder: "" (the folder) or "zantolix/Sub"
+  std::string name;        // last component as given (may hold wildcards); empty for a directory path
+  std::string hostEntry;   // the entry below the drive's folder (its case on disk when it exists)
+  bool exists = false;     // the last component names an existing entry (or a device)
   bool isDirectory = false;
+  bool isDevice = false;   // the last component is a DOS device name; `name` is the device ("NUL")
   // The full DOS path, "C:\ZANTOLIX\ZANTOLIX.INI".
   std::string DosPath() const;
 };
@@ -24,7 +26,8 @@ struct Location {
 // Splits `path` into drive, directory and last component and resolves the directory against the
 // drive table and the drive's current directory. Names compare without regard to case; host entries
 // that are not 8.3 names are invisible; ".." stops at the root; symbolic links that lead outside the
-// drive's host folder are not followed (they count as missing). The last component need not exist.
+// drive's host folder are not followed (they count as missing). A device name in the last place is
+// the device, in any directory. The last component need not exist.
 // Errors: kInvalidDrive, kPathNotFound (a directory component is missing or not a directory).
 uint16_t Resolve(std::string_view path, Location& out);
 
@@ -32,10 +35,28 @@ uint16_t Resolve(std::string_view path, Location& out);
 // in a backslash, or is a bare drive "C:"). Errors: kInvalidDrive, kPathNotFound.
 uint16_t ResolveDirectory(std::string_view path, Location& out);
 
-// The host folder of the current directory of a drive (0 = A:), or of the current drive for 0xFF.
-std::string HostCurrentDirectory(uint8_t drive = 0xFF);
+// Resolves one name (no wildcards, no backslash) inside a directory already resolved, without
+// walking the directory's path again.
+uint16_t ResolveIn(const Location& directory, std::string_view name, Location& out);
 
-// True when the host path lies inside the host folder of the drive (no symbolic link leads out).
-bool IsInsideDrive(uint8_t drive, const std::string& hostPath);
+// The location of an existing directory entry as a directory path (its name joins dosDir).
+Location AsDirectory(const Location& entry);
+
+// The held host folder of a mounted drive (0 = A:), nullptr when the drive is not mounted or its
+// folder cannot be opened.
+const HostRoot* DriveRoot(uint8_t drive);
+
+// Opens the entry (or, for a directory path, the directory) of a resolved location beneath its
+// drive's folder. Returns an errno value; EXDEV when a link leads out.
+int OpenLocation(const Location& where, int flags, Fd& out, mode_t mode = 0666);
+
+// The DOS error of a failed OpenLocation: a link or ".." that would lead out is access denied.
+uint16_t LocationError(int error);
+
+// Opens the current directory of the current drive (O_PATH), for a host program's working folder.
+int OpenCurrentDirectory(Fd& out);
+
+// True for a drive no program may change (Z:, which holds the session's own programs).
+bool IsReadOnlyDrive(uint8_t drive);
 
 }  // namespace hostdos::dos

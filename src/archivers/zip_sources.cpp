@@ -1,0 +1,246 @@
+#include "zip_sources.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <ctime>
+#include <memory>
+
+#include "dos/dos_files.h"
+
+namespace archivers {
+
+namespace dos = hostdos::dos;
+
+namespace {
+
+mode_t NewFileMode() {
+  mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+zip_int64_t Fail(zip_error_t& error, int zipCode, int systemCode) {
+  zip_error_set(&error, zipCode, systemCode);
+  return -1;
+}
+
+zip_int64_t ReadAll(int fd, void* data, zip_uint64_t length, zip_error_t& error) {
+  for (;;) {
+    ssize_t got = ::read(fd, data, length);
+    if (got >= 0) return got;
+    if (errno != EINTR) return Fail(error, ZIP_ER_READ, errno);
+  }
+}
+
+zip_int64_t Seek(int fd, void* data, zip_uint64_t length, zip_error_t& error) {
+  struct stat info;
+  if (::fstat(fd, &info) != 0) return Fail(error, ZIP_ER_SEEK, errno);
+  zip_int64_t at = zip_source_seek_compute_offset(static_cast<zip_uint64_t>(lseek(fd, 0, SEEK_CUR)),
+                                                  static_cast<zip_uint64_t>(info.st_size), data, length, &error);
+  if (at < 0) return -1;
+  if (lseek(fd, at, SEEK_SET) < 0) return Fail(error, ZIP_ER_SEEK, errno);
+  return 0;
+}
+
+void FillStat(int fd, void* data) {
+  auto* st = static_cast<zip_stat_t*>(data);
+  zip_stat_init(st);
+  struct stat info;
+  if (::fstat(fd, &info) != 0) return;
+  st->size = static_cast<zip_uint64_t>(info.st_size);
+  st->mtime = info.st_mtime;
+  st->valid |= ZIP_STAT_SIZE | ZIP_STAT_MTIME;
+}
+
+// ---- a member's data
+
+struct MemberFile {
+  std::string dosPath;
+  int fd = -1;
+  zip_error_t error;
+};
+
+zip_int64_t MemberCallback(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command) {
+  auto* file = static_cast<MemberFile*>(state);
+  switch (command) {
+    case ZIP_SOURCE_OPEN: {
+      uint16_t error = dos::OpenFile(file->dosPath, dos::Access::Read, file->fd);
+      return error == dos::kOk ? 0 : Fail(file->error, ZIP_ER_OPEN, error == dos::kFileNotFound ? ENOENT : EACCES);
+    }
+    case ZIP_SOURCE_READ: return ReadAll(file->fd, data, length, file->error);
+    case ZIP_SOURCE_CLOSE:
+      if (file->fd >= 0) ::close(file->fd);
+      file->fd = -1;
+      return 0;
+    case ZIP_SOURCE_STAT: {
+      if (length < sizeof(zip_stat_t)) return Fail(file->error, ZIP_ER_INVAL, 0);
+      int fd = file->fd;
+      if (fd < 0 && dos::OpenFile(file->dosPath, dos::Access::Read, fd) != dos::kOk) {
+        return Fail(file->error, ZIP_ER_OPEN, ENOENT);
+      }
+      FillStat(fd, data);
+      if (fd != file->fd) ::close(fd);
+      return sizeof(zip_stat_t);
+    }
+    case ZIP_SOURCE_ERROR: return zip_error_to_data(&file->error, data, length);
+    case ZIP_SOURCE_FREE:
+      if (file->fd >= 0) ::close(file->fd);
+      zip_error_fini(&file->error);
+      delete file;
+      return 0;
+    case ZIP_SOURCE_SUPPORTS:
+      return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                            ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+    default: return Fail(file->error, ZIP_ER_OPNOTSUPP, 0);
+  }
+}
+
+// ---- the archive
+
+struct ArchiveFile {
+  dos::Location location;
+  dos::Fd parent;       // the folder that holds the archive
+  std::string leaf;     // its name there
+  dos::Fd reading;      // the archive as it is, when it exists
+  dos::Fd writing;      // the new archive being written
+  std::string tempName;
+  zip_error_t error;
+};
+
+int OpenExisting(ArchiveFile& file) {
+  if (file.reading) return 0;
+  return dos::OpenLocation(file.location, O_RDONLY | O_NOCTTY, file.reading);
+}
+
+zip_int64_t BeginWrite(ArchiveFile& file) {
+  static unsigned counter = 0;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    char name[40];
+    std::snprintf(name, sizeof name, ".pkzip-%d-%u-%ld", static_cast<int>(getpid()), counter++,
+                  static_cast<long>(time(nullptr)));
+    int fd = ::openat(file.parent.Get(), name, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+      file.writing = dos::Fd(fd);
+      file.tempName = name;
+      return 0;
+    }
+    if (errno != EEXIST) return Fail(file.error, ZIP_ER_TMPOPEN, errno);
+  }
+  return Fail(file.error, ZIP_ER_TMPOPEN, EEXIST);
+}
+
+zip_int64_t CommitWrite(ArchiveFile& file) {
+  struct stat old;
+  mode_t mode = file.reading && ::fstat(file.reading.Get(), &old) == 0 ? (old.st_mode & 07777) : NewFileMode();
+  ::fchmod(file.writing.Get(), mode);
+  // The new archive is on the disk before it takes the old one's place.
+  if (::fsync(file.writing.Get()) != 0) return Fail(file.error, ZIP_ER_WRITE, errno);
+  if (::renameat(file.parent.Get(), file.tempName.c_str(), file.parent.Get(), file.leaf.c_str()) != 0) {
+    return Fail(file.error, ZIP_ER_RENAME, errno);
+  }
+  file.writing = dos::Fd();
+  file.tempName.clear();
+  return 0;
+}
+
+void RollbackWrite(ArchiveFile& file) {
+  if (!file.tempName.empty()) ::unlinkat(file.parent.Get(), file.tempName.c_str(), 0);
+  file.writing = dos::Fd();
+  file.tempName.clear();
+}
+
+zip_int64_t ArchiveCallback(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command) {
+  auto* file = static_cast<ArchiveFile*>(state);
+  switch (command) {
+    case ZIP_SOURCE_OPEN:
+      if (int error = OpenExisting(*file)) return Fail(file->error, ZIP_ER_OPEN, error);
+      if (lseek(file->reading.Get(), 0, SEEK_SET) < 0) return Fail(file->error, ZIP_ER_SEEK, errno);
+      return 0;
+    case ZIP_SOURCE_READ: return ReadAll(file->reading.Get(), data, length, file->error);
+    case ZIP_SOURCE_CLOSE: return 0;
+    case ZIP_SOURCE_SEEK: return Seek(file->reading.Get(), data, length, file->error);
+    case ZIP_SOURCE_TELL: return lseek(file->reading.Get(), 0, SEEK_CUR);
+    case ZIP_SOURCE_STAT: {
+      if (length < sizeof(zip_stat_t)) return Fail(file->error, ZIP_ER_INVAL, 0);
+      // libzip makes a new archive when the stat fails as a read of a missing file.
+      if (int error = OpenExisting(*file)) return Fail(file->error, error == ENOENT ? ZIP_ER_READ : ZIP_ER_OPEN, error);
+      FillStat(file->reading.Get(), data);
+      return sizeof(zip_stat_t);
+    }
+    case ZIP_SOURCE_BEGIN_WRITE: return BeginWrite(*file);
+    case ZIP_SOURCE_WRITE: {
+      const char* at = static_cast<const char*>(data);
+      zip_uint64_t left = length;
+      while (left > 0) {
+        ssize_t written = ::write(file->writing.Get(), at, left);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return Fail(file->error, ZIP_ER_WRITE, written < 0 ? errno : ENOSPC);
+        at += written;
+        left -= static_cast<zip_uint64_t>(written);
+      }
+      return static_cast<zip_int64_t>(length);
+    }
+    case ZIP_SOURCE_SEEK_WRITE: return Seek(file->writing.Get(), data, length, file->error);
+    case ZIP_SOURCE_TELL_WRITE: return lseek(file->writing.Get(), 0, SEEK_CUR);
+    case ZIP_SOURCE_COMMIT_WRITE: return CommitWrite(*file);
+    case ZIP_SOURCE_ROLLBACK_WRITE: RollbackWrite(*file); return 0;
+    case ZIP_SOURCE_REMOVE:
+      if (::unlinkat(file->parent.Get(), file->leaf.c_str(), 0) != 0 && errno != ENOENT) {
+        return Fail(file->error, ZIP_ER_REMOVE, errno);
+      }
+      file->reading = dos::Fd();
+      return 0;
+    case ZIP_SOURCE_ERROR: return zip_error_to_data(&file->error, data, length);
+    case ZIP_SOURCE_FREE:
+      RollbackWrite(*file);
+      zip_error_fini(&file->error);
+      delete file;
+      return 0;
+    case ZIP_SOURCE_SUPPORTS:
+      return zip_source_make_command_bitmap(
+          ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_SEEK, ZIP_SOURCE_TELL, ZIP_SOURCE_STAT,
+          ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, ZIP_SOURCE_BEGIN_WRITE, ZIP_SOURCE_WRITE, ZIP_SOURCE_SEEK_WRITE,
+          ZIP_SOURCE_TELL_WRITE, ZIP_SOURCE_COMMIT_WRITE, ZIP_SOURCE_ROLLBACK_WRITE, ZIP_SOURCE_REMOVE, -1);
+    default: return Fail(file->error, ZIP_ER_OPNOTSUPP, 0);
+  }
+}
+
+}  // namespace
+
+zip_source_t* MemberSource(const std::string& dosPath, zip_error_t* error) {
+  auto file = std::make_unique<MemberFile>();
+  file->dosPath = dosPath;
+  zip_error_init(&file->error);
+  zip_source_t* source = zip_source_function_create(MemberCallback, file.get(), error);
+  if (source == nullptr) {
+    zip_error_fini(&file->error);
+    return nullptr;
+  }
+  file.release();
+  return source;
+}
+
+zip_source_t* ArchiveSource(const dos::Location& archive, zip_error_t* error) {
+  auto file = std::make_unique<ArchiveFile>();
+  file->location = archive;
+  const dos::HostRoot* root = dos::DriveRoot(archive.drive);
+  int failure = root ? dos::OpenParentBeneath(*root, archive.hostEntry, file->parent, file->leaf) : ENOENT;
+  if (failure) {
+    zip_error_set(error, ZIP_ER_OPEN, failure);
+    return nullptr;
+  }
+  zip_error_init(&file->error);
+  zip_source_t* source = zip_source_function_create(ArchiveCallback, file.get(), error);
+  if (source == nullptr) {
+    zip_error_fini(&file->error);
+    return nullptr;
+  }
+  file.release();
+  return source;
+}
+
+}  // namespace archivers

@@ -1,0 +1,20 @@
+// libzip sources over the DOS file layer, so the archivers never open a host path themselves: a
+// member's data is read from its DOS file, opened only while libzip reads it, and the ZIP file is
+// read and rewritten beneath its drive's folder (a fresh file beside it that then takes its place).
+#pragma once
+
+#include <zip.h>
+
+#include <string>
+
+#include "dos/dos_paths.h"
+
+namespace archivers {
+
+// The data of the DOS file `dosPath`; nullptr (with `error` set) when the source cannot be made.
+zip_source_t* MemberSource(const std::string& dosPath, zip_error_t* error);
+
+// The ZIP file at `archive` (a resolved file location; it need not exist yet), readable and writable.
+zip_source_t* ArchiveSource(const hostdos::dos::Location& archive, zip_error_t* error);
+
+}  // namespace archivers

@@ -1,0 +1,169 @@
+#include "dos/host_beneath.h"
+
+#include <fcntl.h>
+#include <linux/openat2.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <deque>
+
+namespace hostdos::dos {
+
+Fd& Fd::operator=(Fd&& other) noexcept {
+  if (this != &other) {
+    if (fd_ >= 0) close(fd_);
+    fd_ = other.Release();
+  }
+  return *this;
+}
+
+Fd::~Fd() {
+  if (fd_ >= 0) close(fd_);
+}
+
+int Fd::Release() {
+  int fd = fd_;
+  fd_ = -1;
+  return fd;
+}
+
+namespace {
+
+constexpr int kLinkLimit = 40;
+
+int KernelOpen(int dirFd, const std::string& path, int flags, mode_t mode, Fd& out) {
+  open_how how{};
+  how.flags = static_cast<uint64_t>(flags | O_CLOEXEC);
+  how.mode = (flags & O_CREAT) ? mode : 0;
+  how.resolve = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS;
+  for (;;) {
+    long fd = syscall(SYS_openat2, dirFd, path.empty() ? "." : path.c_str(), &how, sizeof how);
+    if (fd >= 0) {
+      out = Fd(static_cast<int>(fd));
+      return 0;
+    }
+    if (errno != EINTR && errno != EAGAIN) return errno;
+  }
+}
+
+std::deque<std::string> Components(std::string_view path) {
+  std::deque<std::string> parts;
+  size_t from = 0;
+  while (from <= path.size()) {
+    size_t end = path.find('/', from);
+    if (end == std::string_view::npos) end = path.size();
+    if (end > from) parts.emplace_back(path.substr(from, end - from));
+    from = end + 1;
+  }
+  return parts;
+}
+
+// The part of an absolute path below `root`, or false when it lies elsewhere.
+bool BelowRoot(const std::string& root, std::string_view target, std::string& below) {
+  if (root.empty() || target.compare(0, root.size(), root) != 0) return false;
+  if (target.size() == root.size()) {
+    below.clear();
+    return true;
+  }
+  if (target[root.size()] != '/') return false;
+  below = std::string(target.substr(root.size() + 1));
+  return true;
+}
+
+// The kernel refuses every absolute link beneath a folder. This spells `relative` again with each
+// absolute link that leads into the drive's folder replaced by its place there, so the kernel can
+// follow it. Relative links and ".." stay for the kernel to resolve. EXDEV for a link leading out.
+int SpellWithoutAbsoluteLinks(const HostRoot& root, std::string_view relative, bool followLast,
+                              std::string& spelled) {
+  std::deque<std::string> queue = Components(relative);
+  std::string prefix;
+  int links = 0;
+  while (!queue.empty()) {
+    std::string part = std::move(queue.front());
+    queue.pop_front();
+    std::string candidate = JoinHost(prefix, part);
+    bool last = queue.empty();
+    if (part == "." || part == ".." || (last && !followLast)) {
+      prefix = candidate;
+      continue;
+    }
+    Fd entry;
+    int error = KernelOpen(root.fd.Get(), candidate, O_PATH | O_NOFOLLOW, 0, entry);
+    if (error == ENOENT && last) {
+      prefix = candidate;
+      break;
+    }
+    if (error) return error;
+    struct stat info;
+    if (fstat(entry.Get(), &info) != 0) return errno;
+    if (!S_ISLNK(info.st_mode)) {
+      prefix = candidate;
+      continue;
+    }
+    if (++links > kLinkLimit) return ELOOP;
+    char target[PATH_MAX];
+    ssize_t length = readlinkat(entry.Get(), "", target, sizeof target - 1);
+    if (length < 0) return errno;
+    std::string_view text(target, static_cast<size_t>(length));
+    std::deque<std::string> expansion;
+    if (!text.empty() && text.front() == '/') {
+      std::string below;
+      if (!BelowRoot(root.real, text, below) && !BelowRoot(root.path, text, below)) return EXDEV;
+      prefix.clear();
+      expansion = Components(below);
+    } else {
+      expansion = Components(text);
+    }
+    queue.insert(queue.begin(), expansion.begin(), expansion.end());
+  }
+  spelled = prefix;
+  return 0;
+}
+
+}  // namespace
+
+std::string JoinHost(std::string_view dir, std::string_view name) {
+  if (dir.empty()) return std::string(name);
+  if (name.empty()) return std::string(dir);
+  std::string path(dir);
+  path += '/';
+  path += name;
+  return path;
+}
+
+int OpenHostRoot(const std::string& path, HostRoot& root) {
+  int fd = open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  root.fd = Fd(fd);
+  root.path = path;
+  while (root.path.size() > 1 && root.path.back() == '/') root.path.pop_back();
+  char buffer[PATH_MAX];
+  root.real = realpath(path.c_str(), buffer) ? std::string(buffer) : root.path;
+  return 0;
+}
+
+int OpenBeneath(const HostRoot& root, std::string_view relative, int flags, Fd& out, mode_t mode) {
+  std::string path(relative);
+  int error = KernelOpen(root.fd.Get(), path, flags, mode, out);
+  if (error != EXDEV) return error;
+  std::string spelled;
+  bool followLast = (flags & O_NOFOLLOW) == 0 && (flags & (O_CREAT | O_EXCL)) != (O_CREAT | O_EXCL);
+  error = SpellWithoutAbsoluteLinks(root, path, followLast, spelled);
+  if (error) return error;
+  if (spelled == path) return EXDEV;
+  return KernelOpen(root.fd.Get(), spelled, flags, mode, out);
+}
+
+int OpenParentBeneath(const HostRoot& root, std::string_view relative, Fd& parent, std::string& leaf) {
+  size_t slash = relative.rfind('/');
+  std::string_view dir = slash == std::string_view::npos ? std::string_view() : relative.substr(0, slash);
+  leaf = std::string(slash == std::string_view::npos ? relative : relative.substr(slash + 1));
+  if (leaf.empty() || leaf == "." || leaf == "..") return EINVAL;
+  return OpenBeneath(root, dir, O_PATH | O_DIRECTORY, parent);
+}
+
+}  // namespace hostdos::dos
