@@ -308,25 +308,26 @@ uint16_t ReplaceFile(std::string_view from, std::string_view to) {
   error = ResolveFile(to, target);
   if (error) return error;
   if (source.drive != target.drive) return kNotSameDevice;
+  if (source.isDevice || target.isDevice || IsReadOnlyDrive(source.drive)) return kAccessDenied;
   if (target.exists) {
     uint8_t attributes = 0;
-    if (target.isDirectory || !ReadHostAttributes(target.hostPath, attributes) || (attributes & kReadOnly))
+    if (target.isDirectory || !ReadAttributesOf(target, attributes) || (attributes & kReadOnly))
       return kAccessDenied;
   } else if (!IsShortName(target.name)) {
     return kAccessDenied;
   }
-  int fd = open(source.hostPath.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return FromErrno(errno);
-  bool committed = fsync(fd) == 0;
-  close(fd);
-  if (!committed) return kWriteFault;
-  if (rename(source.hostPath.c_str(), target.hostPath.c_str()) != 0) return FromErrno(errno);
+  Fd file;
+  if (int failure = OpenLocation(source, O_RDONLY | O_NOCTTY, file)) return LocationError(failure);
+  if (fsync(file.Get()) != 0) return kWriteFault;
+  Fd fromParent, toParent;
+  std::string fromLeaf, toLeaf;
+  if (int failure = ParentOf(source, fromParent, fromLeaf)) return LocationError(failure);
+  if (int failure = ParentOf(target, toParent, toLeaf)) return LocationError(failure);
+  if (renameat(fromParent.Get(), fromLeaf.c_str(), toParent.Get(), toLeaf.c_str()) != 0) return LocationError(errno);
   // The directory entry itself reaches the disk too.
-  int dir = open(target.hostDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    fsync(dir);
-    close(dir);
-  }
+  Fd folder;
+  const HostRoot* root = DriveRoot(target.drive);
+  if (root && OpenBeneath(*root, target.hostFolder, O_RDONLY | O_DIRECTORY, folder) == 0) fsync(folder.Get());
   return kOk;
 }
 
