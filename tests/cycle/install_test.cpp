@@ -17,8 +17,11 @@ using test_support::RunResult;
 using test_support::TempDir;
 using test_support::WriteFile;
 
-// Whether this machine lets an unprivileged process hide folders in a mount namespace of its own.
-bool CanHideFolders() { return std::system("unshare -rm true >/dev/null 2>&1") == 0; }
+// Whether this machine lets the test hide a folder in a mount namespace of its own.
+bool CanHideFolders(const fs::path& folder) {
+  std::string probe = "unshare -rm mount -t tmpfs hidden '" + folder.string() + "' >/dev/null 2>&1";
+  return std::system(probe.c_str()) == 0;
+}
 
 TEST(Install, TheInstalledCopyRunsTheDemoCycleOnItsOwn) {
   TempDir temp;
@@ -39,7 +42,7 @@ TEST(Install, TheInstalledCopyRunsTheDemoCycleOnItsOwn) {
                                    "--input", (temp / "input.txt").string(), "--screenshots",
                                    temp.path().string(), "--", "zantolix.bat"};
   fs::path program = prefix / "bin" / "hostdos";
-  if (CanHideFolders()) {
+  if (CanHideFolders(temp.path())) {
     // Empty folders are mounted over the source and build trees for this run only.
     args.insert(args.begin(), {"-rm", "sh", "-c",
                                "mount -t tmpfs hidden \"$0\" && { [ ! -d \"$1\" ] || mount -t tmpfs hidden \"$1\"; } "
