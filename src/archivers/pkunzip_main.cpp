@@ -3,9 +3,10 @@
 #include <vector>
 
 #include "pkunzip.h"
+#include "dos/dos_exec.h"
 #include "session/session.h"
 
 int main(int argc, char** argv) {
   hostdos::Session();
-  return archivers::RunPkunzip(std::vector<std::string>(argv + 1, argv + argc), archivers::ConsoleReport());
+  return archivers::RunPkunzip(hostdos::dos::SplitParameters(hostdos::dos::CommandTail(argc, argv)), archivers::ConsoleReport());
 }

@@ -1,19 +1,19 @@
-// SET: the environment (the process environment, which the programs started from here inherit).
+// SET: the DOS environment (the process environment without the session's plumbing, which the
+// programs started from here inherit).
 #include <cstdlib>
 
 #include "command_line.h"
 #include "command_table.h"
 #include "output.h"
+#include "session/session_environment.h"
 #include "shell.h"
-
-extern char** environ;
 
 namespace shell {
 
 void CmdSet(Shell&, std::string_view args) {
   std::string_view text = TrimLeft(args);
   if (text.empty()) {
-    for (char** entry = environ; entry && *entry; ++entry) OutLine(*entry);
+    for (const std::string& entry : hostdos::DosEnvironment()) OutLine(entry);
     return;
   }
   size_t equals = text.find('=');
@@ -23,6 +23,7 @@ void CmdSet(Shell&, std::string_view args) {
   }
   std::string name = Upper(TrimRight(text.substr(0, equals)));
   std::string value(text.substr(equals + 1));
+  if (hostdos::IsPlumbingVariable(name)) return;  // the session's own, never a DOS variable
   if (value.empty())
     unsetenv(name.c_str());
   else

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "command_line.h"
+#include "session/session_environment.h"
 
 namespace shell {
 
@@ -46,7 +47,7 @@ std::string ExpandBatchLine(std::string_view line, const std::vector<std::string
 }
 
 std::optional<std::string> ProcessEnvironment(std::string_view name) {
-  if (name.empty()) return std::nullopt;
+  if (name.empty() || hostdos::IsPlumbingVariable(Upper(name))) return std::nullopt;
   std::string upper = Upper(name);
   if (const char* value = std::getenv(upper.c_str())) return std::string(value);
   std::string given(name);

@@ -1,6 +1,7 @@
 #include "redirect.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -110,12 +111,8 @@ bool StageIo::Apply(const Redirection& redirection, int pipeIn, int pipeOut) {
 }
 
 int CreatePipeFile() {
-  const char* base = std::getenv("TMPDIR");
-  std::string pattern = std::string(base && *base ? base : "/tmp") + "/hostdos-pipe-XXXXXX";
-  int fd = mkostemp(pattern.data(), O_CLOEXEC);
-  if (fd < 0) return -1;
-  unlink(pattern.c_str());
-  return fd;
+  // An anonymous memory file: nothing of it stays behind, however the session ends.
+  return memfd_create("hostdos-pipe", MFD_CLOEXEC);
 }
 
 }  // namespace shell

@@ -2,11 +2,11 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -16,9 +16,10 @@
 #include <vector>
 
 #include "dos/dos_errors.h"
+#include "dos/emulator_run_files.h"
+#include "dos/emulator_sandbox.h"
 #include "session/session.h"
-
-extern char** environ;
+#include "session/session_environment.h"
 
 #ifndef HOSTDOS_DEFAULT_EMULATOR
 #define HOSTDOS_DEFAULT_EMULATOR "dosbox"
@@ -30,69 +31,16 @@ namespace {
 
 constexpr uint8_t kDriveZ = 25;  // the emulator keeps its own Z: drive
 
-// Batch text: % starts a parameter in the emulator's AUTOEXEC, so it is doubled.
-std::string BatchText(std::string_view text) {
-  std::string out;
-  for (char c : text) {
-    if (c == '%') out += '%';
-    out += c;
-  }
-  return out;
-}
-
-std::string Quoted(const std::string& hostPath) { return "\"" + hostPath + "\""; }
-
-// A drive letter that the session leaves free, for the folder with the exit code file.
+// A drive letter that the session leaves free, for the run folder.
 int SpareDrive(const SessionState& session) {
   for (int drive = 24; drive >= 3; --drive)
     if (!session.drives[drive].mounted) return drive;
   return -1;
 }
 
-// The emulator's config: no sound when headless; its AUTOEXEC mounts the folder with RUN.BAT and
-// calls it. (DOSBox keeps its AUTOEXEC in a small buffer, so everything else lives in RUN.BAT.)
-std::string EmulatorConfig(const SessionState& session, const std::string& spareFolder, int spare) {
-  std::ostringstream config;
-  config << "[sdl]\nfullscreen=false\noutput=surface\nautolock=true\n"
-         << "[dosbox]\nmachine=svga_s3\nmemsize=16\n"
-         << "[cpu]\ncore=auto\ncycles=auto\n";
-  if (session.headless) config << "[mixer]\nnosound=true\n[midi]\nmpu401=none\nmididevice=none\n";
-  config << "[dos]\nxms=true\nems=true\numb=true\n";
-  config << "[autoexec]\n@echo off\n";
-  config << "mount " << static_cast<char>('a' + spare) << ' ' << Quoted(spareFolder) << " > nul\n";
-  config << "call " << static_cast<char>('A' + spare) << ":\\RUN.BAT\n";
-  config << "exit\n";
-  return config.str();
-}
-
-// RUN.BAT: the session's drives (but Z:), their current directories with the current drive last, the
-// program, and its exit code, which DOSBox does not return: every "if errorlevel N" that holds
-// appends one line to EXITCODE.TXT, so the file has as many lines as the code. (DOS opens a line's
-// redirection before IF decides, so a ladder that overwrote the file would empty it again.)
-std::string RunBatch(const SessionState& session, const Location& program, std::string_view tail, int spare) {
-  std::ostringstream batch;
-  batch << "@echo off\r\n";
-  for (int drive = 0; drive < kDriveCount; ++drive) {
-    const Drive& entry = session.drives[drive];
-    if (!entry.mounted || drive == kDriveZ || drive == spare) continue;
-    batch << "mount " << static_cast<char>('a' + drive) << ' ' << Quoted(entry.hostRoot) << " > nul\r\n";
-  }
-  for (int pass = 0; pass < 2; ++pass) {
-    for (int drive = 0; drive < kDriveCount; ++drive) {
-      const Drive& entry = session.drives[drive];
-      if (!entry.mounted || drive == kDriveZ) continue;
-      if ((drive == session.currentDrive) != (pass == 1)) continue;
-      batch << static_cast<char>('A' + drive) << ":\r\n";
-      batch << "cd \\" << BatchText(entry.currentDir) << "\r\n";
-    }
-  }
-  batch << BatchText(program.DosPath());
-  if (!tail.empty() && tail.front() != ' ' && tail.front() != '\t') batch << ' ';
-  batch << BatchText(tail) << "\r\n";
-  const char spareLetter = static_cast<char>('A' + spare);
-  for (int level = 1; level < 256; ++level)
-    batch << "if errorlevel " << level << " echo x>>" << spareLetter << ":\\EXITCODE.TXT\r\n";
-  return batch.str();
+std::string Variable(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
 }
 
 std::vector<std::string> SplitCommand(const std::string& command) {
@@ -103,18 +51,15 @@ std::vector<std::string> SplitCommand(const std::string& command) {
   return words;
 }
 
-// The session's PATH is the DOS one (Z:\); host programs are found along the host's, which the front
-// end keeps in HOSTDOS_HOST_PATH.
+// Host programs are found along the host's PATH; the session's PATH is the DOS one (Z:\).
 std::string HostSearchPath() {
-  for (const char* name : {"HOSTDOS_HOST_PATH", "PATH"}) {
-    const char* value = std::getenv(name);
-    if (value && *value && std::string_view(value).find('\\') == std::string_view::npos) return value;
-  }
+  std::string path = HostVariable("PATH");
+  if (!path.empty() && path.find('\\') == std::string::npos) return path;
   return "/usr/local/bin:/usr/bin:/bin";
 }
 
 std::string FindHostProgram(const std::string& name) {
-  if (name.find('/') != std::string::npos) return name;
+  if (name.find('/') != std::string::npos) return access(name.c_str(), X_OK) == 0 ? name : std::string();
   std::istringstream dirs(HostSearchPath());
   std::string dir;
   while (std::getline(dirs, dir, ':')) {
@@ -123,6 +68,87 @@ std::string FindHostProgram(const std::string& name) {
     if (access(candidate.c_str(), X_OK) == 0) return candidate;
   }
   return std::string();
+}
+
+// The emulator's environment: the host's, with SDL's dummy drivers when the session has no window.
+std::vector<std::string> EmulatorEnvironment(const SessionState& session) {
+  std::vector<std::string> variables;
+  for (std::string& entry : HostEnvironment()) {
+    if (session.headless && (entry.starts_with("SDL_VIDEODRIVER=") || entry.starts_with("SDL_AUDIODRIVER=")))
+      continue;
+    if (entry.starts_with("PATH=")) continue;
+    variables.push_back(std::move(entry));
+  }
+  variables.push_back("PATH=" + HostSearchPath());
+  if (session.headless) {
+    variables.emplace_back("SDL_VIDEODRIVER=dummy");
+    variables.emplace_back("SDL_AUDIODRIVER=dummy");
+  }
+  return variables;
+}
+
+// A run folder in the session's scratch folder, which is removed however the session ends; outside
+// a front end's session, in TMPDIR.
+std::string MakeRunFolder() {
+  std::string base = Variable("HOSTDOS_SCRATCH");
+  if (base.empty()) base = HostVariable("TMPDIR");
+  if (base.empty()) base = "/tmp";
+  std::string folder = base + "/hostdos-emu-XXXXXX";
+  return mkdtemp(folder.data()) ? folder : std::string();
+}
+
+bool WriteFile(const std::string& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+  return static_cast<bool>(out.flush());
+}
+
+// Starts the emulator (or the sandbox around it) as a child that dies with this process; its own
+// messages go to HOSTDOS_EMULATOR_LOG, never to the session console.
+pid_t StartEmulator(std::vector<std::string>& words, std::vector<std::string>& environment, int& startError) {
+  std::vector<char*> argv, envp;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  for (std::string& variable : environment) envp.push_back(variable.data());
+  envp.push_back(nullptr);
+  std::string log = Variable("HOSTDOS_EMULATOR_LOG");
+  if (log.empty()) log = "/dev/null";
+  int report[2];
+  if (pipe2(report, O_CLOEXEC) != 0) {
+    startError = errno;
+    return -1;
+  }
+  const SessionState& session = Session();
+  pid_t parent = getpid();
+  pid_t child = fork();
+  if (child == 0) {
+    TieToParent(parent);
+    int in = open("/dev/null", O_RDONLY);
+    int out = open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+    dup2(in, 0);
+    dup2(out, 1);
+    dup2(out, 2);
+    // The emulator gets nothing of the session's own descriptors.
+    if (session.lifeFd > 2) close(session.lifeFd);
+    std::string memory = Variable("HOSTDOS_SESSION");
+    if (!memory.empty() && std::atoi(memory.c_str()) > 2) close(std::atoi(memory.c_str()));
+    if (session.consoleFd > 2) close(session.consoleFd);
+    execve(argv[0], argv.data(), envp.data());
+    int error = errno;
+    ssize_t ignored = write(report[1], &error, sizeof error);
+    (void)ignored;
+    _exit(127);
+  }
+  close(report[1]);
+  startError = child < 0 ? errno : 0;
+  if (child > 0 && read(report[0], &startError, sizeof startError) != static_cast<ssize_t>(sizeof startError))
+    startError = 0;
+  close(report[0]);
+  if (child > 0 && startError != 0) {
+    waitpid(child, nullptr, 0);
+    return -1;
+  }
+  return child;
 }
 
 }  // namespace
@@ -137,87 +163,87 @@ uint16_t RunInEmulator(const Location& program, std::string_view tail, uint8_t& 
   if (!program.exists || program.isDirectory) return kFileNotFound;
   if (program.drive == kDriveZ) return kFileNotFound;  // not reachable inside the emulator
   SessionState& session = Session();
-  int spare = SpareDrive(session);
-  if (spare < 0) return kNotEnoughMemory;
-
-  const char* tempBase = std::getenv("TMPDIR");
-  std::string folder = std::string(tempBase && *tempBase ? tempBase : "/tmp") + "/hostdos-emu-XXXXXX";
-  if (!mkdtemp(folder.data())) return FromErrno(errno);
-  std::string configPath = folder + "/hostdos.conf";
-  {
-    std::ofstream config(configPath, std::ios::binary);
-    config << EmulatorConfig(session, folder, spare);
-    std::ofstream batch(folder + "/RUN.BAT", std::ios::binary);
-    batch << RunBatch(session, program, tail, spare);
-  }
+  EmulatorRun run;
+  run.spareDrive = SpareDrive(session);
+  if (run.spareDrive < 0) return kNotEnoughMemory;
 
   std::vector<std::string> words = SplitCommand(EmulatorCommand());
   if (words.empty()) words.push_back("dosbox");
-  words.push_back("-conf");
-  words.push_back(configPath);
-  std::vector<char*> argv;
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
+  words[0] = FindHostProgram(words[0]);
+  if (words[0].empty()) return kFileNotFound;
 
-  // The environment, with SDL's dummy drivers when the session has no window.
-  std::vector<std::string> variables;
-  for (char** entry = environ; entry && *entry; ++entry) {
-    std::string_view text = *entry;
-    if (session.headless && (text.starts_with("SDL_VIDEODRIVER=") || text.starts_with("SDL_AUDIODRIVER=")))
-      continue;
-    if (text.starts_with("PATH=")) continue;
-    variables.emplace_back(text);
-  }
-  variables.push_back("PATH=" + HostSearchPath());
-  if (session.headless) {
-    variables.emplace_back("SDL_VIDEODRIVER=dummy");
-    variables.emplace_back("SDL_AUDIODRIVER=dummy");
-  }
-  std::vector<char*> envp;
-  for (std::string& variable : variables) envp.push_back(variable.data());
-  envp.push_back(nullptr);
-
-  // The emulator's own messages go to its log (HOSTDOS_EMULATOR_LOG), never to the session console.
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  const char* log = std::getenv("HOSTDOS_EMULATOR_LOG");
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, log && *log ? log : "/dev/null", O_WRONLY | O_CREAT | O_APPEND,
-                                   0644);
-  posix_spawn_file_actions_adddup2(&actions, 1, 2);
-  pid_t pid = -1;
-  std::string executable = FindHostProgram(words[0]);
-  int spawnError = executable.empty()
-                       ? ENOENT
-                       : posix_spawn(&pid, executable.c_str(), &actions, nullptr, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-
-  uint16_t result = kOk;
-  if (spawnError != 0) {
-    result = spawnError == ENOENT ? static_cast<uint16_t>(kFileNotFound) : FromErrno(spawnError);
-  } else {
-    // DOS waits for the program; a session that is being stopped takes the emulator with it.
-    int status = 0;
-    bool stopped = false;
-    for (;;) {
-      pid_t done = waitpid(pid, &status, WNOHANG);
-      if (done == pid || (done < 0 && errno != EINTR)) break;
-      if (!stopped && session.ending.load()) {
-        kill(pid, SIGTERM);
-        stopped = true;
-      }
-      timespec pause{0, 20 * 1000 * 1000};
-      nanosleep(&pause, nullptr);
+  // The sandbox, or where it cannot run, no drive whose links lead out.
+  std::string sandbox = FindHostProgram(SandboxCommand());
+  bool sandboxed = SandboxWorks(sandbox);
+  if (!sandboxed) {
+    std::string link = LinkLeadingOut(session);
+    if (!link.empty()) {
+      std::fprintf(stderr,
+                   "hostdos: %s leads out of its drive's folder; without a sandbox (bubblewrap cannot run "
+                   "here) no DOS program runs on these drives\n",
+                   link.c_str());
+      return kAccessDenied;
     }
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 127) result = kFileNotFound;
-    std::ifstream code(folder + "/EXITCODE.TXT", std::ios::binary);
-    std::string line;
-    int count = 0;
-    while (std::getline(code, line)) ++count;
-    exitCode = static_cast<uint8_t>(count > 255 ? 255 : count);
+  }
+
+  run.runFolder = MakeRunFolder();
+  if (run.runFolder.empty()) return FromErrno(errno);
+  run.environment = DosEnvironment();
+  run.ipxnet = Variable("HOSTDOS_IPXNET");
+  std::string configPath = run.runFolder + "/hostdos.conf";
+  std::string userConfig = Variable("HOSTDOS_EMULATOR_CONFIG");
+  uint16_t result = kOk;
+  if (!userConfig.empty()) {
+    // The user's own settings come first, so that the run's own AUTOEXEC is the one that runs.
+    std::error_code error;
+    std::filesystem::copy_file(userConfig, run.runFolder + "/USER.CONF", error);
+    if (error) {
+      std::fprintf(stderr, "hostdos: cannot read the DOSBox config %s\n", userConfig.c_str());
+      result = kFileNotFound;
+    }
+    run.haveUserConfig = true;
+  }
+  if (result == kOk && (!WriteFile(configPath, EmulatorConfig(session, run)) ||
+                        !WriteFile(run.runFolder + "/RUN.BAT", RunBatch(session, program, tail, run))))
+    result = kNotEnoughMemory;
+
+  if (result == kOk) {
+    if (run.haveUserConfig) words.insert(words.end(), {"-conf", run.runFolder + "/USER.CONF"});
+    words.insert(words.end(), {"-conf", configPath});
+    if (sandboxed) {
+      std::vector<std::string> all =
+          SandboxWords(sandbox, session, run.runFolder, words[0], session.flags.ipx && !run.ipxnet.empty());
+      all.insert(all.end(), words.begin(), words.end());
+      words = std::move(all);
+    }
+    std::vector<std::string> environment = EmulatorEnvironment(session);
+    int startError = 0;
+    session.emulatorRunning.store(1, std::memory_order_release);
+    pid_t pid = StartEmulator(words, environment, startError);
+    if (pid < 0) {
+      result = startError == ENOENT ? static_cast<uint16_t>(kFileNotFound) : FromErrno(startError);
+    } else {
+      // DOS waits for the program; a session that is being stopped takes the emulator with it.
+      int status = 0;
+      bool stopped = false;
+      for (;;) {
+        pid_t done = waitpid(pid, &status, WNOHANG);
+        if (done == pid || (done < 0 && errno != EINTR)) break;
+        if (!stopped && session.ending.load()) {
+          kill(pid, SIGTERM);
+          stopped = true;
+        }
+        timespec pause{0, 20 * 1000 * 1000};
+        nanosleep(&pause, nullptr);
+      }
+      if (WIFEXITED(status) && WEXITSTATUS(status) == 127) result = kFileNotFound;
+      exitCode = ReadExitCode(run.runFolder);
+      TakeBackDirectories(run.runFolder, run.spareDrive);
+    }
+    session.emulatorRunning.store(0, std::memory_order_release);
   }
   std::error_code ignored;
-  std::filesystem::remove_all(folder, ignored);
+  std::filesystem::remove_all(run.runFolder, ignored);
   return result;
 }
 

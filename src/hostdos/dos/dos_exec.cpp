@@ -55,6 +55,7 @@ uint16_t RunHost(const Location& program, std::string_view tail, uint8_t& exitCo
 
   int report[2];
   if (pipe2(report, O_CLOEXEC) != 0) return kNotEnoughMemory;
+  pid_t parent = getpid();
   pid_t child = fork();
   if (child < 0) {
     close(report[0]);
@@ -62,12 +63,14 @@ uint16_t RunHost(const Location& program, std::string_view tail, uint8_t& exitCo
     return kNotEnoughMemory;
   }
   if (child == 0) {
+    TieToParent(parent);
     if (redirect.stdinFd >= 0) dup2(redirect.stdinFd, 0);
     if (redirect.stdoutFd >= 0) dup2(redirect.stdoutFd, 1);
     if (!workDir || fchdir(workDir.Get()) != 0) {
       // Without its folder the program starts in the folder this process runs in.
     }
-    setenv("HOSTDOS_TAIL", tailText.c_str(), 1);
+    setenv(kTailVariable, tailText.c_str(), 1);
+    setenv(kTailOwnerVariable, std::to_string(getpid()).c_str(), 1);
     if (hostScript) {
       // A script runs host tools: it gets the host's PATH, and the DOS one as DOSPATH.
       if (const char* dosPath = std::getenv("PATH")) setenv("DOSPATH", dosPath, 1);
@@ -172,7 +175,9 @@ std::vector<std::string> SplitParameters(std::string_view tail) {
 }
 
 std::string CommandTail(int argc, char** argv) {
-  if (const char* tail = std::getenv("HOSTDOS_TAIL")) return tail;
+  const char* tail = std::getenv(kTailVariable);
+  const char* owner = std::getenv(kTailOwnerVariable);
+  if (tail && owner && std::to_string(getpid()) == owner) return tail;
   std::string joined;
   for (int i = 1; i < argc; ++i) {
     if (i > 1) joined += ' ';

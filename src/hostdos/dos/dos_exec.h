@@ -31,8 +31,14 @@ std::string FindProgram(std::string_view name);
 
 namespace hostdos::dos {
 
-// The command tail this program was started with: HOSTDOS_TAIL when it is set (Execute and the front
-// end set it), else the parameters joined by blanks.
+// Execute gives a host program its DOS command tail, blanks kept, in HOSTDOS_TAIL, and the process id
+// it is meant for in HOSTDOS_TAIL_PID, so that a program started by other means never takes the tail
+// it inherited for its own.
+constexpr const char* kTailVariable = "HOSTDOS_TAIL";
+constexpr const char* kTailOwnerVariable = "HOSTDOS_TAIL_PID";
+
+// The command tail this program was started with, the one reader for every program of ours: the
+// tail Execute gave this very process, else the parameters joined by blanks.
 std::string CommandTail(int argc, char** argv);
 
 // The parameters of a command tail: its words separated by blanks and tabs.

@@ -71,8 +71,15 @@ int RunWindowed(SessionState& session, const DeviceOptions& options, ScriptRunne
   }
   FramePacer pacer;
   int64_t closeDeadline = 0;
+  bool steppedAside = false;
   for (;;) {
     if (Ending(session) || !programRunning()) return -1;
+    // While a DOS program runs in the emulator's own window, this one steps aside.
+    bool emulator = session.emulatorRunning.load(std::memory_order_acquire) != 0;
+    if (emulator != steppedAside && !closeDeadline) {
+      if (emulator) window->Hide(); else window->Show();
+      steppedAside = emulator;
+    }
     if (closeDeadline && FramePacer::Now() >= closeDeadline) return kWindowClosedStatus;
     int64_t start = pacer.WaitForNextFrame();
     window->Update(session);

@@ -20,7 +20,9 @@
 #include "frontend/config_file.h"
 #include "frontend/devices.h"
 #include "frontend/program_files.h"
+#include "frontend/scratch_folder.h"
 #include "session/session.h"
+#include "session/session_environment.h"
 
 namespace hostdos::frontend {
 
@@ -85,14 +87,14 @@ bool SetUpDrives(SessionState& session, const SessionConfig& config, const std::
   return true;
 }
 
-void SetUpEnvironment(const SessionConfig& config) {
-  if (const char* hostPath = std::getenv("PATH")) setenv("HOSTDOS_HOST_PATH", hostPath, 0);
-  setenv("COMSPEC", "Z:\\COMMAND.COM", 1);
-  std::string path = "Z:\\";
-  if (!config.path.empty()) path += ";" + config.path;
-  setenv("PATH", path.c_str(), 1);
+// The session's DOS environment: COMSPEC, PATH and the config's entries; the host's own variables
+// stay beneath the plumbing, for the host tools.
+void EnterSessionEnvironment(const SessionConfig& config) {
   setenv("HOSTDOS_EMULATOR", config.emulator.c_str(), 1);
-  for (const auto& [name, value] : config.environment) setenv(name.c_str(), value.c_str(), 1);
+  std::vector<std::pair<std::string, std::string>> dos = {{"COMSPEC", "Z:\\COMMAND.COM"}};
+  dos.emplace_back("PATH", config.path.empty() ? std::string("Z:\\") : "Z:\\;" + config.path);
+  for (const auto& entry : config.environment) dos.push_back(entry);
+  EnterDosEnvironment(dos);
 }
 
 // Runs the command line through the session's command interpreter, as typed at its prompt: internal
@@ -153,31 +155,28 @@ int RunCommand(int argc, char** argv) {
   session->headless = config.headless ? 1 : 0;
   session->flags = MachineFlags{static_cast<uint8_t>(config.cdrom), static_cast<uint8_t>(config.ipx),
                                 static_cast<uint8_t>(config.ansi), static_cast<uint8_t>(config.mouse)};
-  session->display.mode = 3;
-  session->display.pixelMask = 0xFF;
-  session->display.text.attribute = 7;
-  session->display.text.cursorStart = 0x06;
-  for (int c = 0; c < kTextRows * kTextColumns; ++c) {
-    session->display.text.cells[c * 2] = ' ';
-    session->display.text.cells[c * 2 + 1] = 7;
-  }
   session->consoleFd = dup(1);
   if (!SetUpDrives(*session, config, files.zDrive, error)) {
     DestroySession(session, name);
     return Usage(error);
   }
-  SetUpEnvironment(config);
+  std::string scratch = MakeScratchFolder(*session);
 
   std::fflush(nullptr);
+  pid_t frontEnd = getpid();
   pid_t child = fork();
   if (child < 0) {
     std::perror("hostdos: fork");
     DestroySession(session, name);
+    RemoveScratchFolder(scratch);
     return 1;
   }
   if (child == 0) {
-    // The program's own process group, so that the whole program tree can be stopped at once.
+    // The program's own process group, so that the whole program tree can be stopped at once; and
+    // every program of the session dies with the front end, however that ends.
+    TieToParent(frontEnd);
     setpgid(0, 0);
+    EnterSessionEnvironment(config);
     uint8_t code = RunDosCommandLine(commandLine);
     std::fflush(nullptr);
     _exit(code);
@@ -186,6 +185,7 @@ int RunCommand(int argc, char** argv) {
   programGroup = child;
   signal(SIGINT, StopProgram);
   signal(SIGTERM, StopProgram);
+  signal(SIGHUP, StopProgram);
 
   std::atomic<bool> running{true};
   int status = 0;
@@ -219,6 +219,7 @@ int RunCommand(int argc, char** argv) {
   }
   close(session->consoleFd);
   DestroySession(session, name);
+  RemoveScratchFolder(scratch);
   return result;
 }
 

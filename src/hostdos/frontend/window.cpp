@@ -298,4 +298,10 @@ void Window::HandleEvent(const SDL_Event& event, SessionState& session) {
 
 void Window::Hide() { SDL_HideWindow(window_); }
 
+void Window::Show() {
+  SDL_ShowWindow(window_);
+  SDL_RaiseWindow(window_);
+  presentDue_ = true;
+}
+
 }  // namespace hostdos::frontend

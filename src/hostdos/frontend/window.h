@@ -36,6 +36,8 @@ class Window {
   void HandleEvents(SessionState& session);
   bool CloseRequested() const { return closeRequested_; }
   void Hide();
+  // Shows the window again after Hide, raised and redrawn.
+  void Show();
 
  private:
   Window() = default;

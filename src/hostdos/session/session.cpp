@@ -2,22 +2,28 @@
 
 #include <fcntl.h>
 #include <linux/futex.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/mman.h>
+#include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <new>
+#include <string_view>
 
 namespace hostdos {
 
 namespace {
 
 SessionState* attached = nullptr;
+int memoryFd = -1;     // the memory file, inherited by the programs
+int lifeWriteFd = -1;  // front end only: closed by the kernel when the front end ends
 
 SessionState* MapFile(int fd) {
   void* memory = mmap(nullptr, sizeof(SessionState), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
@@ -26,56 +32,73 @@ SessionState* MapFile(int fd) {
 
 }  // namespace
 
-SessionState* CreateSession(std::string& name) {
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "/hostdos-%d-%ld-%d", static_cast<int>(getpid()),
-                  static_cast<long>(std::time(nullptr)), attempt);
-    int fd = shm_open(buffer, O_RDWR | O_CREAT | O_EXCL, 0600);
-    if (fd < 0) {
-      if (errno == EEXIST) continue;
-      return nullptr;
-    }
-    if (ftruncate(fd, sizeof(SessionState)) != 0) {
-      close(fd);
-      shm_unlink(buffer);
-      return nullptr;
-    }
-    SessionState* state = MapFile(fd);
-    close(fd);
-    if (!state) {
-      shm_unlink(buffer);
-      return nullptr;
-    }
-    // The file is zero-filled; the atomics are plain words, so zero is their initial value.
-    new (state) SessionState{};
-    state->magic = kSessionMagic;
-    state->layout = kSessionLayout;
-    state->frontEndPid = getpid();
-    state->consoleFd = -1;
-    name = buffer;
-    attached = state;
-    setenv(kSessionVariable, buffer, 1);
-    return state;
+void SetStartUpState(SessionState& state) {
+  state.display.mode = 3;
+  state.display.pixelMask = 0xFF;
+  TextScreen& text = state.display.text;
+  text.attribute = 7;
+  text.cursorStart = 0x06;
+  text.cursorRow = text.cursorColumn = 0;
+  for (int cell = 0; cell < kTextRows * kTextColumns; ++cell) {
+    text.cells[cell * 2] = ' ';
+    text.cells[cell * 2 + 1] = 7;
   }
-  return nullptr;
 }
 
-void DestroySession(SessionState* state, const std::string& name) {
+SessionState* CreateSession(std::string& name) {
+  int fd = memfd_create("hostdos-session", 0);
+  if (fd < 0) return nullptr;
+  int life[2];
+  if (ftruncate(fd, sizeof(SessionState)) != 0 || pipe(life) != 0) {
+    close(fd);
+    return nullptr;
+  }
+  // The programs inherit the memory file and the read end; only this process holds the write end.
+  fcntl(life[1], F_SETFD, FD_CLOEXEC);
+  SessionState* state = MapFile(fd);
+  if (!state) {
+    close(fd);
+    close(life[0]);
+    close(life[1]);
+    return nullptr;
+  }
+  // The file is zero-filled; the atomics are plain words, so zero is their initial value.
+  new (state) SessionState{};
+  state->magic = kSessionMagic;
+  state->layout = kSessionLayout;
+  state->frontEndPid = getpid();
+  state->consoleFd = -1;
+  state->lifeFd = life[0];
+  SetStartUpState(*state);
+  memoryFd = fd;
+  lifeWriteFd = life[1];
+  name = std::to_string(fd);
+  attached = state;
+  setenv(kSessionVariable, name.c_str(), 1);
+  return state;
+}
+
+void DestroySession(SessionState* state, const std::string&) {
   if (!state) return;
   if (attached == state) attached = nullptr;
+  int lifeRead = state->lifeFd;
   munmap(state, sizeof(SessionState));
-  shm_unlink(name.c_str());
+  for (int* fd : {&memoryFd, &lifeWriteFd}) {
+    if (*fd >= 0) close(*fd);
+    *fd = -1;
+  }
+  if (lifeRead >= 0) close(lifeRead);
 }
 
 bool HasSession() {
   if (attached) return true;
-  const char* name = std::getenv(kSessionVariable);
-  if (!name || !*name) return false;
-  int fd = shm_open(name, O_RDWR, 0);
-  if (fd < 0) return false;
+  const char* value = std::getenv(kSessionVariable);
+  if (!value || !*value) return false;
+  std::string_view text = value;
+  int fd = -1;
+  auto [end, problem] = std::from_chars(text.data(), text.data() + text.size(), fd);
+  if (problem != std::errc() || end != text.data() + text.size() || fd < 0) return false;
   SessionState* state = MapFile(fd);
-  close(fd);
   if (!state) return false;
   if (state->magic != kSessionMagic || state->layout != kSessionLayout) {
     munmap(state, sizeof(SessionState));
@@ -91,6 +114,21 @@ SessionState& Session() {
     std::_Exit(1);
   }
   return *attached;
+}
+
+bool FrontEndAlive(const SessionState& state) {
+  if (state.lifeFd < 0) return true;
+  pollfd life{state.lifeFd, POLLIN, 0};
+  int ready = poll(&life, 1, 0);
+  // Nobody writes to the pipe: any event is the hang-up of its closed write end.
+  return ready <= 0;
+}
+
+void TieToParent(pid_t parent) {
+  if (lifeWriteFd >= 0) close(lifeWriteFd);
+  lifeWriteFd = -1;
+  prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (getppid() != parent) _exit(1);
 }
 
 void FutexWait(std::atomic<uint32_t>& word, uint32_t expected, int timeoutMs) {

@@ -1,7 +1,8 @@
 // The state of one virtual PC, shared by the front end and every program of the session.
 //
-// The front end creates it in a shared-memory file and names that file in the environment variable
-// HOSTDOS_SESSION; each program maps it on start. DOS is single-tasking, so apart from the words that
+// The front end creates it in an anonymous memory file that every program of the session inherits
+// (its descriptor is named in the environment variable HOSTDOS_SESSION); each program maps it on
+// start, and the memory goes with the last process that holds it. DOS is single-tasking, so apart from the words that
 // the clock, the input devices and the running program touch at the same time (atomics below), no
 // locking is needed.
 #pragma once
@@ -13,7 +14,7 @@
 namespace hostdos {
 
 constexpr uint32_t kSessionMagic = 0x53444f48;  // "HODS"
-constexpr uint32_t kSessionLayout = 1;
+constexpr uint32_t kSessionLayout = 2;
 
 constexpr int kDriveCount = 26;
 constexpr int kHostPathMax = 1024;
@@ -31,6 +32,7 @@ struct Drive {
   uint8_t mounted;               // 1 when the letter maps to a host folder
   char hostRoot[kHostPathMax];   // absolute host folder, no trailing slash
   char currentDir[kDosDirMax];   // DOS current directory of the drive: "" for the root, else "ZANTOLIX\SUB"
+  uint8_t cdrom;                 // the session's CD-ROM drive: read-only, a CD-ROM to DOS programs
 };
 
 struct MachineFlags {
@@ -102,6 +104,9 @@ struct SessionState {
   uint8_t selfClocked;               // no front end (a test's in-process session): programs clock themselves
   std::atomic<uint32_t> ending;      // set by the front end when the session is being stopped
   int consoleFd;                     // the front end's standard output, as inherited by every program
+  int lifeFd;                        // read end of a pipe only the front end writes to: it reports a
+                                     // hang-up once the front end has gone, however it ended
+  std::atomic<uint32_t> emulatorRunning;  // set while a DOS program runs in the emulator's own window
 
   Drive drives[kDriveCount];
   uint8_t currentDrive;              // 0 = A:

@@ -37,21 +37,10 @@ void LoadDefaultPalette(Display& display) {
   display.paletteVersion.fetch_add(1);
 }
 
-// A front end that has died (or is a zombie nobody reaped) no longer clocks the session: the program
-// ends instead of waiting for ever.
+// A front end that has ended no longer clocks the session: the program ends instead of waiting for ever.
 void CheckFrontEnd(SessionState& session) {
   if (session.selfClocked) return;
-  bool alive = kill(session.frontEndPid, 0) == 0;
-  if (alive) {
-    char name[64];
-    std::snprintf(name, sizeof name, "/proc/%d/stat", static_cast<int>(session.frontEndPid));
-    if (FILE* stat = std::fopen(name, "r")) {
-      char state = 0;
-      if (std::fscanf(stat, "%*d (%*[^)]) %c", &state) == 1 && (state == 'Z' || state == 'X')) alive = false;
-      std::fclose(stat);
-    }
-  }
-  if (!alive) std::_Exit(1);
+  if (!FrontEndAlive(session)) std::_Exit(1);
 }
 
 // While the front end stops the session, waits return at once; this pause keeps a program that

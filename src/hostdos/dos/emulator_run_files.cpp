@@ -1,0 +1,145 @@
+#include "dos/emulator_run_files.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "dos/dos_files.h"
+
+namespace hostdos::dos {
+
+namespace {
+
+constexpr int kDriveZ = 25;  // the emulator keeps its own Z: drive
+
+// Batch text: % starts a parameter in the emulator's batch files, so it is doubled.
+std::string BatchText(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '%') out += '%';
+    out += c;
+  }
+  return out;
+}
+
+std::string Quoted(const std::string& hostPath) { return "\"" + hostPath + "\""; }
+
+char Letter(int drive) { return static_cast<char>('A' + drive); }
+
+std::vector<std::string> Words(std::string_view text) {
+  std::vector<std::string> words;
+  std::istringstream in{std::string(text)};
+  std::string word;
+  while (in >> word) words.push_back(word);
+  return words;
+}
+
+bool ValidPort(const std::string& text) {
+  if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+  int port = std::stoi(text);
+  return port >= 1 && port <= 65535;
+}
+
+bool ValidHost(const std::string& text) {
+  return !text.empty() && text.size() <= 253 && text.front() != '-' &&
+         text.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.-") ==
+             std::string::npos;
+}
+
+}  // namespace
+
+bool ValidIpxnet(std::string_view text) {
+  std::vector<std::string> words = Words(text);
+  if (words.empty()) return false;
+  if (words[0] == "startserver") return words.size() == 1 || (words.size() == 2 && ValidPort(words[1]));
+  if (words[0] == "connect")
+    return (words.size() == 2 || (words.size() == 3 && ValidPort(words[2]))) && ValidHost(words[1]);
+  return false;
+}
+
+std::string EmulatorConfig(const SessionState& session, const EmulatorRun& run) {
+  std::ostringstream config;
+  config << "[sdl]\nfullscreen=false\noutput=surface\nautolock=true\n"
+         << "[dosbox]\nmachine=svga_s3\nmemsize=16\n"
+         << "[cpu]\ncore=auto\ncycles=auto\n";
+  if (session.headless) config << "[mixer]\nnosound=true\n[midi]\nmpu401=none\nmididevice=none\n";
+  config << "[dos]\nxms=true\nems=true\numb=true\n";
+  config << "[ipx]\nipx=" << (session.flags.ipx ? "true" : "false") << "\n";
+  config << "[autoexec]\n@echo off\n";
+  config << "mount " << static_cast<char>('a' + run.spareDrive) << ' ' << Quoted(run.runFolder) << " > nul\n";
+  config << "call " << Letter(run.spareDrive) << ":\\RUN.BAT\n";
+  config << "exit\n";
+  return config.str();
+}
+
+std::string RunBatch(const SessionState& session, const Location& program, std::string_view tail,
+                     const EmulatorRun& run) {
+  std::ostringstream batch;
+  const std::string spare = std::string(1, Letter(run.spareDrive)) + ":\\";
+  batch << "@echo off\r\n";
+  for (int drive = 0; drive < kDriveCount; ++drive) {
+    const Drive& entry = session.drives[drive];
+    if (!entry.mounted || drive == kDriveZ || drive == run.spareDrive) continue;
+    batch << "mount " << static_cast<char>('a' + drive) << ' ' << Quoted(entry.hostRoot);
+    if (entry.cdrom && session.flags.cdrom) batch << " -t cdrom";
+    batch << " > nul\r\n";
+  }
+  // The emulator's own COMSPEC names its own shell.
+  for (const std::string& variable : run.environment) {
+    size_t equals = variable.find('=');
+    if (equals == 0 || equals == std::string::npos || variable.starts_with("COMSPEC=")) continue;
+    if (variable.find_first_of("\r\n") != std::string::npos) continue;
+    batch << "set " << BatchText(variable) << "\r\n";
+  }
+  if (session.flags.ipx && !run.ipxnet.empty() && ValidIpxnet(run.ipxnet))
+    batch << "ipxnet " << run.ipxnet << " > nul\r\n";
+  for (int pass = 0; pass < 2; ++pass) {
+    for (int drive = 0; drive < kDriveCount; ++drive) {
+      const Drive& entry = session.drives[drive];
+      if (!entry.mounted || drive == kDriveZ || drive == run.spareDrive) continue;
+      if ((drive == session.currentDrive) != (pass == 1)) continue;
+      batch << Letter(drive) << ":\r\n";
+      batch << "cd \\" << BatchText(entry.currentDir) << "\r\n";
+    }
+  }
+  batch << BatchText(program.DosPath());
+  if (!tail.empty() && tail.front() != ' ' && tail.front() != '\t') batch << ' ';
+  batch << BatchText(tail) << "\r\n";
+  for (int level = 1; level < 256; ++level)
+    batch << "if errorlevel " << level << " echo x>>" << spare << "EXITCODE.TXT\r\n";
+  batch << "cd >" << spare << "WHERE.TXT\r\n";
+  for (int drive = 0; drive < kDriveCount; ++drive) {
+    const Drive& entry = session.drives[drive];
+    if (!entry.mounted || drive == kDriveZ || drive == run.spareDrive) continue;
+    batch << Letter(drive) << ":\r\ncd >>" << spare << "WHERE.TXT\r\n";
+  }
+  return batch.str();
+}
+
+uint8_t ReadExitCode(const std::string& runFolder) {
+  std::ifstream code(runFolder + "/EXITCODE.TXT", std::ios::binary);
+  std::string line;
+  int count = 0;
+  while (std::getline(code, line)) ++count;
+  return static_cast<uint8_t>(count > 255 ? 255 : count);
+}
+
+void TakeBackDirectories(const std::string& runFolder, int spareDrive) {
+  std::ifstream where(runFolder + "/WHERE.TXT", std::ios::binary);
+  std::string line, current;
+  bool first = true;
+  while (std::getline(where, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.size() < 3 || line[1] != ':' || line[2] != '\\') continue;
+    int drive = (line[0] & ~0x20) - 'A';
+    if (drive < 0 || drive >= kDriveCount || drive == kDriveZ || drive == spareDrive) {
+      first = false;
+      continue;
+    }
+    if (first) current = line;
+    first = false;
+    ChangeDirectory(line);
+  }
+  if (!current.empty()) SelectDrive(static_cast<uint8_t>((current[0] & ~0x20) - 'A'));
+}
+
+}  // namespace hostdos::dos

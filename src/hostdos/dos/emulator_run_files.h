@@ -1,0 +1,46 @@
+// The files that start a DOS program in DOSBox: its config and the batch file RUN.BAT that the
+// config's AUTOEXEC calls, and the reading of what the run leaves behind.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dos/dos_paths.h"
+#include "session/session_state.h"
+
+namespace hostdos::dos {
+
+// What a run takes from the session beyond its drive table.
+struct EmulatorRun {
+  std::string runFolder;              // host folder mounted as `spareDrive`: RUN.BAT, EXITCODE.TXT, WHERE.TXT
+  int spareDrive = -1;                // a drive letter the session leaves free (0 = A:)
+  std::vector<std::string> environment;  // the DOS environment, "NAME=value"
+  std::string ipxnet;                 // "" or the tunnel command: "startserver [PORT]", "connect HOST [PORT]"
+  bool haveUserConfig = false;        // USER.CONF in the run folder: the user's own DOSBox settings
+};
+
+// The emulator's config: no sound when headless, IPX when the session's flag is on; its AUTOEXEC
+// mounts the run folder and calls RUN.BAT. (DOSBox keeps its AUTOEXEC in a small buffer, so the rest
+// lives in RUN.BAT.)
+std::string EmulatorConfig(const SessionState& session, const EmulatorRun& run);
+
+// RUN.BAT: the session's drives but Z: (the CD-ROM drive as a CD-ROM), the DOS environment, the IPX
+// tunnel, the current directory of every drive with the current drive last, the program with its
+// tail; then the exit code, which DOSBox does not return (every "if errorlevel N" that holds appends
+// one line to EXITCODE.TXT, so the file has as many lines as the code), and in WHERE.TXT the drive
+// and directory current at the end followed by the current directory of each drive.
+std::string RunBatch(const SessionState& session, const Location& program, std::string_view tail,
+                     const EmulatorRun& run);
+
+// Reads EXITCODE.TXT (0 when missing).
+uint8_t ReadExitCode(const std::string& runFolder);
+
+// Takes the drive and directories of WHERE.TXT into the session, as the program left them: only
+// drives of the session and directories that exist there; the run folder's drive is skipped.
+void TakeBackDirectories(const std::string& runFolder, int spareDrive);
+
+// True when `text` is a valid tunnel command for DOSBox's IPXNET (see EmulatorRun::ipxnet).
+bool ValidIpxnet(std::string_view text);
+
+}  // namespace hostdos::dos

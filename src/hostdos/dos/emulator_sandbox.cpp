@@ -1,0 +1,125 @@
+#include "dos/emulator_sandbox.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+
+#include "dos/dos_names.h"
+#include "session/session_environment.h"
+
+namespace hostdos::dos {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kDriveZ = 25;
+
+// The host's system folders: bound read-only where they are folders, recreated where they are links
+// (/bin -> usr/bin on a merged /usr).
+void SystemFolders(std::vector<std::string>& words) {
+  for (const char* folder : {"/usr", "/bin", "/sbin", "/lib", "/lib32", "/lib64", "/libx32", "/etc"}) {
+    std::error_code error;
+    fs::file_status status = fs::symlink_status(folder, error);
+    if (error || !fs::exists(status)) continue;
+    if (fs::is_symlink(status)) {
+      words.insert(words.end(), {"--symlink", fs::read_symlink(folder, error).string(), folder});
+    } else if (fs::is_directory(status)) {
+      words.insert(words.end(), {"--ro-bind", folder, folder});
+    }
+  }
+}
+
+bool Inside(const fs::path& path, const fs::path& root) {
+  auto mismatch = std::mismatch(root.begin(), root.end(), path.begin(), path.end());
+  return mismatch.first == root.end();
+}
+
+}  // namespace
+
+std::string SandboxCommand() {
+  const char* command = std::getenv("HOSTDOS_SANDBOX");
+  return command && *command ? command : "bwrap";
+}
+
+std::vector<std::string> SandboxWords(const std::string& sandbox, const SessionState& session,
+                                      const std::string& runFolder, const std::string& emulator, bool network) {
+  std::vector<std::string> words = {sandbox, "--unshare-all", "--die-with-parent", "--new-session"};
+  if (network) words.push_back("--share-net");
+  SystemFolders(words);
+  words.insert(words.end(), {"--dev", "/dev", "--proc", "/proc", "--tmpfs", "/tmp", "--setenv", "HOME", "/tmp"});
+  // The display and sound servers' sockets, when there are any.
+  words.insert(words.end(), {"--ro-bind-try", "/tmp/.X11-unix", "/tmp/.X11-unix"});
+  std::string xauthority = HostVariable("XAUTHORITY");
+  if (!xauthority.empty()) words.insert(words.end(), {"--ro-bind-try", xauthority, xauthority});
+  std::string runtime = HostVariable("XDG_RUNTIME_DIR");
+  if (!runtime.empty()) {
+    for (const char* socket : {"/pulse/native", "/wayland-0"})
+      words.insert(words.end(), {"--ro-bind-try", runtime + socket, runtime + socket});
+  }
+  for (int drive = 0; drive < kDriveCount; ++drive) {
+    const Drive& entry = session.drives[drive];
+    if (!entry.mounted || drive == kDriveZ) continue;
+    words.insert(words.end(), {entry.cdrom ? "--ro-bind" : "--bind", entry.hostRoot, entry.hostRoot});
+  }
+  // An emulator kept outside the system folders is bound at its own path.
+  if (!emulator.starts_with("/usr/")) words.insert(words.end(), {"--ro-bind", emulator, emulator});
+  words.insert(words.end(), {"--bind", runFolder, runFolder, "--chdir", runFolder, "--"});
+  return words;
+}
+
+bool SandboxWorks(const std::string& sandbox) {
+  static std::map<std::string, bool> known;
+  auto found = known.find(sandbox);
+  if (found != known.end()) return found->second;
+  bool works = false;
+  if (!sandbox.empty() && access(sandbox.c_str(), X_OK) == 0) {
+    std::vector<std::string> words = {sandbox, "--unshare-all", "--die-with-parent"};
+    SystemFolders(words);
+    words.insert(words.end(), {"--dev", "/dev", "--proc", "/proc", "--", "/bin/true"});
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    pid_t child = fork();
+    if (child == 0) {
+      int devnull = open("/dev/null", O_RDWR);
+      for (int fd = 0; fd < 3; ++fd) dup2(devnull, fd);
+      execv(sandbox.c_str(), argv.data());
+      _exit(127);
+    }
+    int status = 0;
+    while (child > 0 && waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    works = child > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  }
+  known[sandbox] = works;
+  return works;
+}
+
+std::string LinkLeadingOut(const SessionState& session) {
+  for (int drive = 0; drive < kDriveCount; ++drive) {
+    const Drive& entry = session.drives[drive];
+    if (!entry.mounted || drive == kDriveZ) continue;
+    fs::path root = fs::path(entry.hostRoot);
+    std::error_code error;
+    fs::recursive_directory_iterator walk(root, fs::directory_options::skip_permission_denied, error);
+    for (; !error && walk != fs::recursive_directory_iterator(); walk.increment(error)) {
+      if (!walk->is_symlink(error)) continue;
+      std::error_code resolveError;
+      fs::path target = fs::canonical(walk->path(), resolveError);
+      if (!resolveError && Inside(target, root)) continue;
+      std::string dosPath = std::string(1, static_cast<char>('A' + drive)) + ":";
+      for (const fs::path& part : fs::relative(walk->path(), root, resolveError)) dosPath += "\\" + UpperName(part.string());
+      return dosPath;
+    }
+  }
+  return std::string();
+}
+
+}  // namespace hostdos::dos

@@ -1,0 +1,29 @@
+// The sandbox DOSBox runs in (bubblewrap): it sees the host's system folders read-only, the session's
+// drive folders (read-only for the CD-ROM drive) and the run folder, and nothing else it could write.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "session/session_state.h"
+
+namespace hostdos::dos {
+
+// The sandbox command, from HOSTDOS_SANDBOX (set by the front end from the session config); "bwrap"
+// when unset.
+std::string SandboxCommand();
+
+// The sandbox's words that come before the emulator's command: `sandbox` (a host path) and its
+// options. `emulator` is the emulator's host path; `network` keeps the host's network (for the IPX
+// tunnel).
+std::vector<std::string> SandboxWords(const std::string& sandbox, const SessionState& session,
+                                      const std::string& runFolder, const std::string& emulator, bool network);
+
+// True when the sandbox at host path `sandbox` starts on this machine (tried once per process).
+bool SandboxWorks(const std::string& sandbox);
+
+// Without a sandbox: the first link in a drive folder of the session (Z: aside) that leads outside
+// that folder, or a dangling one, as "C:\PATH\NAME"; "" when there is none.
+std::string LinkLeadingOut(const SessionState& session);
+
+}  // namespace hostdos::dos
