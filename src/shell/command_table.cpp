@@ -8,12 +8,19 @@ namespace {
 
 // SORT is an external filter on DOS; here it is built in, so "| sort" needs no program on the path.
 constexpr InternalCommand kCommands[] = {
-    {"ATTRIB", CmdAttrib}, {"CALL", CmdCall},   {"CD", CmdCd},       {"CHDIR", CmdCd},
-    {"CLS", CmdCls},       {"COPY", CmdCopy},   {"DEL", CmdDel},     {"ECHO", CmdEcho},
-    {"ERASE", CmdDel},     {"EXIT", CmdExit},   {"GOTO", CmdGoto},   {"IF", CmdIf},
-    {"MD", CmdMd},         {"MKDIR", CmdMd},    {"MOVE", CmdMove},   {"RD", CmdRd},
-    {"REM", CmdRem},       {"REN", CmdRen},     {"RENAME", CmdRen},  {"RMDIR", CmdRd},
-    {"SET", CmdSet},       {"SHIFT", CmdShift}, {"SORT", CmdSort},   {"TYPE", CmdType},
+    {"ATTRIB", CmdAttrib}, {"BREAK", CmdBreak}, {"CALL", CmdCall},
+    {"CD", CmdCd}, {"CHCP", CmdChcp}, {"CHDIR", CmdCd},
+    {"CLS", CmdCls}, {"COPY", CmdCopy}, {"DATE", CmdDate},
+    {"DEL", CmdDel}, {"DIR", CmdDir}, {"ECHO", CmdEcho},
+    {"ERASE", CmdDel}, {"EXIT", CmdExit}, {"FOR", CmdFor},
+    {"GOTO", CmdGoto}, {"IF", CmdIf}, {"LH", CmdLoadHigh},
+    {"LOADHIGH", CmdLoadHigh}, {"MD", CmdMd}, {"MKDIR", CmdMd},
+    {"MOVE", CmdMove}, {"PATH", CmdPath}, {"PAUSE", CmdPause},
+    {"PROMPT", CmdPrompt}, {"RD", CmdRd}, {"REM", CmdRem},
+    {"REN", CmdRen}, {"RENAME", CmdRen}, {"RMDIR", CmdRd},
+    {"SET", CmdSet}, {"SHIFT", CmdShift}, {"SORT", CmdSort},
+    {"TIME", CmdTime}, {"TRUENAME", CmdTruename}, {"TYPE", CmdType},
+    {"VER", CmdVer}, {"VERIFY", CmdVerify}, {"VOL", CmdVol},
 };
 
 }  // namespace

@@ -39,5 +39,19 @@ void CmdCall(Shell& shell, std::string_view args);
 void CmdShift(Shell& shell, std::string_view args);
 void CmdExit(Shell& shell, std::string_view args);
 void CmdSet(Shell& shell, std::string_view args);
+void CmdFor(Shell& shell, std::string_view args);
+void CmdPause(Shell& shell, std::string_view args);
+void CmdDir(Shell& shell, std::string_view args);
+void CmdPath(Shell& shell, std::string_view args);
+void CmdPrompt(Shell& shell, std::string_view args);
+void CmdVer(Shell& shell, std::string_view args);
+void CmdVol(Shell& shell, std::string_view args);
+void CmdBreak(Shell& shell, std::string_view args);
+void CmdVerify(Shell& shell, std::string_view args);
+void CmdLoadHigh(Shell& shell, std::string_view args);
+void CmdChcp(Shell& shell, std::string_view args);
+void CmdTruename(Shell& shell, std::string_view args);
+void CmdDate(Shell& shell, std::string_view args);
+void CmdTime(Shell& shell, std::string_view args);
 
 }  // namespace shell

@@ -23,6 +23,9 @@ inline constexpr const char* kAllFilesDeleted = "All files in directory will be 
 inline constexpr const char* kAreYouSure = "Are you sure (Y/N)?";
 inline constexpr const char* kUnableToCreateDirectory = "Unable to create directory";
 inline constexpr const char* kCannotRemoveDirectory = "Invalid path, not directory,\r\nor directory not empty";
+// VER's line and the prompt's $v: the DOS version the interpreter stands in for.
+inline constexpr const char* kVersion = "HOSTDOS Version 6.22";
+inline constexpr const char* kPressAnyKey = "Press any key to continue . . .";
 inline constexpr const char* kEchoOn = "ECHO is on";
 inline constexpr const char* kEchoOff = "ECHO is off";
 

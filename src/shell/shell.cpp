@@ -4,6 +4,7 @@
 
 #include "command_line.h"
 #include "command_table.h"
+#include "date_text.h"
 #include "dos/dos_exec.h"
 #include "dos/dos_files.h"
 #include "expansion.h"
@@ -138,6 +139,7 @@ void Shell::RunExternal(std::string_view name, std::string_view tail, bool call)
 void Shell::StartBatch(const std::string& dosPath, std::string_view typedName, std::string_view tail, bool call) {
   std::vector<std::string> parameters{std::string(typedName)};
   for (std::string& word : SplitWords(tail, false)) parameters.push_back(std::move(word));
+  ++batchesStarted;
   bool echoBefore = echo;
   if (!call && InBatch()) {  // naming a batch file without CALL leaves the running one
     echoBefore = batches_.back()->echoBefore();
@@ -221,6 +223,9 @@ std::string Shell::Prompt() const {
       case '_': out += "\r\n"; break;
       case 'E': out += '\x1b'; break;
       case 'H': out += '\b'; break;
+      case 'T': out += DosTime(); break;
+      case 'D': out += DosDate(); break;
+      case 'V': out += msg::kVersion; break;
       default: break;
     }
   }

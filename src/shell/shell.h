@@ -31,8 +31,10 @@ class Shell {
   bool echo = true;
   uint8_t errorlevel = 0;
   bool exitRequested = false;
+  uint64_t batchesStarted = 0;  // counts the batch files started, so a command can tell it started one
 
   bool InBatch() const { return !batches_.empty(); }
+  size_t BatchDepth() const { return batches_.size(); }
   BatchFile* CurrentBatch() { return batches_.empty() ? nullptr : batches_.back().get(); }
   // CALL: the next command, when it names a batch file, nests instead of replacing the current one.
   void RunCall(std::string_view command);

@@ -225,6 +225,23 @@ const DosForm kDosForms[] = {
      "echo %9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9 short>SHORT.TXT\r\n",
      {{"LOST.TXT", std::nullopt}, {"KEPT.TXT", std::string(127 - 5 - 9, 'y') + "\r\n"},
       {"VAR", std::string(118, 'v') + "\r\n"}, {"SHORT.TXT", " short\r\n"}}},
+    {"dir /b, type and lh",
+     {{"ONLY.TXT", "only\r\n\x1a" "after"}, {"SUB/X.DAT", "x"}},
+     "@echo off\r\ndir /b *.txt>D.TXT\r\ntype only.txt>T.TXT\r\nlh type sub\\x.dat>LH.TXT\r\n",
+     {}},
+    // DOSBox has no FOR.
+    {"for over words and file names",
+     {{"SUB/B.DAT", "b"}, {"SUB/A.DAT", "a"}, {"SUB/C.TXT", "c"}},
+     "@echo off\r\nfor %%f in (one sub\\*.dat two) do echo [%%f]>>F.TXT\r\n"
+     "for %%f in (sub\\*.dat) do copy %%f+sub\\c.txt %%f>nul\r\n",
+     {{"F.TXT", "[one]\r\n[sub\\A.DAT]\r\n[sub\\B.DAT]\r\n[two]\r\n"},
+      {"SUB/A.DAT", "ac\x1a"},
+      {"SUB/B.DAT", "bc\x1a"}}},
+    // DOSBox keeps the case of the path and shows its own version.
+    {"path and ver",
+     {},
+     "@echo off\r\npath c:\\bin;c:\\x\r\npath>P.TXT\r\npath ;\r\npath>>P.TXT\r\nver>V.TXT\r\n",
+     {{"P.TXT", "PATH=C:\\BIN;C:\\X\r\nNo Path\r\n"}, {"V.TXT", "\r\nHOSTDOS Version 6.22\r\n"}}},
 };
 
 TEST(DosboxComparison, DosForms) {

@@ -1,0 +1,215 @@
+// The everyday internal commands: FOR, PAUSE, DIR, PATH, PROMPT and the small ones, run in an
+// in-process session on real files.
+#include <utime.h>
+
+#include <ctime>
+
+#include "dos/dos_files.h"
+#include "input/keyboard.h"
+#include "shell_fixture.h"
+
+namespace shell_test {
+namespace {
+
+namespace dos = hostdos::dos;
+
+using InternalCommandTest = ShellTest;
+
+TEST_F(InternalCommandTest, ForTakesWordsAndFileNamesInOrder) {
+  WriteFile(C("SUB/B.DAT"), "b");
+  WriteFile(C("SUB/A.DAT"), "a");
+  WriteFile(C("SUB/H.DAT"), "h");
+  WriteFile(C("SUB/C.TXT"), "c");
+  fs::create_directories(C("SUB/DIR.DAT"));
+  ASSERT_EQ(dos::SetAttributes("C:\\SUB\\H.DAT", dos::kHidden), dos::kOk);
+  WriteFile(C("ECHO2.BAT"), "@echo called %1\r\n");
+  WriteFile(C("T.BAT"),
+            "@echo off\r\n"
+            "for %%f in (one sub\\*.dat,two;nothing*.x) do echo [%%f]\r\n"
+            "for %%v in (x y) do call echo2 %%v\r\n"
+            "for %%v in (z) do for %%w in (1) do echo nested\r\n"
+            "for %%v in (x) echo no do\r\n"
+            "echo end\r\n");
+  Run("t.bat > out.txt");
+  EXPECT_EQ(ReadFile(C("OUT.TXT")),
+            "[one]\r\n[sub\\A.DAT]\r\n[sub\\B.DAT]\r\n[two]\r\n"
+            "called x\r\ncalled y\r\n"
+            "FOR cannot be nested\r\nSyntax error\r\nend\r\n");
+  // At the prompt the variable has one %.
+  Run("for %a in (sub\\c.txt) do type %a > typed.txt");
+  EXPECT_EQ(ReadFile(C("TYPED.TXT")), "c");
+}
+
+TEST_F(InternalCommandTest, ForEndsWhenItsCommandChainsToABatchFile) {
+  WriteFile(C("NEXT.BAT"), "@echo next %1\r\n");
+  WriteFile(C("T.BAT"), "@echo off\r\nfor %%v in (1 2) do next %%v\r\necho never\r\n");
+  Run("t.bat > out.txt");
+  EXPECT_EQ(ReadFile(C("OUT.TXT")), "next 1\r\n");
+}
+
+TEST_F(InternalCommandTest, PauseWaitsForAKey) {
+  // An extended key (0 and its scan code) counts as one key; the next one is left for the next PAUSE.
+  session_.QueueKeys(std::string("\0\x48", 2) + "x");
+  Run("pause > out.txt");
+  EXPECT_EQ(ReadFile(C("OUT.TXT")), "Press any key to continue . . .\r\n");
+  Run("pause > nul");
+  bool available = true;
+  hostdos::input::ReadKey(available);
+  EXPECT_FALSE(available);
+}
+
+// Files with a fixed time: 12-22-26 at 6:58 p.m.
+void Touch(const fs::path& path) {
+  tm when{};
+  when.tm_year = 126;
+  when.tm_mon = 11;
+  when.tm_mday = 22;
+  when.tm_hour = 18;
+  when.tm_min = 58;
+  when.tm_isdst = -1;
+  utimbuf times{mktime(&when), mktime(&when)};
+  utime(path.c_str(), &times);
+}
+
+class DirTest : public ShellTest {
+ protected:
+  DirTest() {
+    WriteFile(C("GAME/PLAY.EXE"), std::string(123456, 'p'));
+    WriteFile(C("GAME/README.TXT"), "read");
+    WriteFile(C("GAME/GAME.DAT"), "1234567");
+    WriteFile(C("GAME/SECRET.DAT"), "s");
+    fs::create_directories(C("GAME/SAVE"));
+    WriteFile(C("GAME/SAVE/SAVE.000"), "00");
+    EXPECT_EQ(dos::SetAttributes("C:\\GAME\\SECRET.DAT", dos::kHidden), dos::kOk);
+    for (const char* name : {"GAME/PLAY.EXE", "GAME/README.TXT", "GAME/GAME.DAT", "GAME/SECRET.DAT",
+                             "GAME/SAVE/SAVE.000", "GAME/SAVE", "GAME"})
+      Touch(C(name));
+  }
+
+  // DIR's output with the free-bytes line cut off (it depends on the host disk).
+  std::string Dir(const std::string& args) {
+    Run("dir " + args + " > c:\\out.txt");
+    std::string text = ReadFile(C("OUT.TXT"));
+    size_t free = text.find(" bytes free\r\n");
+    if (free != std::string::npos) text.erase(text.rfind("\r\n", free) + 2);
+    return text;
+  }
+};
+
+TEST_F(DirTest, ListingWithHeaderSizesDatesAndTotals) {
+  EXPECT_EQ(Dir("c:\\game"),
+            "\r\n"
+            " Volume in drive C has no label\r\n"
+            " Directory of C:\\GAME\r\n"
+            "\r\n"
+            ".            <DIR>         12-22-26   6:58p\r\n"
+            "..           <DIR>         12-22-26   6:58p\r\n"
+            "GAME     DAT             7 12-22-26   6:58p\r\n"
+            "PLAY     EXE       123,456 12-22-26   6:58p\r\n"
+            "README   TXT             4 12-22-26   6:58p\r\n"
+            "SAVE         <DIR>         12-22-26   6:58p\r\n"
+            "        6 file(s)        123,467 bytes\r\n");
+  Run("dir c:\\game > c:\\out.txt");
+  EXPECT_TRUE(ReadFile(C("OUT.TXT")).ends_with(" bytes free\r\n"));
+}
+
+TEST_F(DirTest, Switches) {
+  Run("cd game");
+  struct Case {
+    const char* args;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"/b", "GAME.DAT\r\nPLAY.EXE\r\nREADME.TXT\r\nSAVE\r\n"},
+      {"/b /a", "GAME.DAT\r\nPLAY.EXE\r\nREADME.TXT\r\nSAVE\r\nSECRET.DAT\r\n"},
+      {"/b /a:h", "SECRET.DAT\r\n"},
+      {"/b /a-d", "GAME.DAT\r\nPLAY.EXE\r\nREADME.TXT\r\nSECRET.DAT\r\n"},
+      {"/b /a-d-h", "GAME.DAT\r\nPLAY.EXE\r\nREADME.TXT\r\n"},
+      {"/b /ad", "SAVE\r\n"},
+      {"/b /o-s", "PLAY.EXE\r\nGAME.DAT\r\nREADME.TXT\r\nSAVE\r\n"},
+      {"/b /o", "SAVE\r\nGAME.DAT\r\nPLAY.EXE\r\nREADME.TXT\r\n"},
+      {"/b /oe", "SAVE\r\nGAME.DAT\r\nPLAY.EXE\r\nREADME.TXT\r\n"},
+      {"/b /s *.0?0", "C:\\GAME\\SAVE\\SAVE.000\r\n"},
+      {"/b /l readme", "readme.txt\r\n"},
+      {"/b *.", "SAVE\r\n"},
+      {"/b nothing", "File not found\r\n"},
+      {"/w /a-d-h",
+       "\r\n Volume in drive C has no label\r\n Directory of C:\\GAME\r\n\r\n"
+       "GAME.DAT        PLAY.EXE        README.TXT\r\n        3 file(s)        123,467 bytes\r\n"},
+      {"/s save.*",
+       "\r\n Volume in drive C has no label\r\n"
+       " Directory of C:\\GAME\r\n\r\n"
+       "SAVE         <DIR>         12-22-26   6:58p\r\n        1 file(s)              0 bytes\r\n"
+       "\r\n Directory of C:\\GAME\\SAVE\r\n\r\n"
+       "SAVE     000             2 12-22-26   6:58p\r\n        1 file(s)              2 bytes\r\n"
+       "\r\n     Total files listed:\r\n        2 file(s)              2 bytes\r\n"},
+      {"nothing.*", "\r\n Volume in drive C has no label\r\n Directory of C:\\GAME\r\n\r\nFile not found\r\n"},
+      {"/x", "Invalid switch - x\r\n"},
+      {"/o:q", "Invalid switch - o:q\r\n"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Dir(c.args), c.expected) << c.args;
+  // DIRCMD holds switches that the command line can undo.
+  setenv("DIRCMD", "/b /a", 1);
+  EXPECT_EQ(Dir("/-b /a-h /b"), "GAME.DAT\r\nPLAY.EXE\r\nREADME.TXT\r\nSAVE\r\n");
+  unsetenv("DIRCMD");
+}
+
+TEST_F(DirTest, PageWaitsAfterEachScreenful) {
+  for (int i = 0; i < 30; ++i) WriteFile(C("MANY/F" + std::to_string(i) + ".TXT"), "");
+  session_.QueueKeys("  ");
+  Run("dir /b /p many > out.txt");
+  std::string text = ReadFile(C("OUT.TXT"));
+  size_t pause = text.find("Press any key to continue . . .\r\n(continuing C:\\MANY)\r\n");
+  ASSERT_NE(pause, std::string::npos) << text;
+  EXPECT_EQ(std::count(text.begin(), text.begin() + static_cast<long>(pause), '\n'), 23);
+  EXPECT_EQ(text.find("Press any key", pause + 1), std::string::npos);
+}
+
+TEST_F(InternalCommandTest, PathPromptAndTheSmallCommands) {
+  WriteFile(C("SUB/A.TXT"), "a");
+  Run("cd sub");
+  const char* hostPath = std::getenv("PATH");
+  std::string savedPath = hostPath ? hostPath : "";
+  struct Case {
+    const char* line;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"path c:\\bin;d:\\tools", ""},
+      {"path", "PATH=C:\\BIN;D:\\TOOLS\r\n"},
+      {"path ;", ""},
+      {"path", "No Path\r\n"},
+      {"ver", "\r\nHOSTDOS Version 6.22\r\n"},
+      {"vol", "\r\n Volume in drive C has no label\r\n"},
+      {"vol d:", "\r\n Volume in drive D has no label\r\n"},
+      {"vol q:", "Invalid drive specification\r\n"},
+      {"truename", "C:\\SUB\r\n"},
+      {"truename ..\\sub\\a.txt", "C:\\SUB\\A.TXT\r\n"},
+      {"truename d:x", "D:\\X\r\n"},
+      {"break", "BREAK is off\r\n"},
+      {"break on", ""},
+      {"break", "BREAK is on\r\n"},
+      {"verify maybe", "Must specify ON or OFF\r\n"},
+      {"verify", "VERIFY is off\r\n"},
+      {"chcp", "Active code page: 437\r\n"},
+      {"chcp 850", "Invalid code page\r\n"},
+      {"lh /l:1 echo loaded high", "loaded high \r\n"},
+      {"loadhigh type a.txt", "a"},
+  };
+  for (const Case& c : cases) {
+    Run(std::string(c.line) + " > c:\\out.txt");
+    EXPECT_EQ(ReadFile(C("OUT.TXT")), c.expected) << c.line;
+  }
+  setenv("PATH", savedPath.c_str(), 1);
+}
+
+TEST_F(InternalCommandTest, PromptCodesShowInTheBatchEcho) {
+  WriteFile(C("T.BAT"), "prompt [$n$q$p$g$l$b$$]\r\nrem one\r\nprompt\r\nrem two\r\n");
+  Run("t.bat > out.txt");
+  EXPECT_EQ(ReadFile(C("OUT.TXT")),
+            "\r\nC:\\>prompt [$n$q$p$g$l$b$$]\r\n\r\n[C=C:\\><|$]rem one\r\n\r\n[C=C:\\><|$]prompt\r\n"
+            "\r\nC:\\>rem two\r\n");
+}
+
+}  // namespace
+}  // namespace shell_test
