@@ -47,6 +47,7 @@ uint16_t CloseFile(uint16_t handle);                                            
 // fn 42h: origin 0 start, 1 current, 2 end; the new position in `position`.
 uint16_t SeekFile(uint16_t handle, int32_t offset, uint8_t origin, uint32_t& position);
 
+uint16_t DeleteFile(const char* path);                  // fn 41h: one file, no wildcards
 uint16_t RenameFile(const char* from, const char* to);  // fn 56h: fails when `to` exists
 // The host's replacing rename: the file at `from`, committed to the disk, takes the place of `to` in
 // one step (the name holds the old or the new content at every moment). Denied for a directory or a

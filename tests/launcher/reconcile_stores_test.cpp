@@ -395,6 +395,101 @@ TEST_F(ReconcileTest, CollectionsUpToTheFirstGap) {
   ExpectStartDirCurrent();
 }
 
+// An archive of one member game.dat with the given content, under the given name.
+void MakeGameDatZip(const fs::path& folder, const std::string& archive, const std::string& content) {
+  TempDir scratch;
+  WriteFile(scratch / "GAME.DAT", content);
+  std::string command = "cd '" + scratch.path().string() + "' && zip -q '" + (folder / archive).string() + "' GAME.DAT";
+  ASSERT_EQ(std::system((kHostPath + command).c_str()), 0);
+}
+
+// The states a run cut off part way through the game-data store leaves, and the form the next start
+// brings them to: nothing lost, nothing taken for another number.
+TEST_F(ReconcileTest, GameDataLeftPartWayIsBroughtToItsForm) {
+  fs::path store = D("HH/GAMEDATS");
+  {
+    SCOPED_TRACE("packing: number 1 cut off while it was called game.dat");
+    S.compressGameDats = On;
+    MakeGameDatZip(store, "GAME.ZIP", "plain");
+    WriteFile(store / "GAME.DAT", "number 1");
+    WriteFile(store / "GDMOVE.1", "");
+    WriteFile(store / "GAME2.DAT", "number 2");
+    Reconcile();
+    EXPECT_EQ(Listing(store), (Files{"GAME.ZIP", "GAME1.ZIP", "GAME2.ZIP"}));
+    EXPECT_EQ(Members(store, "GAME.ZIP"), Files{"GAME.DAT:plain"});
+    EXPECT_EQ(Members(store, "GAME1.ZIP"), Files{"GAME.DAT:number 1"});
+    EXPECT_EQ(Members(store, "GAME2.ZIP"), Files{"GAME.DAT:number 2"});
+  }
+  {
+    SCOPED_TRACE("unpacking: number 1 extracted as game.dat, the plain file set aside");
+    fs::remove_all(store);
+    fs::create_directories(store);
+    S.compressGameDats = Off;
+    WriteFile(store / "ZANTOLIX.GDT", "plain");
+    MakeGameDatZip(store, "GAME1.ZIP", "number 1");
+    WriteFile(store / "GAME.DAT", "number 1");
+    WriteFile(store / "GDMOVE.1", "");
+    Reconcile();
+    EXPECT_EQ(Listing(store), (Files{"GAME.DAT", "GAME1.DAT"}));
+    EXPECT_EQ(ReadFile(Find(store, "GAME.DAT")), "plain");
+    EXPECT_EQ(ReadFile(Find(store, "GAME1.DAT")), "number 1");
+  }
+  {
+    SCOPED_TRACE("packing: numbers both loose and packed");
+    fs::remove_all(store);
+    fs::create_directories(store);
+    S.compressGameDats = On;
+    MakeGameDatZip(store, "GAME1.ZIP", "number 1");
+    WriteFile(store / "GAME1.DAT", "number 1");
+    MakeGameDatZip(store, "GAME2.ZIP", "number 2");
+    WriteFile(store / "GAME2.DAT", "number 2, changed by hand");
+    Reconcile();
+    // The same content goes once; another content under the same number stays beside its archive.
+    EXPECT_EQ(Listing(store), (Files{"GAME1.ZIP", "GAME2.DAT", "GAME2.ZIP"}));
+    EXPECT_EQ(ReadFile(Find(store, "GAME2.DAT")), "number 2, changed by hand");
+    EXPECT_EQ(Members(store, "GAME2.ZIP"), Files{"GAME.DAT:number 2"});
+  }
+}
+
+// An archive goes only when every member lies loose as it is stored; a half-unpacked store is
+// completed, a member that cannot come out keeps the archive, and a cut-off -m pack loses its copies.
+TEST_F(ReconcileTest, ArchivesGoOnlyWhenEveryMemberIsLoose) {
+  MakeZip(D("HH/NOD"), "SAVEGAME.ZIP", {"SAVEGAME.000", "SAVEGAME.001"});
+  WriteFile(D("HH/NOD") / "SAVEGAME.000", "packed SAVEGAME.000");  // unpacking cut off after one member
+  MakeZip(D("HH/GDI"), "SAVEGAME.ZIP", {"SAVEGAME.000", "SAVEGAME.001"});
+  fs::create_directories(D("HH/GDI") / "SAVEGAME.001");  // a member's name taken by a directory
+  fs::create_directories(D("HH/SINGLE/COLL1"));
+  MakeZip(D("HH/SINGLE/COLL1"), "MISSIONS.ZIP", {"SCG01EA.INI"});
+  Reconcile();
+  EXPECT_EQ(Listing(D("HH/NOD")), (Files{"SAVEGAME.000", "SAVEGAME.001"}));
+  EXPECT_EQ(ReadFile(Find(D("HH/NOD"), "SAVEGAME.001")), "packed SAVEGAME.001");
+  EXPECT_EQ(Listing(D("HH/GDI")), (Files{"SAVEGAME.000", "SAVEGAME.ZIP"}));
+  EXPECT_EQ(Listing(D("HH/SINGLE/COLL1")), Files{"SCG01EA.INI"});
+
+  S.compressSavegames = On;
+  fs::remove(D("HH/GDI") / "SAVEGAME.001");
+  MakeZip(D("HH/COV"), "SAVEGAME.ZIP", {"SAVEGAME.000"});
+  WriteFile(D("HH/COV") / "SAVEGAME.000", "packed SAVEGAME.000");  // a -m pack cut off before the deletion
+  WriteFile(D("HH/COV") / "SAVEGAME.001", "saved since");
+  Reconcile();
+  EXPECT_EQ(Listing(D("HH/COV")), (Files{"SAVEGAME.001", "SAVEGAME.ZIP"}));
+  EXPECT_EQ(Listing(D("HH/GDI")), Files{"SAVEGAME.ZIP"});
+  EXPECT_EQ(Members(D("HH/GDI"), "SAVEGAME.ZIP"), (Files{"SAVEGAME.000:packed SAVEGAME.000", "SAVEGAME.001:packed SAVEGAME.001"}));
+}
+
+// An ordinary file named like a collection directory ends the walk like a gap does.
+TEST_F(ReconcileTest, AFileNamedLikeACollectionEndsTheWalk) {
+  Loose("HH/SINGLE/COLL1", {"SCG01EA.INI"});
+  MakeZip(D("HH/SINGLE/COLL1"), "MISSIONS.ZIP", {"SCG01EB.INI"});
+  WriteFile(D("HH/SINGLE") / "COLL2", "not a directory");
+  ChildOutcome outcome = RunInChild([] {
+    ReconcileStores();
+    machine::Exit(0);
+  });
+  EXPECT_EQ(outcome.exitCode, 0);
+  EXPECT_EQ(Listing(D("HH/SINGLE/COLL1")), (Files{"SCG01EA.INI", "SCG01EB.INI"}));
+}
+
 TEST_F(ReconcileTest, AMissingSettingsDirectoryEndsTheProgram) {
   fs::remove_all(D("HH/NOD"));
   ChildOutcome outcome = RunInChild([] { ReconcileStores(); });

@@ -106,6 +106,8 @@ uint16_t SeekFile(uint16_t handle, int32_t offset, uint8_t origin, uint32_t& pos
   return hostdos::dos::SeekFile(handle, offset, origin, position);
 }
 
+uint16_t DeleteFile(const char* path) { return hostdos::dos::DeleteFile(path); }
+
 uint16_t RenameFile(const char* from, const char* to) { return hostdos::dos::RenameFile(from, to); }
 
 uint16_t ReplaceFile(const char* from, const char* to) { return hostdos::dos::ReplaceFile(from, to); }

@@ -20,3 +20,5 @@ bool Probe(std::string_view path, uint8_t mask) {
 bool FileExists(std::string_view path) { return Probe(path, 39); }
 
 bool DirExists(std::string_view path) { return Probe(path, 16); }
+
+bool IsDirectory(std::string_view path) { return Probe(path, 16) && (searchRecord.attributes & 16) != 0; }

@@ -13,3 +13,6 @@ bool FileExists(std::string_view path);
 
 // Find-first with mask 16: directories, and (as DOS finds them too) ordinary files.
 bool DirExists(std::string_view path);
+
+// True only for a directory (its attributes say so), never for an ordinary file of the name.
+bool IsDirectory(std::string_view path);

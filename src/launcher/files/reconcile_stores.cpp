@@ -7,6 +7,7 @@
 #include "config/fixed_text.h"
 #include "config/game_paths.h"
 #include "config/settings.h"
+#include "files/archive_check.h"
 #include "files/io_check.h"
 #include "files/probes.h"
 #include "files/shell_command.h"
@@ -41,9 +42,28 @@ void EnterDirectory(std::string_view directory) {
   IoCheck(machine::ChangeDirectory(path.CStr()));
 }
 
-// Unpacking: the archiver does not overwrite, so an archive is deleted only when nothing of its store
-// lay loose before the extraction (the store was wholly packed) and its files lie loose afterwards.
-// Otherwise (a half-packed store, a failed archiver run) the loose files and the archive are both kept.
+// Unpacking: the archiver does not overwrite, and an archive is deleted only when every one of its
+// members lies loose with the archive's size and CRC-32. A member that did not come out (a damaged
+// archive, a full disk, a name taken) or a loose file of another content keeps the archive.
+void UnpackArchive(std::string_view archive) {
+  UnzipArchive(archive, "");
+  if (MembersAllLoose(archive)) DeleteFiles(archive);
+}
+
+// Packing with -m that was cut off leaves files both loose and in the archive: a loose file the archive
+// holds as it is goes; one of another content stays beside the archive.
+void DropPackedCopies(std::string_view archive, std::string_view pattern) {
+  if (!FileExists(archive) || !FileExists(pattern)) return;
+  LongText archiveName = LowerCase(archive);
+  LongText patternText(pattern);
+  machine::SearchRecord record;
+  for (uint16_t error = machine::FindFirst(patternText.CStr(), 39, record); error == 0;
+       error = machine::FindNext(record)) {
+    LongText name = LowerCase(record.name);
+    if (name.View() == archiveName.View()) continue;
+    if (ArchiveHoldsFile(archive, name.View(), name.View())) DeleteFiles(name.View());
+  }
+}
 
 // ---- game-data files ---------------------------------------------------------------------------
 
@@ -61,8 +81,53 @@ bool FreeGameDatName() {
   return !FileExists("game.dat");
 }
 
+// While a numbered file passes through the name game.dat, the hidden marker gdmove.<n> says whose it
+// is, so that a run cut off there can give the file its number back.
+Text<20> TransitMarker(uint8_t n) { return Numbered("gdmove.", n, ""); }
+
+void BeginTransit(uint8_t n) {
+  uint16_t handle = 0;
+  IoCheck(machine::CreateFile(TransitMarker(n).CStr(), 0, handle));
+  IoCheck(machine::CloseFile(handle));
+}
+
+void EndTransit(uint8_t n) { IoCheck(machine::DeleteFile(TransitMarker(n).CStr())); }
+
+// A run cut off while game.dat held number n: the file goes back to its number, or, when its archive
+// already holds it as it is, the loose copy goes.
+void FinishTransit() {
+  machine::SearchRecord record;
+  if (machine::FindFirst("gdmove.*", 39, record) != 0) return;
+  std::string_view extension = std::string_view(record.name).substr(7);
+  uint32_t number = NumberValue(extension);
+  if (number < 1 || number > kLastNumber) {
+    machine::DeleteFile(record.name);
+    return;
+  }
+  uint8_t n = static_cast<uint8_t>(number);
+  Text<20> archive = Numbered("game", n, ".zip");
+  Text<20> file = Numbered("game", n, ".dat");
+  if (FileExists("game.dat") && !FileExists(file.View())) {
+    if (ArchiveHoldsFile(archive.View(), "game.dat", "game.dat")) DeleteFiles("game.dat");
+    else RenameFiles("game.dat", file.View());
+  }
+  if (FileExists("game.dat") && FileExists(file.View())) return;  // both taken: keep the marker and all
+  EndTransit(n);
+}
+
+// Number n both loose and packed: a run cut off between the archiver and the deletion. The copy that
+// the configured form does not keep goes when both are the same; otherwise both stay.
+void DropNumberedDuplicate(uint8_t n, bool packing) {
+  Text<20> archive = Numbered("game", n, ".zip");
+  Text<20> file = Numbered("game", n, ".dat");
+  if (!FileExists(archive.View()) || !FileExists(file.View())) return;
+  if (!ArchiveHoldsFile(archive.View(), "game.dat", file.View())) return;
+  DeleteFiles(packing ? file.View() : archive.View());
+}
+
 void PackGameDats() {
   bool announced = false;
+  DropPackedCopies("game.zip", "game.dat");
   if (!FileExists("game.zip") && FileExists("game.dat")) {
     ShowStatus(kPackingGameDats);
     announced = true;
@@ -71,19 +136,27 @@ void PackGameDats() {
   for (uint8_t n = 1; n <= kLastNumber; ++n) {
     Text<20> archive = Numbered("game", n, ".zip");
     Text<20> file = Numbered("game", n, ".dat");
-    if (FileExists(archive.View()) || !FileExists(file.View())) break;
+    DropNumberedDuplicate(n, true);
+    bool packed = FileExists(archive.View());
+    bool loose = FileExists(file.View());
+    if (packed && loose) continue;  // two contents under one number: both kept, the walk goes on
+    if (packed || !loose) break;
     if (!announced) ShowStatus(kPackingGameDats);
     announced = true;
     if (!FreeGameDatName()) break;
+    BeginTransit(n);
     RenameFiles(file.View(), "game.dat");
-    if (FileExists(file.View()) || !FileExists("game.dat")) break;  // the rename did not take place
+    if (FileExists(file.View()) || !FileExists("game.dat")) {  // the rename did not take place
+      EndTransit(n);
+      break;
+    }
     Text<20> options("-m ");
     options.Append(Numbered("game", n, "").View());
     ZipFiles(options.View(), "game.dat");
-    if (FileExists("game.dat")) {  // not stored: the file keeps its number, and the walk ends
-      RenameFiles("game.dat", file.View());
-      break;
-    }
+    bool stored = !FileExists("game.dat");
+    if (!stored) RenameFiles("game.dat", file.View());  // not stored: the file keeps its number
+    EndTransit(n);
+    if (!stored) break;
   }
   RestorePlainGameDat();
 }
@@ -93,30 +166,41 @@ void UnpackGameDats() {
   for (uint8_t n = 1; n <= kLastNumber; ++n) {
     Text<20> archive = Numbered("game", n, ".zip");
     Text<20> file = Numbered("game", n, ".dat");
-    if (!FileExists(archive.View()) || FileExists(file.View())) break;
+    DropNumberedDuplicate(n, false);
+    bool packed = FileExists(archive.View());
+    bool loose = FileExists(file.View());
+    if (packed && loose) continue;  // two contents under one number: both kept, the walk goes on
+    if (!packed || loose) break;
     if (!announced) ShowStatus(kUnpackingGameDats);
     announced = true;
     if (!FreeGameDatName()) break;
+    BeginTransit(n);
     UnzipArchive(Numbered("game", n, "").View(), "");
-    if (!FileExists("game.dat")) break;  // nothing extracted: the archive stays
-    RenameFiles("game.dat", file.View());
-    if (!FileExists(file.View())) {  // the archive still holds it: drop the extracted copy
-      DeleteFiles("game.dat");
+    if (!ArchiveHoldsFile(archive.View(), "game.dat", "game.dat")) {  // not extracted whole: the archive stays
+      if (FileExists("game.dat")) DeleteFiles("game.dat");
+      EndTransit(n);
       break;
     }
+    RenameFiles("game.dat", file.View());
+    bool renamed = FileExists(file.View()) && !FileExists("game.dat");
+    if (!renamed) DeleteFiles("game.dat");  // the archive still holds it: drop the extracted copy
+    EndTransit(n);
+    if (!renamed) break;
     DeleteFiles(archive.View());
   }
   RestorePlainGameDat();
   if (FileExists("game.zip") && !FileExists("game.dat")) {
     ShowStatus(kUnpackingGameDats);
-    UnzipArchive("game.zip", "");
-    if (FileExists("game.dat")) DeleteFiles("game.zip");
+    UnpackArchive("game.zip");
+  } else if (FileExists("game.zip") && MembersAllLoose("game.zip")) {
+    DeleteFiles("game.zip");  // unpacked before, the archive's deletion cut off
   }
 }
 
 void ReconcileGameDats() {
   if (S.gameDatDir.Empty()) return;  // no directory to work in: the current one is not the store
   EnterDirectory(S.gameDatDir.View());
+  FinishTransit();
   RestorePlainGameDat();
   if (S.compressGameDats == On) PackGameDats();
   else UnpackGameDats();
@@ -152,11 +236,10 @@ LongText MixFileName(const Side& side) {
   return name;
 }
 
-bool MixLoose(const Side& side) { return FileExists("general.mix") || FileExists(MixFileName(side).View()); }
-
 void ReconcileGeneralMix(const Side& side) {
   if (S.compressGeneralMix == On) {
     EnterDirectory(side.directory.View());
+    DropPackedCopies("general.zip", MixFileName(side).View());
     if (!FileExists("general.zip") && FileExists("general.mix")) {
       ShowStatus(SideStatus("packing ", side, " general.mix file...").View());
       ZipFiles("-m general", MixFileName(side).View());
@@ -165,9 +248,7 @@ void ReconcileGeneralMix(const Side& side) {
     EnterDirectory(side.directory.View());
     if (FileExists("general.zip")) {
       ShowStatus(SideStatus("unpacking ", side, " general.mix file...").View());
-      bool looseBefore = MixLoose(side);
-      UnzipArchive("general.zip", "");
-      if (!looseBefore && MixLoose(side)) DeleteFiles("general.zip");
+      UnpackArchive("general.zip");
     }
   }
 }
@@ -178,26 +259,17 @@ void RestoreParkedArchive(const Side& side) {
   RenameFiles("zantolix.tmp", "savegame.zip");
 }
 
-// A savegame file other than the archive savegame.zip itself.
-bool SavegamesLoose() {
-  machine::SearchRecord record;
-  for (uint16_t error = machine::FindFirst("savegame.*", 39, record); error == 0; error = machine::FindNext(record))
-    if (std::string_view(record.name) != "SAVEGAME.ZIP") return true;
-  return false;
-}
-
 void ReconcileSavegames(const Side& side) {
   EnterDirectory(side.directory.View());
   if (S.compressSavegames == On) {
+    DropPackedCopies("savegame.zip", "savegame.*");
     if (!FileExists("savegame.zip") && FileExists("savegame.*")) {
       ShowStatus(SideStatus("packing ", side, " savegames...").View());
       ZipFiles("-m savegame", "savegame.*");
     }
   } else if (FileExists("savegame.zip")) {
     ShowStatus(SideStatus("unpacking ", side, " savegames...").View());
-    bool looseBefore = SavegamesLoose();
-    UnzipArchive("savegame.zip", "");
-    if (!looseBefore && SavegamesLoose()) DeleteFiles("savegame.zip");
+    UnpackArchive("savegame.zip");
   }
 }
 
@@ -224,9 +296,10 @@ const CollectionStore kMultiMaps = {S.multiCollectionDir, S.compressMultiMaps, "
 void ReconcileCollections(const CollectionStore& store) {
   for (uint8_t n = 1; n <= kLastNumber; ++n) {
     LongText directory = GamePath(store.directory, Numbered("coll", n, "").View());
-    if (!DirExists(directory.View())) break;
+    if (!IsDirectory(directory.View())) break;  // an ordinary file of that name ends the walk too
     EnterDirectory(directory.View());
     if (store.compress == On) {
+      DropPackedCopies(store.archive, store.pattern);
       if (FileExists(store.archive) && FileExists(store.pattern)) {
         ShowStatus(store.packing);
         ZipFiles(store.addOptions, store.pattern);
@@ -237,9 +310,7 @@ void ReconcileCollections(const CollectionStore& store) {
       }
     } else if (FileExists(store.archive)) {
       ShowStatus(store.unpacking);
-      bool looseBefore = FileExists(store.pattern);
-      UnzipArchive(store.archive, "");
-      if (!looseBefore && FileExists(store.pattern)) DeleteFiles(store.archive);
+      UnpackArchive(store.archive);
     }
   }
 }

@@ -1,0 +1,13 @@
+// Checks of a ZIP archive against the loose files beside it, read by the program itself: a member is
+// verified loose when a file of its name lies in the current directory with the size and CRC-32 that
+// the archive's central directory records. An archive may be deleted only when all its members are.
+#pragma once
+
+#include <string_view>
+
+// True when the archive (in the current directory) can be read and every member lies loose.
+bool MembersAllLoose(std::string_view archive);
+
+// True when the archive holds a member named `member` (without regard to case) whose size and CRC-32
+// are those of the loose file `loose`.
+bool ArchiveHoldsFile(std::string_view archive, std::string_view member, std::string_view loose);
