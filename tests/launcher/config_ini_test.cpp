@@ -203,6 +203,9 @@ const std::string kLoneZero = LineError("#autouse_game.dat=0");
 const std::string kCollectionWord = LineError("#autouse_multiplayermap_collection=all");
 const std::string kNoColl = LineError("#singleplayermission_collection_path=\\hh");
 const std::string kNoGameDat = LineError("#game.dat_path=\\hh\\gdi");
+// A line over the length limit would be read cut short: \hh\gdi plus the rest names another folder.
+const std::string kLongGdiPath = "#gdi_path=\\hh\\gdi" + std::string(70, 'x');
+const std::string kOverLong = "Error in ZANTOLIX.INI. The line\n   " + kLongGdiPath.substr(0, 60);
 const std::string kNoGameHd =
     "Error in ZANTOLIX.INI.\n   The H&H.EXE file cannot be found in your HardDisk version directory.";
 const std::string kNoGameCd =
@@ -252,6 +255,7 @@ const RejectedCase kRejected[] = {
      [](Lines& l, const fs::path&) { l[14] = "#singleplayermission_collection_path=\\hh"; }, kNoColl.c_str()},
     {"GameDatDirWithoutGameFiles", [](Lines& l, const fs::path&) { l[19] = "#game.dat_path=\\hh\\gdi"; },
      kNoGameDat.c_str()},
+    {"OverLongLine", [](Lines& l, const fs::path&) { l[4] = kLongGdiPath; }, kOverLong.c_str()},
     {"TwentyTwoSettings", [](Lines& l, const fs::path&) { l.pop_back(); }, kCount.c_str()},
     {"TwentyFourSettings", [](Lines& l, const fs::path&) { l.push_back("#unknown_key=1"); }, kCount.c_str()},
 };

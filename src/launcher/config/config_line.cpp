@@ -34,6 +34,7 @@ void OpenConfigFile(ConfigFile& file, const char* path) {
   file.filled = 0;
   file.next = 0;
   file.ended = 0;
+  file.cut = 0;
   IoCheck(machine::OpenFile(path, machine::kReadAccess, file.handle));
 }
 
@@ -41,6 +42,7 @@ void CloseConfigFile(ConfigFile& file) { IoCheck(machine::CloseFile(file.handle)
 
 bool ReadConfigLine(ConfigFile& file, ConfigLine& line) {
   line.Clear();
+  file.cut = 0;
   for (;;) {
     if (!FillBuffer(file)) return false;
     uint8_t c = PeekByte(file);
@@ -59,6 +61,7 @@ bool ReadConfigLine(ConfigFile& file, ConfigLine& line) {
     uint8_t c = PeekByte(file);
     if (c == '\r' || c == '\n' || c == kCtrlZ) break;
     if (line.length < kConfigLineMax) line.Append(static_cast<char>(c));
+    else file.cut = 1;
     ++file.next;
   }
   return true;

@@ -18,6 +18,7 @@ struct ConfigFile {
   uint16_t filled;  // bytes in buffer
   uint16_t next;    // index of the next unread byte
   uint8_t ended;    // the end of the file or a Ctrl-Z was reached
+  uint8_t cut;      // the last line read was longer than kConfigLineMax and lost its end
   char buffer[128];
 };
 

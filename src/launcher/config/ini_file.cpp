@@ -181,6 +181,8 @@ void ReadIniFile() {
   uint8_t settingsCount = 0;
   while (ReadConfigLine(file, line)) {
     if (line[0] != '#') continue;
+    // A settings line that lost its end would name another directory or value: it is a bad line.
+    if (file.cut) LineError();
     if (settingsCount < 255) ++settingsCount;
     SplitSettingsLine(line, key, value);
     ApplySetting();
