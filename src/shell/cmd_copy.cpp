@@ -5,6 +5,7 @@
 
 #include "command_line.h"
 #include "command_table.h"
+#include "console/console.h"
 #include "dos/dos_files.h"
 #include "dos/dos_names.h"
 #include "file_ops.h"
@@ -115,6 +116,11 @@ void CmdCopy(Shell&, std::string_view args) {
   for (const CopyName& source : sourceNames) {
     const std::string& sourceName = source.name;
     if (fromConsole) break;
+    if (std::string device = DeviceNameOf(sourceName); !device.empty()) {
+      // A device other than CON reads as empty ("copy nul empty.txt").
+      sources.push_back({device, device, source.mode});
+      continue;
+    }
     dos::Location where;
     bool wholeDirectory = false;
     uint16_t error = ResolveSource(sourceName, where, wholeDirectory);
@@ -189,7 +195,8 @@ void CmdCopy(Shell&, std::string_view args) {
       for (;;) {
         uint32_t got = 0;
         if (dos::ReadFile(handle, buffer, sizeof buffer, got) != dos::kOk || got == 0) break;
-        Out(std::string_view(buffer, got));
+        // The console itself, whatever the command's output is redirected to.
+        hostdos::console::Write(std::string_view(buffer, got));
       }
       dos::CloseFile(handle);
     }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "dos/dos_files.h"
+#include "dos/dos_names.h"
 #include "messages.h"
 #include "output.h"
 #include "session/session.h"
@@ -16,15 +17,17 @@ namespace shell {
 
 namespace dos = hostdos::dos;
 
-Device DeviceOf(std::string_view path) {
+std::string DeviceNameOf(std::string_view path) {
+  // "NUL:" names the device; "C:" alone names a drive.
+  if (path.size() > 2 && path.back() == ':') path.remove_suffix(1);
   size_t slash = path.find_last_of("\\:");
-  std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
-  std::string base = Upper(name.substr(0, name.find('.')));
-  if (base == "NUL" || base == "PRN" || base == "AUX" || base == "LPT1" || base == "LPT2" || base == "LPT3" ||
-      base == "COM1" || base == "COM2" || base == "COM3" || base == "COM4")
-    return Device::Nul;
-  if (base == "CON") return Device::Con;
-  return Device::None;
+  return dos::DeviceName(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+Device DeviceOf(std::string_view path) {
+  std::string device = DeviceNameOf(path);
+  if (device.empty()) return Device::None;
+  return device == "CON" ? Device::Con : Device::Nul;
 }
 
 StageIo::StageIo() {

@@ -4,6 +4,7 @@
 // the right stage reads it, one after the other as on DOS.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "command_line.h"
@@ -13,6 +14,8 @@ namespace shell {
 // The DOS device a file name names, in any directory and with any extension ("c:\dir\nul.txt").
 enum class Device { None, Nul, Con };
 Device DeviceOf(std::string_view path);
+// The DOS device a path names in its last place ("NUL", "CON", "CLOCK$", ...), "" for a file.
+std::string DeviceNameOf(std::string_view path);
 
 class StageIo {
  public:

@@ -74,5 +74,25 @@ TEST_F(MemberSafetyTest, AnArchiveThatLinksOutOfTheDriveIsNeitherReadNorReplaced
   EXPECT_EQ(ReadFile(D("game.dat")), "data");
 }
 
+TEST_F(MemberSafetyTest, MembersNamedAsDevicesAreSkippedNotMadeHostFiles) {
+  MakeZip(D("in/devices.zip"), {{"CON", "x"}, {"PRN", "x"}, {"AUX.DAT", "x"}, {"nul.txt", "x"}, {"CLOCK$", "x"},
+                                {"COM1/INSIDE.TXT", "x"}, {"LPT2.", "x"}, {"GOOD.TXT", "good"}});
+  EXPECT_EQ(Pkunzip("-d d:\\in\\devices d:\\out\\"), 1) << output();
+  EXPECT_EQ(Entries(D("out")), std::vector<std::string>{"GOOD.TXT"});
+  EXPECT_NE(output().find("Skipped AUX.DAT"), std::string::npos) << output();
+}
+
+// Each folder of a member is looked up or made once, stepping down from the one above: a member 400
+// folders deep unpacks at once (a walk from the root for every level would take minutes).
+TEST_F(MemberSafetyTest, DeepFoldersUnpackStepByStep) {
+  std::string deep;
+  for (int level = 0; level < 400; ++level) deep += "D" + std::to_string(level % 10) + "/";
+  MakeZip(D("in/deep.zip"), {{deep + "A.TXT", "a"}, {deep + "B.TXT", "b"}, {"TOP.TXT", "top"}});
+  EXPECT_EQ(Pkunzip("-d d:\\in\\deep d:\\out\\"), 0) << output();
+  EXPECT_EQ(ReadFile(D("out/" + deep + "A.TXT")), "a");
+  EXPECT_EQ(ReadFile(D("out/" + deep + "B.TXT")), "b");
+  EXPECT_EQ(ReadFile(D("out/TOP.TXT")), "top");
+}
+
 }  // namespace
 }  // namespace archiver_tests
