@@ -29,12 +29,15 @@ class AnsiEcho : public testing::TestWithParam<AnsiCase> {};
 TEST_P(AnsiEcho, ConsoleColoursAfterTheProgram) {
   const AnsiCase& c = GetParam();
   DemoCopy demo;
-  demo.SetIni("autostart", "cd");  // no version screen: this session has no input
+  // No version screen and no movie offer; the side screen finds its choice, gdi, waiting.
+  demo.SetIni("autostart", "cd");
+  fs::remove(demo.D("HH\\HHCD\\HHMOVIES.ZIP"));
   test_support::InProcessSession session;
   session.Mount('C', demo.root() / "c", true);
   session.Mount('D', demo.root() / "d");
   std::strcpy(session.state().drives['C' - 'A'].currentDir, "ZANTOLIX");
   session.state().flags.ansi = c.ansi ? 1 : 0;
+  session.QueueKeys("g");
   // The program's standard output is the console, as under the front end.
   int console = open("/dev/null", O_WRONLY);
   session.state().consoleFd = console;

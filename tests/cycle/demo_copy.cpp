@@ -159,6 +159,17 @@ std::vector<std::string> ZipMembers(const fs::path& archive) {
   return names;
 }
 
+std::string ZipMemberText(const fs::path& archive, const std::string& member) {
+  std::string command = "unzip -p -C '" + archive.string() + "' '" + member + "' 2>/dev/null";
+  std::string text;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[512];
+    while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) text.append(buffer, n);
+    pclose(pipe);
+  }
+  return text;
+}
+
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
   std::istringstream in(text);

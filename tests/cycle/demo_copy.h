@@ -60,6 +60,9 @@ RunResult RunAfterGameCycle(const DemoCopy& demo, const AfterGameCycle& cycle,
 std::vector<std::string> FilesIn(const fs::path& folder, const std::string& prefix = "");
 // Upper-cased member names of a ZIP archive, sorted (read with the host's unzip).
 std::vector<std::string> ZipMembers(const fs::path& archive);
+// The content of one member of a ZIP archive, its name matched without regard to case; empty when
+// it is not there.
+std::string ZipMemberText(const fs::path& archive, const std::string& member);
 // The lines of text split at LF, each without its CR.
 std::vector<std::string> Lines(const std::string& text);
 // True when `text` has these lines in this order (others may lie between them).

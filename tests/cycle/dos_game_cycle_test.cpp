@@ -25,17 +25,18 @@ TEST(DosGameCycle, DosGameRunsInTheEmulatorBetweenLaunchAndAfterGameRun) {
   ASSERT_EQ(std::system(assemble.c_str()), 0);
   ASSERT_NE(ReadFile(game).substr(0, 2), "MZ");
 
-  RunResult run = demo.Run("zantolix.bat", {}, {"key c"});  // the CD-ROM version
+  RunResult run = demo.Run("zantolix.bat", {}, {"key c", "wait 30", "key n", "wait 30", "key g"});  // CD-ROM, no movies, gdi
 
   ASSERT_EQ(run.status, 0) << run.out << run.err;
   Names log = Lines(ReadFile(demo.D("HHGAME.LOG")));
   ASSERT_EQ(log.size(), 1u) << run.out << run.err;
   EXPECT_EQ(log[0].rfind("cwd=D:\\HH\\HHCD args=", 0), 0u) << log[0];
-  // The DOS program's savegame went back to the side with the after-game run.
-  EXPECT_EQ(ReadFile(demo.D("HH\\SIDES\\GDI\\SAVEGAME.000")), "Harrow & Hold savegame, played under DOS\r\n");
+  // The DOS program's savegame, next to the side's two, went back into the side's archive.
+  EXPECT_EQ(ZipMemberText(demo.D("HH\\SIDES\\GDI\\SAVEGAME.ZIP"), "SAVEGAME.002"),
+            "Harrow & Hold savegame, played under DOS\r\n");
   EXPECT_EQ(FilesIn(demo.D("HH\\HHCD"), "SAVEGAME"), Names{});
   EXPECT_FALSE(fs::exists(demo.C("ZANTOLIX\\HHCRASH.HHX")));
-  EXPECT_TRUE(HasLinesInOrder(run.out, {"Moving savegames. Please wait...", "", BannerLine()})) << run.out;
+  EXPECT_TRUE(HasLinesInOrder(run.out, {"Packing savegames. Please wait...", "", BannerLine()})) << run.out;
 }
 
 }  // namespace

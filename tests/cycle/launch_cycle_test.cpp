@@ -13,9 +13,9 @@ using test_support::ReadFile;
 using test_support::WriteFile;
 using Names = std::vector<std::string>;
 
-// The user's choice on the version screen, the first of the menus.
-const Names kChooseCdRom = {"key c"};
-const Names kChooseHardDisk = {"key h"};
+// The user's choices: the version, no to the movies (offered for the CD-ROM version), gdi.
+const Names kChooseCdRom = {"key c", "wait 30", "key n", "wait 30", "key g"};
+const Names kChooseHardDisk = {"key h", "wait 30", "key g"};
 
 Names BatchLines(const DemoCopy& demo) { return Lines(ReadFile(demo.C("ZANTOLIX\\ZANTOLIX.BAT"))); }
 
@@ -39,9 +39,14 @@ TEST(LaunchCycle, MenusGameAndAfterGameRunToTheEnd) {
   // The game ran once in the CD-ROM version's directory; its savegame went back to the side.
   EXPECT_EQ(Lines(ReadFile(demo.D("HHGAME.LOG"))), (Names{"cwd=D:\\HH\\HHCD args= "}));
   EXPECT_EQ(FilesIn(demo.D("HH\\HHCD"), "SAVEGAME"), Names{});
-  EXPECT_EQ(FilesIn(demo.D("HH\\SIDES\\GDI"), "SAVEGAME"), (Names{"SAVEGAME.000", "SAVEGAME.ZIP"}));
+  // The side's archive was unpacked for the game and packed again with the game's new savegame.
+  fs::path archive = demo.D("HH\\SIDES\\GDI\\SAVEGAME.ZIP");
+  EXPECT_EQ(FilesIn(demo.D("HH\\SIDES\\GDI"), "SAVEGAME"), Names{"SAVEGAME.ZIP"});
+  EXPECT_EQ(FilesIn(demo.D("HH\\SIDES\\GDI"), "ZANTOLIX"), Names{});
+  EXPECT_EQ(ZipMembers(archive), (Names{"SAVEGAME.000", "SAVEGAME.001", "SAVEGAME.002"}));
+  EXPECT_EQ(ZipMemberText(archive, "SAVEGAME.002"), "Harrow & Hold savegame, played in D:\\HH\\HHCD\r\n");
   EXPECT_FALSE(fs::exists(demo.C("ZANTOLIX\\HHCRASH.HHX")));
-  EXPECT_TRUE(HasLinesInOrder(run.out, {BannerLine(), "Moving savegames. Please wait...", "", BannerLine()}))
+  EXPECT_TRUE(HasLinesInOrder(run.out, {BannerLine(), "Packing savegames. Please wait...", "", BannerLine()}))
       << run.out;
   EXPECT_TRUE(fs::exists(demo.D("HH\\HHCD\\HALLFAME.DAT")));
 }
@@ -65,14 +70,15 @@ TEST(LaunchCycle, CrashLeavesTheMarkerAndTheNextRunRepairs) {
 
   ASSERT_EQ(next.status, 0) << next.out << next.err;
   EXPECT_TRUE(HasLinesInOrder(next.out, {BannerLine(), "Fixing Harrow & Hold after crash...", "",
-                                         "Moving savegames. Please wait...", "", BannerLine(),
+                                         "Packing savegames. Please wait...", "", BannerLine(),
                                          // the menus again, the launch, the game, the after-game run
-                                         BannerLine(), "Moving savegames. Please wait...", "", BannerLine()}))
+                                         BannerLine(), "Packing savegames. Please wait...", "", BannerLine()}))
       << next.out;
   EXPECT_EQ(GameRuns(demo), 2u);
-  EXPECT_EQ(ReadFile(demo.D("HH\\SIDES\\GDI\\SAVEGAME.007")), "saved before the crash");
-  EXPECT_EQ(FilesIn(demo.D("HH\\SIDES\\GDI"), "SAVEGAME"),
-            (Names{"SAVEGAME.000", "SAVEGAME.007", "SAVEGAME.ZIP"}));
+  fs::path archive = demo.D("HH\\SIDES\\GDI\\SAVEGAME.ZIP");
+  EXPECT_EQ(ZipMemberText(archive, "SAVEGAME.007"), "saved before the crash");
+  EXPECT_EQ(ZipMembers(archive), (Names{"SAVEGAME.000", "SAVEGAME.001", "SAVEGAME.002", "SAVEGAME.007"}));
+  EXPECT_EQ(FilesIn(demo.D("HH\\SIDES\\GDI"), "SAVEGAME"), Names{"SAVEGAME.ZIP"});
   EXPECT_EQ(FilesIn(demo.D("HH\\HHCD"), "SAVEGAME"), Names{});
   EXPECT_FALSE(fs::exists(demo.C("ZANTOLIX\\HHCRASH.HHX")));
 }
@@ -97,7 +103,8 @@ TEST(LaunchCycle, HardDiskLaunchTakesTheHallOfFameAlongAndTheRepairReturnsIt) {
   EXPECT_EQ(GameRuns(demo), 2u);
   EXPECT_EQ(ReadFile(demo.D("HH\\HHCD\\HALLFAME.DAT")), hallOfFame);
   EXPECT_EQ(FilesIn(demo.D("HH\\HHHD"), "HALLFAME"), Names{});
-  EXPECT_EQ(FilesIn(demo.D("HH\\SIDES\\GDI"), "SAVEGAME.0"), Names{"SAVEGAME.000"});
+  EXPECT_EQ(ZipMembers(demo.D("HH\\SIDES\\GDI\\SAVEGAME.ZIP")),
+            (Names{"SAVEGAME.000", "SAVEGAME.001", "SAVEGAME.002"}));
   EXPECT_FALSE(fs::exists(demo.C("ZANTOLIX\\HHCRASH.HHX")));
 }
 

@@ -16,7 +16,7 @@ std::string Golden(const std::string& name) { return ReadFile(fs::path(ZANTOLIX_
 
 TEST(LaunchGame, WritesTheLaunchVariantAndTheCrashMarkerAndEndsWithExitCode0) {
   LauncherTree tree;
-  RunResult result = RunLauncher(tree, {.script = {"key c"}});
+  RunResult result = RunLauncher(tree, {.script = {"key c", "wait 30", "key g"}});
   ASSERT_EQ(result.status, 0) << result.out << result.err;
   EXPECT_EQ(ReadFile(tree.program / "ZANTOLIX.BAT"), Golden("launch_variant_cd_gdi.bat"));
   ASSERT_TRUE(fs::exists(tree.program / "HHCRASH.HHX"));
@@ -58,7 +58,8 @@ struct GameLineCase {
   std::vector<std::pair<std::string, std::string>> ini;  // changed INI values
   std::vector<std::string> options;                      // of hostdos run
   std::string gameLine, afterGameLine, repairLine;
-  std::vector<std::string> script = {"key c"};           // the choice on the version screen
+  // The choices on the version screen and the side screen.
+  std::vector<std::string> script = {"key c", "wait 30", "key g"};
 };
 
 TEST(LaunchGame, GameAndAfterGameLines) {
@@ -70,11 +71,12 @@ TEST(LaunchGame, GameAndAfterGameLines) {
       {"mode words are case-sensitive", {"PRINTBAR"}, {}, {}, "h&h.exe PRINTBAR ",
        "zantolix.exe printbar C:\\ZANTOLIX GDI cd D:\\", "zantolix.exe fix C:\\ZANTOLIX GDI cd"},
       {"hard-disk version", {}, {{"#autostart", "hd"}}, {}, "h&h.exe -cd\\hh ",
-       "zantolix.exe printbar C:\\ZANTOLIX GDI hd D:\\", "zantolix.exe fix C:\\ZANTOLIX GDI hd", {}},
+       "zantolix.exe printbar C:\\ZANTOLIX GDI hd D:\\", "zantolix.exe fix C:\\ZANTOLIX GDI hd", {"key g"}},
       {"pick without a CD-ROM driver", {"Fix"}, {}, {"--cdrom", "no"}, "h&h.exe -cd\\hh Fix ",
-       "zantolix.exe printbar C:\\ZANTOLIX GDI hd D:\\", "zantolix.exe fix C:\\ZANTOLIX GDI hd", {"key h"}},
+       "zantolix.exe printbar C:\\ZANTOLIX GDI hd D:\\", "zantolix.exe fix C:\\ZANTOLIX GDI hd", {"key h", "wait 30", "key g"}},
       {"normal mode", {}, {{"#seperate_savegames", "off"}}, {}, "h&h.exe ",
-       "zantolix.exe printbar C:\\ZANTOLIX NOR cd D:\\", "zantolix.exe fix C:\\ZANTOLIX NOR cd"},
+       "zantolix.exe printbar C:\\ZANTOLIX NOR cd D:\\", "zantolix.exe fix C:\\ZANTOLIX NOR cd",
+       {"key c", "wait 30", "key n"}},
   };
   for (const GameLineCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -99,7 +101,7 @@ TEST(LaunchGame, GameDriveDirectoryIsTheOneFoundAtStartUp) {
   WriteFile(tree.Game("HHCD/HERE.TAG"), "");
   WriteFile(tree.program / "T.BAT",
             "@echo off\r\nd:\r\ncd \\other\r\nc:\r\nzantolix.exe\r\nif exist here.tag echo IN-VERSION-DIR\r\n");
-  RunResult result = RunLauncher(tree, {.script = {"key c"}, .command = "t.bat"});
+  RunResult result = RunLauncher(tree, {.script = {"key c", "wait 30", "key g"}, .command = "t.bat"});
   ASSERT_EQ(result.status, 0) << result.out << result.err;
   std::vector<std::string> lines = CrLfLines(ReadFile(tree.program / "ZANTOLIX.BAT"));
   ASSERT_EQ(lines.size(), 21u);
@@ -119,7 +121,7 @@ TEST(LaunchGame, TheRewrittenBatchFileRunsTheGameInTheVersionDirectory) {
   InstallTaggingGame(tree);
   // Whichever variant is running, the interpreter goes on at offset 109 of the rewritten file.
   WriteFile(tree.program / "ZANTOLIX.BAT", Golden("regenerated_variant.bat"));
-  RunResult result = RunLauncher(tree, {.script = {"key c"}, .command = "zantolix.bat"});
+  RunResult result = RunLauncher(tree, {.script = {"key c", "wait 30", "key g"}, .command = "zantolix.bat"});
   EXPECT_TRUE(fs::exists(tree.Game("HHCD/GAMERAN.TAG"))) << result.out << result.err;
 }
 
@@ -139,7 +141,7 @@ TEST(LaunchGame, FileErrorsEndWithTheRunTimeIoErrorReport) {
     LauncherTree tree;
     fs::create_directories(tree.program / "HHCRASH.HHX");
     std::string before = ReadFile(tree.program / "ZANTOLIX.BAT");
-    RunResult result = RunLauncher(tree, {.script = {"key c"}});
+    RunResult result = RunLauncher(tree, {.script = {"key c", "wait 30", "key g"}});
     EXPECT_EQ(result.status, 105) << result.out << result.err;
     EXPECT_NE(result.out.find("DOS error 5"), std::string::npos) << result.out;
     // The marker follows the batch file, whose line 5 skips the game after this exit code.
@@ -165,7 +167,7 @@ TEST(LaunchGame, FileErrorsEndWithTheRunTimeIoErrorReport) {
     LauncherTree tree;
     fs::remove(tree.program / "ZANTOLIX.BAT");
     fs::create_directories(tree.program / "ZANTOLIX.BAT");
-    RunResult result = RunLauncher(tree, {.script = {"key c"}});
+    RunResult result = RunLauncher(tree, {.script = {"key c", "wait 30", "key g"}});
     EXPECT_EQ(result.status, 105) << result.out << result.err;
     EXPECT_NE(result.out.find("DOS error 5"), std::string::npos) << result.out;
   }

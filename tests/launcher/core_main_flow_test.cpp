@@ -50,7 +50,7 @@ TEST(MainFlow, WithoutAHardDiskVersionTheCdRomVersionIsLaunched) {
   LauncherTree tree;
   SetIniValue(tree.ini, "#harddisk-version_path", "");
   tree.WriteIni();
-  RunResult result = RunLauncher(tree, {});
+  RunResult result = RunLauncher(tree, {.script = {"key g"}});  // gdi on the side screen
   ASSERT_EQ(result.status, 0) << result.out << result.err;
   std::vector<std::string> lines = CrLfLines(ReadFile(tree.program / "ZANTOLIX.BAT"));
   ASSERT_EQ(lines.size(), 21u);

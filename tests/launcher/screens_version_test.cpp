@@ -219,13 +219,14 @@ TEST(VersionScreenMouse, ClicksHitTheScreensOwnBoxes) {
       {"click middle 320 104", "c", "cd"},
       // The hidden CD-ROM button's place does nothing.
       {"click left 320 84", "Alt+X", "exit", {"--cdrom", "no"}},
-      {"click left 320 104", "Alt+X", "hd", {"--cdrom", "no"}},
+      // Tab decides nothing: a click that missed leaves the session waiting.
+      {"click left 320 104", "Tab", "hd", {"--cdrom", "no"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.click + (c.options.empty() ? "" : " without a CD-ROM driver"));
     LauncherTree tree;
     RunResult result = RunLauncher(
-        tree, {.script = {kScreenUp, c.click, "wait 5", "key " + c.fallback}, .options = c.options});
+        tree, {.script = {kScreenUp, c.click, "wait 5", "key " + c.fallback, "wait 30", "key g"}, .options = c.options});
     EXPECT_EQ(Outcome(tree, result), c.outcome);
   }
 }
@@ -299,7 +300,7 @@ TEST_F(VersionScreenShots, WithoutCdRomDriverOnlyTheHardDiskVersionIsOffered) {
   LauncherTree tree;
   test_support::TempDir shots;
   RunResult result = RunLauncher(tree, {.script = {kScreenUp, "shot start", "key Down", "wait 2", "shot exit",
-                                                   "key Right", "wait 2", "key Enter"},
+                                                   "key Right", "wait 2", "key Enter", "wait 30", "key g"},
                                         .options = {"--cdrom", "no", "--screenshots", shots.path().string()}});
   EXPECT_EQ(Outcome(tree, result), "hd");
   ExpectShot(shots / "start.png", {kHidden, ButtonFocused, ButtonNormal});

@@ -55,10 +55,13 @@ TEST(StartUp, TheFirstMissingProgramFileIsNamed) {
   }
 }
 
-// The questions read the session's keyboard: scripted keys, one per retrace.
+// The questions read the session's keyboard: scripted keys, one per retrace. A run that gets to the
+// side screen takes gdi there, once the version screen has had the keys before.
 std::vector<std::string> Keys(const std::vector<std::string>& keys) {
   std::vector<std::string> script;
   for (const std::string& key : keys) script.push_back("key " + key);
+  script.push_back("wait 30");
+  script.push_back("key g");
   return script;
 }
 
@@ -210,7 +213,7 @@ TEST(StartUp, SavegamesAreNotCheckedWhenTheyAreNotKeptApart) {
   SetIniValue(tree.ini, "#seperate_savegames", "off");
   tree.WriteIni();
   WriteFile(tree.Game("HHCD/SAVEGAME.001"), "s");
-  RunResult result = RunLauncher(tree, {.script = kChooseCdRom});
+  RunResult result = RunLauncher(tree, {.script = {"key c", "wait 30", "key n"}});  // normal on the side screen
   EXPECT_EQ(result.status, 0) << result.out << result.err;
   EXPECT_TRUE(fs::exists(tree.Game("HHCD/SAVEGAME.001")));
 }

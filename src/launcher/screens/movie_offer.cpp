@@ -1,9 +1,126 @@
 #include "screens/movie_offer.h"
 
+#include "config/error_screen.h"
+#include "config/fixed_text.h"
+#include "config/game_paths.h"
 #include "config/settings.h"
+#include "core/launch_game.h"
+#include "files/probes.h"
+#include "files/shell_command.h"
+#include "machine/machine.h"
+#include "screen/bitmap_text.h"
+#include "screen/keyboard.h"
+#include "screen/menu_screen.h"
+#include "screen/mouse.h"
+#include "screen/video_mode.h"
 
-// Until the screen is drawn, an offer that would be shown is answered with its focused button, no.
+namespace {
+
+LaunchSettingsRecord& S = LaunchSettings;
+
+constexpr uint8_t kYesItem = 1;
+constexpr uint8_t kNoItem = 2;
+constexpr uint8_t kBackItem = 3;
+constexpr uint8_t kExitItem = 4;
+
+constexpr MenuItem kItems[] = {
+    LabelItem("[  yes  ]", 6, 118),
+    LabelItem("[  no  ]", 17, 118),
+    LabelItem("[  back  ]", 27, 118),
+    LabelItem("[  exit  ]", 39, 118),
+};
+
+constexpr ShortcutKey kLetters[] = {
+    {'y', kYesItem}, {'n', kNoItem}, {'b', kBackItem}, {'e', kExitItem}, {'x', kExitItem},
+};
+
+// Without a hard-disk version there is no version screen to go back to.
+ItemSet ShownItems() {
+  ItemSet shown = ItemBit(kYesItem) | ItemBit(kNoItem) | ItemBit(kExitItem);
+  if (S.noHarddiskVersion == 0) shown |= ItemBit(kBackItem);
+  return shown;
+}
+
+void Choose(uint8_t item) {
+  if (item == kYesItem) S.movieAnswer = 1;
+  if (item == kNoItem) S.movieAnswer = 2;
+  if (item == kBackItem) S.backRequested = 1;
+  if (item == kExitItem) S.exitRequested = 1;
+}
+
+void DrawScreen() {
+  MouseHide();
+  DrawMenuBackground(SmallOrnaments);
+  DrawText(Heading, 11, 60, "[do you wish to see the hhmovies?]");
+  DrawText(PlainText, 3, 82, "do you wish to temporarily install and watch the   ");
+  DrawText(PlainText, 3, 95, "harrow & hold movies?");
+  S.currentItem = kNoItem;
+  S.drawnItem = 0;
+  MouseSetPos(239, 122);
+}
+
+// One pass: a letter moves the focus and acts one pass later; Enter acts at once, except on back,
+// whose letter it passes on to the next pass.
+void Pass() {
+  WaitRetrace();
+  RedrawItems(kItems, ShownItems());
+
+  if (uint8_t hit = ClickedItem(kItems, ShownItems())) {
+    DrawClicked(kItems, ShownItems(), hit);
+    Choose(hit);
+    FinishClick();
+  }
+
+  if (uint8_t item = ShortcutItem(kLetters, ShownItems(), static_cast<uint8_t>(S.lastKey))) Choose(item);
+
+  MouseShow();
+  uint16_t key = ReadMenuKey();
+  if (key == Extended(KeyAltX)) {
+    DrawPressed(kItems, kExitItem);
+    S.exitRequested = 1;
+  } else if (key == KeyEnter) {
+    if (S.currentItem == kBackItem) {
+      S.lastKey = 'b';
+    } else {
+      DrawPressed(kItems, S.currentItem);
+      Choose(S.currentItem);
+    }
+  } else if (uint8_t item = ShortcutItem(kLetters, ShownItems(), key)) {
+    FocusItem(item);
+  } else {
+    MoveFocus(kItems, ShownItems(), key);  // every other key is ignored
+  }
+
+  if (S.exitRequested == 1) AbortToDos();
+}
+
+// The movies go into the CD-ROM version's directory for this one game. The savegames there are
+// parked as zantolix.* first (the after-game run deletes what the movie run saved and gives them
+// their names back); the new name is given without drive and directory, the form every command
+// interpreter's ren takes. Members already there are left as they are: without the overwrite option
+// the archiver skips them and asks nothing, and its files are only ever put in place whole.
+[[noreturn]] void InstallAndLaunch() {
+  if (!RoomForMovies(machine::DiskFree(static_cast<uint8_t>(S.gameDrive - 'a' + 1)))) ReportError(14, "");
+  ShowStatus("installing hhmovies...");
+  LongText savegames = GamePath(S.cdromDir, "savegame.*");
+  if (FileExists(savegames.View())) RenameFiles(savegames.View(), "zantolix.*");
+  LongText archive("-x*.txt ");
+  archive.Append(GamePath(S.cdromDir, "hhmovies.zip").View());
+  UnzipArchive(archive.View(), GamePath(S.cdromDir, "").View());
+  S.gameType = "HHM";
+  LaunchGame();
+}
+
+}  // namespace
+
+bool RoomForMovies(int32_t freeBytes) { return freeBytes / 1048576 >= 14; }
+
 void OfferMovies() {
-  if (LaunchSettings.version != CdRom || LaunchSettings.moviesZipAbsent == 1) return;
-  LaunchSettings.movieAnswer = 2;
+  if (S.version != CdRom || S.moviesZipAbsent == 1) return;
+  DrawScreen();
+  do {
+    Pass();
+  } while (S.movieAnswer == 0 && S.backRequested == 0);
+  if (S.backRequested == 1 || S.movieAnswer != 1) return;
+  InstallAndLaunch();
 }
