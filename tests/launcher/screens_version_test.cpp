@@ -1,6 +1,5 @@
 // The version screen: in a child on an in-process session for its drawing and keys (pixel for pixel
 // against the drawing primitives), and through the real program in a headless session for the mouse.
-#include <png.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -13,6 +12,7 @@
 #include "screen/bitmap_text.h"
 #include "screen/drawing.h"
 #include "screen/mouse.h"
+#include "screen_shot_file.h"
 #include "screen_fixture.h"
 #include "screens/version_screen.h"
 
@@ -231,47 +231,11 @@ TEST(VersionScreenMouse, ClicksHitTheScreensOwnBoxes) {
   }
 }
 
-// The screenshot of an input script as palette indices (320 x 200), empty when unreadable.
-struct PngSource {
-  std::string bytes;
-  size_t at = 0;
-};
-
-void ReadPngBytes(png_structp png, png_bytep out, png_size_t count) {
-  PngSource& source = *static_cast<PngSource*>(png_get_io_ptr(png));
-  if (source.bytes.size() - source.at < count) png_error(png, "truncated");
-  std::memcpy(out, source.bytes.data() + source.at, count);
-  source.at += count;
-}
-
-std::vector<uint8_t> ReadShot(const test_support::fs::path& file) {
-  if (!test_support::fs::exists(file)) return {};
-  PngSource source{test_support::ReadFile(file)};
-  std::vector<uint8_t> pixels(64000);
-  std::vector<png_bytep> rows(200);
-  for (int y = 0; y < 200; ++y) rows[y] = &pixels[320 * y];
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  bool indexed = false;
-  if (setjmp(png_jmpbuf(png)) == 0) {
-    png_set_read_fn(png, &source, ReadPngBytes);
-    png_read_info(png, info);
-    indexed = png_get_image_width(png, info) == 320 && png_get_image_height(png, info) == 200 &&
-              png_get_color_type(png, info) == PNG_COLOR_TYPE_PALETTE && png_get_bit_depth(png, info) == 8;
-    if (indexed) png_read_image(png, rows.data());
-  } else {
-    indexed = false;
-  }
-  png_destroy_read_struct(&png, &info, nullptr);
-  if (!indexed) pixels.clear();
-  return pixels;
-}
-
 class VersionScreenShots : public VersionScreenTest {
  protected:
   // The menu area of the shot is the screen with `look`, drawn from the program's own sheet.
   void ExpectShot(const test_support::fs::path& file, Look look) {
-    std::vector<uint8_t> shot = ReadShot(file);
+    std::vector<uint8_t> shot = test_support::ReadShot(file);
     ASSERT_EQ(shot.size(), 64000u) << file;
     UseSheet(GeneratedPictureData());
     DrawVersionScreen(look);
