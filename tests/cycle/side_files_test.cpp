@@ -1,0 +1,184 @@
+// The side's files over whole cycles on a copy of the demo installation: the menus with the user's
+// choices, the launch, the stand-in game and the after-game run. What lies in the mix-files
+// directory, the version directory (markers and their hidden attribute) and the side directories.
+#include <gtest/gtest.h>
+#include <sys/xattr.h>
+
+#include <cstdlib>
+#include <map>
+#include <string>
+
+#include "demo_copy.h"
+
+namespace cycle {
+namespace {
+
+using test_support::ReadFile;
+using test_support::WriteFile;
+using Names = std::vector<std::string>;
+
+// The keys of a launch: the CD-ROM version, no to the movies, then the side screen's `side`.
+Names ChooseOnCdRom(const std::string& side) { return {"key c", "wait 30", "key n", "wait 30", "key " + side}; }
+Names ChooseOnHardDisk(const std::string& side) { return {"key h", "wait 30", "key " + side}; }
+
+// Every file below a folder, by its upper-cased relative path: content and DOS attribute text.
+using Snapshot = std::map<std::string, std::string>;
+
+std::string AttributeText(const fs::path& file) {
+  char value[16] = {};
+  ssize_t length = getxattr(file.c_str(), "user.DOSATTRIB", value, sizeof value - 1);
+  return length > 0 ? std::string(value, static_cast<size_t>(length)) : "";
+}
+
+bool Hidden(const fs::path& file) { return (std::strtol(AttributeText(file).c_str(), nullptr, 16) & 2) != 0; }
+
+Snapshot Take(const fs::path& folder) {
+  Snapshot files;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder)) {
+    if (!entry.is_regular_file()) continue;
+    std::string name = fs::relative(entry.path(), folder).string();
+    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    files[name] = ReadFile(entry.path()) + "|" + AttributeText(entry.path());
+  }
+  return files;
+}
+
+void Launch(const DemoCopy& demo, const Names& keys) {
+  RunResult run = demo.Run("zantolix.bat", {}, keys);
+  ASSERT_EQ(run.status, 0) << run.out << run.err;
+  ASSERT_FALSE(fs::exists(demo.C("ZANTOLIX\\HHCRASH.HHX"))) << run.out;
+}
+
+std::string Mix(const DemoCopy& demo) { return ReadFile(demo.D("HH\\MIX\\GENERAL.MIX")); }
+
+// The side markers in a version directory, each with " hidden" when it is.
+Names Markers(const DemoCopy& demo, const std::string& versionDir) {
+  Names markers;
+  for (const std::string& name : FilesIn(demo.D(versionDir))) {
+    if (name.size() < 4 || name.substr(name.size() - 4) != ".SID") continue;
+    markers.push_back(name + (Hidden(demo.D(versionDir + "\\" + name)) ? " hidden" : ""));
+  }
+  return markers;
+}
+
+class SideFiles : public ::testing::Test {
+ protected:
+  void Launch(const Names& keys) { cycle::Launch(demo, keys); }
+  std::string Mix() const { return cycle::Mix(demo); }
+  Names Markers(const std::string& versionDir) const { return cycle::Markers(demo, versionDir); }
+
+  DemoCopy demo;
+};
+
+// A full cycle for each choice: the chosen side's savegames come back packed with the game's new
+// one, its general.mix is in place with its marker alone and hidden, and the other sides' files are
+// byte for byte (and attribute for attribute) as they were.
+TEST(SideFilesCycle, EachSideLeavesEveryOtherSideUntouched) {
+  struct Case {
+    std::string key, side;
+  };
+  for (const Case& c : {Case{"g", "GDI"}, Case{"n", "NOD"}, Case{"c", "COV"}, Case{"u", "COV"}}) {
+    SCOPED_TRACE("key " + c.key);
+    DemoCopy demo;
+    std::map<std::string, Snapshot> before;
+    for (const char* side : {"GDI", "NOD", "COV"}) before[side] = Take(demo.D("HH\\SIDES\\" + std::string(side)));
+
+    Launch(demo, ChooseOnCdRom(c.key));
+
+    for (const char* side : {"GDI", "NOD", "COV"}) {
+      if (side == c.side) continue;
+      EXPECT_EQ(Take(demo.D("HH\\SIDES\\" + std::string(side))), before[side]) << side;
+    }
+    fs::path sideDir = demo.D("HH\\SIDES\\" + c.side);
+    EXPECT_EQ(FilesIn(sideDir, "SAVEGAME"), Names{"SAVEGAME.ZIP"});
+    EXPECT_EQ(FilesIn(sideDir, "ZANTOLIX"), Names{});
+    EXPECT_EQ(ZipMembers(demo.D("HH\\SIDES\\" + c.side + "\\SAVEGAME.ZIP")), (Names{"SAVEGAME.000", "SAVEGAME.001", "SAVEGAME.002"}));
+    EXPECT_EQ(Mix(demo), "general.mix of " + c.side + "\r\n");
+    EXPECT_EQ(Markers(demo, "HH\\HHCD"), Names{c.side + ".SID hidden"});
+    EXPECT_EQ(FilesIn(demo.D("HH\\HHCD"), "SAVEGAME"), Names{});
+  }
+}
+
+TEST_F(SideFiles, NodTwiceCopiesGeneralMixOnceAndGdiAfterItSwitchesAndReMarks) {
+  Launch(ChooseOnCdRom("n"));
+  ASSERT_EQ(Markers("HH\\HHCD"), Names{"NOD.SID hidden"});
+  // Changed by hand: a second nod finds its marker and copies nothing.
+  WriteFile(demo.D("HH\\MIX\\GENERAL.MIX"), "changed by hand");
+  Launch(ChooseOnCdRom("n"));
+  EXPECT_EQ(Mix(), "changed by hand");
+  EXPECT_EQ(Markers("HH\\HHCD"), Names{"NOD.SID hidden"});
+
+  Launch(ChooseOnCdRom("g"));
+  EXPECT_EQ(Mix(), "general.mix of GDI\r\n");
+  EXPECT_EQ(Markers("HH\\HHCD"), Names{"GDI.SID hidden"});
+
+  // Each version directory keeps its own marker: the hard-disk version has none yet and switches.
+  Launch(ChooseOnHardDisk("n"));
+  EXPECT_EQ(Mix(), "general.mix of NOD\r\n");
+  EXPECT_EQ(Markers("HH\\HHHD"), Names{"NOD.SID hidden"});
+  EXPECT_EQ(Markers("HH\\HHCD"), Names{"GDI.SID hidden"});
+}
+
+// The old marker goes before the copy: a switch that fails on the way (here the copy cannot write)
+// leaves no marker, so that the next choice of any side copies again rather than trust a broken file.
+TEST_F(SideFiles, ASwitchCutShortLeavesNoMarker) {
+  Launch(ChooseOnCdRom("n"));
+  fs::path mix = demo.D("HH\\MIX\\GENERAL.MIX");
+  fs::permissions(mix, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+  RunResult failed = demo.Run("zantolix.bat", {}, ChooseOnCdRom("g"));
+  EXPECT_NE(failed.status, 0) << failed.out;
+  EXPECT_EQ(Markers("HH\\HHCD"), Names{});
+  fs::permissions(mix, fs::perms::owner_write, fs::perm_options::add);
+  Launch(ChooseOnCdRom("n"));
+  EXPECT_EQ(Mix(), "general.mix of NOD\r\n");
+  EXPECT_EQ(Markers("HH\\HHCD"), Names{"NOD.SID hidden"});
+}
+
+TEST_F(SideFiles, AZippedGeneralMixIsUnpackedOverTheOneInPlace) {
+  demo.SetIni("compress_general.mix_files", "yes");
+  Launch(ChooseOnCdRom("n"));
+  EXPECT_EQ(Mix(), "general.mix of NOD\r\n");
+  EXPECT_EQ(FilesIn(demo.D("HH\\SIDES\\NOD"), "GENERAL"), Names{"GENERAL.ZIP"});
+  EXPECT_EQ(Markers("HH\\HHCD"), Names{"NOD.SID hidden"});
+}
+
+// Normal mode: covert operations is not offered (c does nothing); untamed land switches no
+// general.mix but leaves cov.sid as the only marker, and no savegame moves.
+TEST_F(SideFiles, NormalModeUntamedLandMarksCovertWithoutCopying) {
+  demo.SetIni("seperate_savegames", "off");
+  WriteFile(demo.D("HH\\HHCD\\GDI.SID"), "");
+  std::string mix = Mix();
+  Snapshot sides = Take(demo.D("HH\\SIDES"));
+  Launch({"key c", "wait 30", "key n", "wait 30", "key c", "wait 10", "key u"});
+  std::vector<std::string> log = Lines(ReadFile(demo.D("HHGAME.LOG")));
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_EQ(log[0], "cwd=D:\\HH\\HHCD args= FUNPARK ");
+  EXPECT_EQ(Mix(), mix);
+  EXPECT_EQ(Markers("HH\\HHCD"), Names{"COV.SID hidden"});
+  EXPECT_EQ(Take(demo.D("HH\\SIDES")), sides);
+}
+
+// Both forms in one side directory: the archive is unpacked and parked, the loose files move too,
+// and the after-game run packs all of them, with the game's new one, into the new archive.
+TEST_F(SideFiles, ASideWithArchiveAndLooseSavegamesLosesNeither) {
+  WriteFile(demo.D("HH\\SIDES\\GDI") / "SAVEGAME.005", "a loose savegame");
+  Launch(ChooseOnCdRom("g"));
+  fs::path archive = demo.D("HH\\SIDES\\GDI\\SAVEGAME.ZIP");
+  EXPECT_EQ(FilesIn(demo.D("HH\\SIDES\\GDI"), "SAVEGAME"), Names{"SAVEGAME.ZIP"});
+  EXPECT_EQ(ZipMembers(archive), (Names{"SAVEGAME.000", "SAVEGAME.001", "SAVEGAME.002", "SAVEGAME.005"}));
+  EXPECT_EQ(ZipMemberText(archive, "SAVEGAME.005"), "a loose savegame");
+  EXPECT_EQ(FilesIn(demo.D("HH\\HHCD"), "SAVEGAME"), Names{});
+}
+
+// Loose stores: the savegames move into the version directory and back, no archive on the way.
+TEST_F(SideFiles, LooseSavegamesMoveThereAndBack) {
+  demo.SetIni("compress_savegames", "no");
+  Launch(ChooseOnHardDisk("n"));
+  EXPECT_EQ(FilesIn(demo.D("HH\\SIDES\\NOD"), "SAVEGAME"), (Names{"SAVEGAME.000", "SAVEGAME.001", "SAVEGAME.002"}));
+  EXPECT_EQ(ReadFile(demo.D("HH\\SIDES\\NOD\\SAVEGAME.002")), "Harrow & Hold savegame, played in D:\\HH\\HHHD\r\n");
+  EXPECT_EQ(FilesIn(demo.D("HH\\HHHD"), "SAVEGAME"), Names{});
+}
+
+}  // namespace
+}  // namespace cycle
