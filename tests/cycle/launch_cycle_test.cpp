@@ -113,6 +113,7 @@ TEST(LaunchCycle, HardDiskLaunchTakesTheHallOfFameAlongAndTheRepairReturnsIt) {
 // the obstacle is gone, the next start repairs and the menus launch as usual.
 TEST(LaunchCycle, RepairThatCannotPutASavegameBackKeepsTheMarkerAndStops) {
   DemoCopy demo;
+  demo.SetIni("compress_savegames", "no");  // loose stores: the repair moves the savegames back one by one
   WriteFile(demo.D("") / "CRASH.NOW", "");
   demo.Run("zantolix.bat", {}, kChooseCdRom);
   fs::remove(demo.D("CRASH.NOW"));

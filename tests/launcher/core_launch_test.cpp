@@ -157,7 +157,7 @@ TEST(LaunchGame, FileErrorsEndWithTheRunTimeIoErrorReport) {
       if (line.rfind("#harddisk-version_path", 0) == 0) line.replace(0, 22, "#harddisk-versoin_path");
     tree.WriteIni();
     std::string before = ReadFile(tree.program / "ZANTOLIX.BAT");
-    RunResult result = RunLauncher(tree, {.script = {"key h"}});
+    RunResult result = RunLauncher(tree, {.script = {"key h", "wait 30", "key g"}});
     EXPECT_EQ(result.status, 103) << result.out << result.err;
     EXPECT_EQ(ReadFile(tree.program / "ZANTOLIX.BAT"), before);
     EXPECT_FALSE(fs::exists(tree.program / "HHCRASH.HHX"));
