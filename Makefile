@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 # `make install PREFIX=/usr DESTDIR=/tmp/stage`: the GNU install directories under PREFIX.
 PREFIX ?= /usr/local
 
-.PHONY: deps build demo test test-sanitize install clean
+.PHONY: deps build demo test test-sanitize install bench clean
 
 deps:
 	@./scripts/install-deps.sh
@@ -25,6 +25,12 @@ test-sanitize: deps
 
 install: build
 	DESTDIR="$(DESTDIR)" cmake --install build --prefix "$(PREFIX)"
+
+# Measures hostdos beside DOSBox, Info-ZIP and cp (a benchmark, not a test): prints the table, writes
+# build/bench/table.md and fails only on a ratio more than 10 % worse than tools/bench/table.tsv.
+# BENCH_OPTIONS=--keep makes the new table the kept one and puts it in the README.
+bench: build
+	./tools/bench/bench.py $(BENCH_OPTIONS)
 
 clean:
 	rm -rf build build-sanitize

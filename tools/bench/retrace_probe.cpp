@@ -1,0 +1,69 @@
+// A program of the session for `make bench`: waits for the vertical retrace the way a DOS program
+// does, polling port 3DAh for bit 3, and reports what it saw on standard output.
+//   retrace_probe pace N   waits for N retrace starts; prints the median interval in milliseconds
+//                          and how many retraces it missed (an interval of k frames misses k - 1)
+//   retrace_probe idle     waits for a retrace, polls the keyboard once, again and again until a
+//                          key comes (the loop of a menu that waits for the user)
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <vector>
+
+#include "machine/machine.h"
+
+namespace {
+
+constexpr double kFrameMs = 1000.0 / 70.0;
+
+void WaitRetraceStart() {
+  while (machine::PortIn(0x3DA) & 0x08) {
+  }
+  while (!(machine::PortIn(0x3DA) & 0x08)) {
+  }
+}
+
+double NowMs() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+int Pace(int count) {
+  std::vector<double> intervals;
+  intervals.reserve(static_cast<size_t>(count));
+  WaitRetraceStart();
+  double last = NowMs();
+  for (int i = 0; i < count; ++i) {
+    WaitRetraceStart();
+    double now = NowMs();
+    intervals.push_back(now - last);
+    last = now;
+  }
+  long missed = 0;
+  for (double interval : intervals) {
+    long frames = static_cast<long>(interval / kFrameMs + 0.5);
+    if (frames > 1) missed += frames - 1;
+  }
+  std::sort(intervals.begin(), intervals.end());
+  std::printf("median %.4f missed %ld\n", intervals[intervals.size() / 2], missed);
+  return 0;
+}
+
+int Idle() {
+  for (;;) {
+    WaitRetraceStart();
+    if (machine::ConsoleInput() != 0) return 0;
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  machine::Start(argc, argv);
+  if (argc >= 3 && std::strcmp(argv[1], "pace") == 0) machine::Exit(static_cast<uint8_t>(Pace(std::atoi(argv[2]))));
+  if (argc >= 2 && std::strcmp(argv[1], "idle") == 0) machine::Exit(static_cast<uint8_t>(Idle()));
+  std::fprintf(stderr, "usage: retrace_probe pace N | idle\n");
+  machine::Exit(2);
+}
