@@ -3,6 +3,13 @@
 #include "machine/machine.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "frontend/retrace_clock.h"
 
 #include "support/session_fixture.h"
 
@@ -45,6 +52,39 @@ TEST(Machine, PollingTheStatusPortSleepsUntilTheRetraceChanges) {
   while (!(machine::PortIn(0x3DA) & 8)) {
   }
   EXPECT_EQ(retrace.frames.load(), before + 2) << "each wait costs exactly one retrace";
+}
+
+TEST(Machine, AProgramWokenAfterTheRetraceEndedStillSeesIt) {
+  InProcessSession session;
+  hostdos::SessionState& state = session.state();
+  // The window's clock, with retraces that end before the woken program gets to look at the port
+  // (as on a loaded machine). Each comes once the program has had time to wait for it.
+  state.selfClocked = 0;
+  state.frontEndPid = getpid();
+  constexpr int kRetraces = 5;
+  std::atomic<int> seen{0};
+  std::thread clock([&] {
+    for (int i = 0; i < kRetraces; ++i) {
+      for (int wait = 0; wait < 100 && seen < i; ++wait) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      hostdos::frontend::StartRetrace(state);
+      hostdos::frontend::EndRetrace(state);
+    }
+    for (int wait = 0; wait < 100 && seen < kRetraces; ++wait)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    state.ending = 1;
+  });
+  while (seen < kRetraces && !state.ending) {
+    while (machine::PortIn(0x3DA) & 8) {
+    }
+    while (!(machine::PortIn(0x3DA) & 8) && !state.ending) {
+    }
+    if (!state.ending) ++seen;
+  }
+  clock.join();
+  EXPECT_EQ(seen.load(), kRetraces) << "every wait for a retrace start ends with the retrace seen";
+  state.ending = 0;
+  state.selfClocked = 1;
 }
 
 TEST(Machine, EmptyInputPollsLetTimePass) {

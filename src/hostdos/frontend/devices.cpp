@@ -1,5 +1,6 @@
 #include "frontend/devices.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -85,6 +86,7 @@ int RunWindowed(SessionState& session, const DeviceOptions& options, ScriptRunne
     window->Update(session);
     runner.Step();
     StartRetrace(session);
+    const int64_t started = FramePacer::Now();
     window->HandleEvents(session);
     if (window->CloseRequested() && !closeDeadline) {
       // Closing the window is the user's exit: the program gets Alt+X and ends as it would on exit.
@@ -92,7 +94,9 @@ int RunWindowed(SessionState& session, const DeviceOptions& options, ScriptRunne
       window->Hide();
       closeDeadline = FramePacer::Now() + kCloseGraceNanoseconds;
     }
-    FramePacer::SleepUntil(start + kRetraceNanoseconds);
+    // The retrace lasts its full length from when it really started: a clock that woke late must not
+    // end it before the woken program has had its look.
+    FramePacer::SleepUntil(std::max(start, started) + kRetraceNanoseconds);
     EndRetrace(session);
     window->Present();
   }

@@ -143,9 +143,12 @@ uint8_t PortIn(uint16_t port) {
     case 0x3DA: {
       int phase = static_cast<int>(session.retrace.phase.load());
       if (phase == lastRetraceRead) {
-        // Polling for a change: sleep until it comes.
+        // Polling for a change: sleep until it comes. A program woken late may find the retrace it
+        // waited for over already; it has come all the same, so this read reports it.
+        uint32_t frames = session.retrace.frames.load();
         if (phase == 1) WaitRetraceEnd(); else WaitRetraceStart();
-        phase = static_cast<int>(session.retrace.phase.load());
+        bool started = phase == 0 && session.retrace.frames.load() != frames;
+        phase = started ? 1 : static_cast<int>(session.retrace.phase.load());
       }
       session.retrace.idlePolls.store(0);
       lastRetraceRead = phase;
