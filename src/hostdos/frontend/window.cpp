@@ -15,34 +15,6 @@ constexpr int kPumpInterval = 35;
 
 int CeilDiv(int a, int b) { return (a + b - 1) / b; }
 
-// Whether the renderer's OpenGL is one of Mesa's processor-only drivers.
-bool DrawsOnTheProcessor(SDL_Renderer* renderer) {
-  SDL_RendererInfo info{};
-  if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) return false;
-  using GetString = const unsigned char* (*)(unsigned int);
-  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-  constexpr unsigned int kGlRenderer = 0x1F01;
-  const char* name = getString ? reinterpret_cast<const char*>(getString(kGlRenderer)) : nullptr;
-  if (!name) return false;
-  for (const char* software : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"}) {
-    if (std::strstr(name, software)) return true;
-  }
-  return false;
-}
-
-// Whether OpenGL draws with a graphics processor here, asked of a hidden window so that the session's
-// window is made once, with the surface its renderer needs.
-bool HardwareOpenGl() {
-  SDL_Window* test = SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 1, 1,
-                                      SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
-  if (!test) return false;
-  SDL_Renderer* renderer = SDL_CreateRenderer(test, -1, SDL_RENDERER_ACCELERATED);
-  bool hardware = renderer && !DrawsOnTheProcessor(renderer);
-  if (renderer) SDL_DestroyRenderer(renderer);
-  SDL_DestroyWindow(test);
-  return hardware;
-}
-
 }  // namespace
 
 std::unique_ptr<Window> Window::Open(const DeviceOptions& options, const SessionState& session,
@@ -68,16 +40,13 @@ std::unique_ptr<Window> Window::Open(const DeviceOptions& options, const Session
   window->aspect_ = options.aspect;
   int width = 0, height = 0;
   WindowSize(options.scale, options.aspect, width, height);
-  // An OpenGL that draws on the processor (a machine without a graphics driver, a virtual one) costs
-  // several times what SDL's own drawing into the window does; SDL_RENDER_DRIVER overrides the choice.
+  // SDL's own drawing into the window's surface: the picture is small and redrawn only when it
+  // changed, and no OpenGL stack (with its threads and tens of megabytes) is loaded for it.
+  // SDL_RENDER_DRIVER picks another renderer.
   const bool userChoice = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
-  const bool accelerated = userChoice || HardwareOpenGl();
-  const Uint32 flags = SDL_WINDOW_RESIZABLE | (accelerated && !userChoice ? SDL_WINDOW_OPENGL : 0);
   window->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                     width, height, flags);
-  if (window->window_ && accelerated) {
-    window->renderer_ = SDL_CreateRenderer(window->window_, -1, userChoice ? 0 : SDL_RENDERER_ACCELERATED);
-  }
+                                     width, height, SDL_WINDOW_RESIZABLE);
+  if (window->window_ && userChoice) window->renderer_ = SDL_CreateRenderer(window->window_, -1, 0);
   if (window->window_ && !window->renderer_) {
     if (!SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION)) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     window->renderer_ = SDL_CreateRenderer(window->window_, -1, SDL_RENDERER_SOFTWARE);
