@@ -6,6 +6,7 @@
 
 #include "command_line.h"
 #include "dos/dos_files.h"
+#include "dos/dos_name_index.h"
 #include "dos/dos_names.h"
 #include "dos_support.h"
 #include "exit_codes.h"
@@ -145,6 +146,7 @@ bool Extraction::ExtractMember(const ZipReader& reader, const Member& member) {
                                      [&](int fd) { return reader.ExtractTo(member, fd); });
   switch (status) {
     case ExtractStatus::Ok:
+      dos::NoteFolderChange(location, true);
       if ((member.dosAttributes & (dos::kReadOnly | dos::kHidden | dos::kSystem)) != 0) {
         dos::SetAttributes(dosPath, member.dosAttributes | dos::kArchive);
       }

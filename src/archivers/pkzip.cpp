@@ -7,6 +7,7 @@
 
 #include "command_line.h"
 #include "dos/dos_files.h"
+#include "dos/dos_name_index.h"
 #include "dos/dos_names.h"
 #include "dos_support.h"
 #include "exit_codes.h"
@@ -162,6 +163,7 @@ int RunPkzip(const std::vector<std::string>& words, const Report& report) {
     report("PKZIP: " + archiveDos + " not written: " + written.detail);
     return ExitFor(written.status);
   }
+  if (!archive.exists) dos::NoteFolderChange(archive, true);
   const char* how = command.level == 0 ? "storing" : "deflating";
   for (size_t i = 0; i < sources.size(); ++i) {
     report(std::string(written.replaced[i] ? "  Updating: " : "  Adding: ") + sources[i].member.name + "  " +

@@ -12,6 +12,7 @@
 
 #include "dos/dos_emulator.h"
 #include "dos/dos_errors.h"
+#include "dos/dos_name_index.h"
 #include "dos/dos_names.h"
 #include "dos/dos_paths.h"
 #include "session/session.h"
@@ -118,6 +119,8 @@ uint16_t Execute(std::string_view program, std::string_view tail, uint8_t& exitC
     case ProgramKind::Batch:
     case ProgramKind::Invalid: return kInvalidFormat;
   }
+  // The program may have changed any folder.
+  NoteProgramRan();
   if (error == kOk) session.lastExitCode = exitCode;
   return error;
 }

@@ -14,6 +14,7 @@
 #include <ctime>
 
 #include "dos/dos_attributes.h"
+#include "dos/dos_name_index.h"
 #include "dos/dos_names.h"
 #include "dos/dos_paths.h"
 #include "dos/host_beneath.h"
@@ -99,6 +100,7 @@ uint16_t CreateAt(std::string_view path, uint8_t attributes, int& handle, bool m
   // The attributes are set after the descriptor is open, so a file created read-only can still be
   // written through that handle, as on DOS.
   WriteHostAttributes(file.Get(), static_cast<uint8_t>(attributes | kArchive));
+  if (!where.exists) NoteFolderChange(where, true);
   handle = file.Release();
   return kOk;
 }
@@ -148,6 +150,7 @@ uint16_t MakeDirectory(const Location& where) {
   std::string leaf;
   if (int failure = ParentOf(where, parent, leaf)) return LocationError(failure);
   if (mkdirat(parent.Get(), leaf.c_str(), 0777) != 0) return LocationError(errno);
+  NoteFolderChange(where, true);
   return kOk;
 }
 
@@ -164,6 +167,7 @@ uint16_t RemoveDirectory(std::string_view path) {
   std::string leaf;
   if (int failure = ParentOf(where, parent, leaf)) return LocationError(failure);
   if (unlinkat(parent.Get(), leaf.c_str(), AT_REMOVEDIR) != 0) return LocationError(errno);
+  NoteFolderChange(where, false);
   return kOk;
 }
 
@@ -270,6 +274,7 @@ uint16_t DeleteFile(std::string_view path) {
   std::string leaf;
   if (int failure = ParentOf(where, parent, leaf)) return LocationError(failure);
   if (unlinkat(parent.Get(), leaf.c_str(), 0) != 0) return LocationError(errno);
+  NoteFolderChange(where, false);
   return kOk;
 }
 
@@ -296,6 +301,8 @@ uint16_t RenameFile(std::string_view from, std::string_view to) {
     if (errno == EEXIST) return kAccessDenied;
     return LocationError(errno);
   }
+  NoteFolderChange(source, false);
+  NoteFolderChange(target, true);
   return kOk;
 }
 
@@ -324,6 +331,8 @@ uint16_t ReplaceFile(std::string_view from, std::string_view to) {
   if (int failure = ParentOf(source, fromParent, fromLeaf)) return LocationError(failure);
   if (int failure = ParentOf(target, toParent, toLeaf)) return LocationError(failure);
   if (renameat(fromParent.Get(), fromLeaf.c_str(), toParent.Get(), toLeaf.c_str()) != 0) return LocationError(errno);
+  NoteFolderChange(source, false);
+  NoteFolderChange(target, true);
   // The directory entry itself reaches the disk too.
   Fd folder;
   const HostRoot* root = DriveRoot(target.drive);

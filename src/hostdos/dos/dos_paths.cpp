@@ -1,6 +1,5 @@
 #include "dos/dos_paths.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -8,6 +7,7 @@
 #include <cerrno>
 #include <vector>
 
+#include "dos/dos_name_index.h"
 #include "dos/dos_names.h"
 #include "session/session.h"
 
@@ -32,30 +32,20 @@ struct Entry {
 // Finds the entry of the host folder `folder` whose DOS name equals `name` (compared in capitals).
 // Entries that are not 8.3 names, and links that lead outside the drive, are invisible.
 bool FindEntry(const HostRoot& root, const std::string& folder, std::string_view name, Entry& out) {
-  std::string wanted = UpperName(name);
   Fd listing;
   if (OpenBeneath(root, folder, O_RDONLY | O_DIRECTORY, listing) != 0) return false;
-  DIR* dir = fdopendir(listing.Get());
-  if (!dir) return false;
-  listing.Release();
-  bool found = false;
-  while (dirent* entry = readdir(dir)) {
-    std::string_view entryName = entry->d_name;
-    if (!IsShortName(entryName) || UpperName(entryName) != wanted) continue;
-    struct stat info;
-    if (fstatat(dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
-    if (S_ISLNK(info.st_mode)) {
-      Fd target;
-      if (OpenBeneath(root, JoinHost(folder, entryName), O_PATH, target) != 0) continue;
-      if (fstat(target.Get(), &info) != 0) continue;
-    }
-    out.hostName = std::string(entryName);
-    out.isDirectory = S_ISDIR(info.st_mode);
-    found = true;
-    break;
+  std::string hostName;
+  if (!IndexedHostName(root, folder, listing.Get(), UpperName(name), hostName)) return false;
+  struct stat info;
+  if (fstatat(listing.Get(), hostName.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) return false;
+  if (S_ISLNK(info.st_mode)) {
+    Fd target;
+    if (OpenBeneath(root, JoinHost(folder, hostName), O_PATH, target) != 0) return false;
+    if (fstat(target.Get(), &info) != 0) return false;
   }
-  closedir(dir);
-  return found;
+  out.hostName = hostName;
+  out.isDirectory = S_ISDIR(info.st_mode);
+  return true;
 }
 
 std::vector<std::string> SplitComponents(std::string_view path) {

@@ -1,0 +1,85 @@
+// DOS name lookups through the per-folder index: exact after this program's own changes, after
+// changes by another program of the session made while the index was warm, and with host names that
+// differ only in case.
+#include "dos/dos_name_index.h"
+
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include "dos/dos_exec.h"
+#include "dos/dos_files.h"
+#include "dos/dos_paths.h"
+#include "support/session_fixture.h"
+
+namespace dos = hostdos::dos;
+using test_support::InProcessSession;
+using test_support::TempDir;
+using test_support::WriteFile;
+
+namespace {
+
+class NameIndex : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dos::ForgetNameIndex();
+    session.Mount('C', temp / "c", true);
+    for (const char* name : {"Keep.dat", "OLD.DAT", "gone.dat"}) WriteFile(temp / "c" / "SAVES" / name, name);
+  }
+  // The host name that a DOS path finds, or "" when it finds nothing.
+  std::string Found(const std::string& path) {
+    dos::Location where;
+    if (dos::Resolve(path, where) != dos::kOk || !where.exists) return "";
+    return where.hostEntry.substr(where.hostEntry.rfind('/') + 1);
+  }
+  TempDir temp;
+  InProcessSession session;
+};
+
+TEST_F(NameIndex, AnotherProgramChangesTheFolderWhileTheIndexIsWarm) {
+  ASSERT_EQ(Found("saves\\old.dat"), "OLD.DAT");  // the index of SAVES is read here
+  // Another program of the session, at once (within the file system's timestamp granularity):
+  // renames, creates, deletes and replaces a file by one of another case.
+  WriteFile(temp / "c" / "CHANGE.SH",
+            "#!/bin/sh\ncd SAVES && mv OLD.DAT new.dat && echo x > Added.Dat && rm gone.dat && "
+            "rm Keep.dat && echo y > KEEP.DAT\n");
+  chmod((temp / "c" / "CHANGE.SH").c_str(), 0755);
+  uint8_t code = 1;
+  ASSERT_EQ(dos::Execute("change.sh", "", code), dos::kOk);
+  ASSERT_EQ(code, 0);
+  EXPECT_EQ(Found("saves\\old.dat"), "");
+  EXPECT_EQ(Found("saves\\NEW.DAT"), "new.dat");
+  EXPECT_EQ(Found("saves\\added.dat"), "Added.Dat");
+  EXPECT_EQ(Found("saves\\gone.dat"), "");
+  EXPECT_EQ(Found("saves\\keep.dat"), "KEEP.DAT");
+}
+
+TEST_F(NameIndex, OwnChangesKeepTheIndexExact) {
+  ASSERT_EQ(Found("saves\\keep.dat"), "Keep.dat");
+  int handle = -1;
+  ASSERT_EQ(dos::CreateNewFile("saves\\made.dat", 0, handle), dos::kOk);
+  dos::CloseFile(handle);
+  EXPECT_EQ(Found("SAVES\\MADE.DAT"), "made.dat");
+  ASSERT_EQ(dos::RenameFile("saves\\made.dat", "saves\\Moved.Dat"), dos::kOk);
+  EXPECT_EQ(Found("saves\\made.dat"), "");
+  EXPECT_EQ(Found("saves\\moved.dat"), "Moved.Dat");
+  ASSERT_EQ(dos::DeleteFile("saves\\moved.dat"), dos::kOk);
+  EXPECT_EQ(Found("saves\\moved.dat"), "");
+  ASSERT_EQ(dos::MakeDirectory("saves\\sub"), dos::kOk);
+  EXPECT_EQ(Found("saves\\sub"), "sub");
+  ASSERT_EQ(dos::RemoveDirectory("saves\\sub"), dos::kOk);
+  EXPECT_EQ(Found("saves\\sub"), "");
+  ASSERT_EQ(dos::CreateNewFile("saves\\keep.dat", 0, handle), dos::kFileExists) << "still known after all that";
+}
+
+TEST_F(NameIndex, RemovingOneOfTwoNamesThatDifferInCaseUncoversTheOther) {
+  WriteFile(temp / "c" / "SAVES" / "old.dat", "twin");
+  std::string first = Found("saves\\old.dat");
+  ASSERT_TRUE(first == "OLD.DAT" || first == "old.dat");
+  ASSERT_EQ(dos::DeleteFile("saves\\old.dat"), dos::kOk);
+  EXPECT_EQ(Found("saves\\old.dat"), first == "OLD.DAT" ? "old.dat" : "OLD.DAT");
+  ASSERT_EQ(dos::DeleteFile("saves\\old.dat"), dos::kOk);
+  EXPECT_EQ(Found("saves\\old.dat"), "");
+}
+
+}  // namespace
