@@ -92,17 +92,20 @@ TEST(Setup, KeepsWhatIsThereAndSaysWhatItCouldNotFind) {
   EXPECT_TRUE(fs::exists(temp / "g" / "zantolix" / "ZANTOLIX.BAT"));
 
   fs::create_directories(temp / "Harrow and Hold");
+  fs::create_directories(temp / "nogame" / "STUFF");
   WriteFile(temp / "file", "");
   const std::pair<fs::path, std::string> bad[] = {
       {temp / "missing", "is not a folder"},
       {temp / "file", "is not a folder"},
       {temp / "Harrow and Hold", "not an 8.3 name"},
+      {temp / "nogame", "no H&H.EXE"},
   };
   for (const auto& [folder, message] : bad) {
     RunResult refused = RunHostdos({"setup", folder.string()});
     EXPECT_EQ(refused.status, 2) << folder;
     EXPECT_NE(refused.err.find(message), std::string::npos) << refused.err;
   }
+  EXPECT_FALSE(fs::exists(temp / "ZANTOLIX")) << "a refused folder gets nothing beside it";
   EXPECT_EQ(RunHostdos({"setup"}).status, 2);
 }
 

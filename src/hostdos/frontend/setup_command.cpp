@@ -28,9 +28,10 @@ namespace {
 
 constexpr const char* kLauncherDirName = "ZANTOLIX";
 
-int Fail(const std::string& why) {
+// A failure on the way: status 1. A game folder that cannot be set up: status 2, as for bad usage.
+int Fail(const std::string& why, int status = 1) {
   std::fprintf(stderr, "hostdos setup: %s\n", why.c_str());
-  return 1;
+  return status;
 }
 
 // The entry of `folder` that DOS would take for `name` (names compare without regard to case).
@@ -130,18 +131,24 @@ int SetupCommand(int argc, char** argv) {
   }
   std::error_code code;
   fs::path game = fs::weakly_canonical(fs::absolute(argv[0], code), code);
-  if (code || !fs::is_directory(game, code)) return Fail(std::string(argv[0]) + " is not a folder"), 2;
+  if (code || !fs::is_directory(game, code)) return Fail(std::string(argv[0]) + " is not a folder", 2);
   const std::string gameName = game.filename().string();
   if (!dos::IsShortName(gameName))
-    return Fail("DOS cannot see the game folder " + gameName + ": its name is not an 8.3 name; rename it first"), 2;
+    return Fail("DOS cannot see the game folder " + gameName + ": its name is not an 8.3 name; rename it first", 2);
   const fs::path drive = game.parent_path();
-  if (drive == game) return Fail("the game folder must not be the root of the file system"), 2;
+  if (drive == game) return Fail("the game folder must not be the root of the file system", 2);
 
   ProgramFiles files;
   std::string error;
   if (!FindProgramFiles(files, error)) return Fail(error);
   std::string launcherProgram;
   if (!ReadWholeFile(files.launcher, launcherProgram)) return Fail("cannot read " + files.launcher.string());
+
+  // The folder above the game folder becomes drive C: of the launcher's session, so it must really be
+  // the game's own folder, not a whole drive or a home folder.
+  const GameFolder found = ScanGameFolder(game, "\\" + dos::UpperName(gameName));
+  if (found.cdromDir.empty())
+    return Fail("no H&H.EXE in " + game.string() + " or its directories: name the game's own folder", 2);
 
   Report report;
   fs::path launcher = DosEntry(drive, kLauncherDirName);
@@ -153,7 +160,6 @@ int SetupCommand(int argc, char** argv) {
     return Fail(launcher.string() + " exists and is not a folder");
   }
 
-  const GameFolder found = ScanGameFolder(game, "\\" + dos::UpperName(gameName));
   const std::string gameDir = "\\" + dos::UpperName(gameName);
   struct NewFile {
     const char* name;
