@@ -406,17 +406,4 @@ uint16_t FindAll(std::string_view pattern, uint8_t mask, std::vector<FindResult>
   return results.empty() ? kNoMoreFiles : kOk;
 }
 
-uint16_t FindFirst(std::string_view pattern, uint8_t mask, FindState& state, FindResult& result) {
-  state = FindState{};
-  uint16_t error = FindAll(pattern, mask, state.matches);
-  if (error) return error;
-  return FindNext(state, result);
-}
-
-uint16_t FindNext(FindState& state, FindResult& result) {
-  if (state.next >= state.matches.size()) return kNoMoreFiles;
-  result = state.matches[state.next++];
-  return kOk;
-}
-
 }  // namespace hostdos::dos

@@ -51,18 +51,12 @@ struct FindResult {
   std::string hostEntry;  // the entry below its drive's folder
   uint8_t drive = 0;
 };
-struct FindState {
-  std::vector<FindResult> matches;
-  size_t next = 0;
-};
 // Entries of the directory of `pattern` whose names match its last component, filtered by the
 // attribute mask as DOS does: hidden, system and directory entries only when the mask has that bit;
 // read-only and archive never exclude; volume labels never appear (there are none).
 // Errors: kNoMoreFiles (18) when nothing matches in an existing directory, kPathNotFound (3) when the
-// directory does not exist, kInvalidDrive.
-uint16_t FindFirst(std::string_view pattern, uint8_t mask, FindState& state, FindResult& result);
-uint16_t FindNext(FindState& state, FindResult& result);
-// All matches at once (the helper the shell and the archivers use).
+// directory does not exist, kInvalidDrive. All matches at once, in name order (find-first and
+// find-next over a search record are in dos_search.h).
 uint16_t FindAll(std::string_view pattern, uint8_t mask, std::vector<FindResult>& results);
 
 }  // namespace hostdos::dos

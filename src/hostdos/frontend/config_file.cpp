@@ -2,6 +2,9 @@
 
 #include <fstream>
 
+#include "dos/emulator_run_files.h"
+#include "session/session_environment.h"
+
 namespace hostdos::frontend {
 
 namespace {
@@ -11,6 +14,12 @@ std::string Trim(const std::string& text) {
   if (begin == std::string::npos) return std::string();
   size_t end = text.find_last_not_of(" \t\r");
   return text.substr(begin, end - begin + 1);
+}
+
+std::string Upper(std::string text) {
+  for (char& c : text)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return text;
 }
 
 std::string Lower(std::string text) {
@@ -67,6 +76,12 @@ bool ParseWholeNumber(const std::string& text, int low, int high, int& value) {
 
 bool ApplySetting(const std::string& section, const std::string& key, const std::string& value,
                   const std::filesystem::path& base, SessionConfig& config, std::string& why) {
+  if (section == "drives" && key == "cdrom") {
+    char letter = value.size() == 1 ? static_cast<char>(value[0] & ~0x20) : '\0';
+    if (letter < 'A' || letter > 'Y') return why = "cdrom names the CD-ROM drive, a letter from A to Y", false;
+    config.cdromDrive = letter;
+    return true;
+  }
   if (section == "drives") {
     if (key.size() != 1 || key[0] < 'a' || key[0] > 'y') return why = "a drive is a letter from A to Y", false;
     if (value.empty()) return why = "drive " + key + " needs a folder", false;
@@ -82,7 +97,15 @@ bool ApplySetting(const std::string& section, const std::string& key, const std:
     else if (key == "emulator") config.emulator = value;
     else if (key == "path") config.path = value;
     else if (key == "command") config.command = value;
+    else if (key == "emulator config" && !value.empty()) config.emulatorConfig = (base / value).lexically_normal().string();
     else return why = "unknown dos setting " + key, false;
+    return true;
+  }
+  if (section == "network") {
+    if (key != "ipxnet") return why = "unknown network setting " + key, false;
+    if (!dos::ValidIpxnet(value))
+      return why = "ipxnet is \"startserver [PORT]\" or \"connect HOST [PORT]\"", false;
+    config.ipxnet = value;
     return true;
   }
   return why = "setting outside a known section", false;
@@ -116,7 +139,10 @@ bool ReadSessionConfig(const std::string& file, SessionConfig& config, std::stri
     std::string value = Trim(text.substr(equals + 1));
     if (section == "dos" && key.rfind("set ", 0) == 0) {
       // The variable keeps the case it was written in.
-      config.environment.emplace_back(Trim(text.substr(4, equals - 4)), value);
+      std::string name = Trim(text.substr(4, equals - 4));
+      if (name.empty() || IsPlumbingVariable(Upper(name)))
+        return fail("set needs a variable name of DOS's own (HOSTDOS_ names belong to the session)");
+      config.environment.emplace_back(name, value);
       continue;
     }
     if (!ApplySetting(section, key, value, base, config, why)) return fail(why);

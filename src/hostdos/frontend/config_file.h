@@ -1,4 +1,4 @@
-// The session config file (hostdos.conf): sections [drives], [machine], [display] and [dos], one
+// The session config file (hostdos.conf): sections [drives], [machine], [display], [dos] and [network], one
 // "key = value" a line, "#" or ";" starting a comment. Options on the command line override it; both
 // go through ApplySetting, so a value means the same, and is refused the same, in either place.
 #pragma once
@@ -12,6 +12,7 @@ namespace hostdos::frontend {
 
 struct SessionConfig {
   std::map<char, std::string> drives;      // 'C' -> host folder
+  char cdromDrive = 0;                     // [drives] cdrom = E: the CD-ROM drive, 0 for none
   std::string currentDirectory;            // "C:\ZANTOLIX"
   bool cdrom = true, ipx = true, ansi = true, mouse = true;
   bool headless = false;
@@ -19,6 +20,9 @@ struct SessionConfig {
   bool aspect = false;
   int idleLimitSeconds = 60;               // headless: session time allowed once the script is used up
   std::string emulator = "dosbox";
+  std::string emulatorConfig;              // [dos] emulator config = FILE: the user's own DOSBox settings
+  std::string ipxnet;                      // [network] ipxnet: DOSBox's IPX tunnel, "connect HOST [PORT]"
+                                           // or "startserver [PORT]"
   std::string path;                        // added to PATH after Z:\ ("C:\UTIL;D:\BIN")
   std::vector<std::pair<std::string, std::string>> environment;
   std::string command;                     // the DOS command line to run when none is given

@@ -64,6 +64,14 @@ bool SetUpDrives(SessionState& session, const SessionConfig& config, const std::
   }
   std::strcpy(z.hostRoot, zDrive.c_str());
   z.mounted = 1;
+  if (config.cdromDrive) {
+    Drive& cdrom = session.drives[config.cdromDrive - 'A'];
+    if (!cdrom.mounted) {
+      error = std::string("the CD-ROM drive ") + config.cdromDrive + ": is not mounted";
+      return false;
+    }
+    cdrom.cdrom = 1;
+  }
   session.currentDrive = session.drives['C' - 'A'].mounted ? 'C' - 'A' : 'Z' - 'A';
   for (int i = 0; i < kDriveCount && !session.drives['C' - 'A'].mounted; ++i)
     if (session.drives[i].mounted) {
@@ -91,6 +99,8 @@ bool SetUpDrives(SessionState& session, const SessionConfig& config, const std::
 // stay beneath the plumbing, for the host tools.
 void EnterSessionEnvironment(const SessionConfig& config) {
   setenv("HOSTDOS_EMULATOR", config.emulator.c_str(), 1);
+  if (!config.emulatorConfig.empty()) setenv("HOSTDOS_EMULATOR_CONFIG", config.emulatorConfig.c_str(), 1);
+  if (!config.ipxnet.empty()) setenv("HOSTDOS_IPXNET", config.ipxnet.c_str(), 1);
   std::vector<std::pair<std::string, std::string>> dos = {{"COMSPEC", "Z:\\COMMAND.COM"}};
   dos.emplace_back("PATH", config.path.empty() ? std::string("Z:\\") : "Z:\\;" + config.path);
   for (const auto& entry : config.environment) dos.push_back(entry);

@@ -9,6 +9,7 @@
 #include "console/console.h"
 #include "dos/dos_exec.h"
 #include "dos/dos_files.h"
+#include "dos/dos_search.h"
 #include "input/keyboard.h"
 #include "input/mouse_driver.h"
 #include "session/session.h"
@@ -20,12 +21,6 @@ namespace {
 
 std::string programName;
 std::vector<std::string> parameters;
-
-// Searches in progress, referred to from SearchRecord::reserved.
-constexpr uint32_t kSearchMagic = 0x46494e44;  // "FIND"
-constexpr int kSearchSlots = 8;
-hostdos::dos::FindState searches[kSearchSlots];
-int nextSearchSlot = 0;
 
 void FillRecord(const hostdos::dos::FindResult& found, SearchRecord& record) {
   record.attributes = found.attributes;
@@ -113,22 +108,16 @@ uint16_t RenameFile(const char* from, const char* to) { return hostdos::dos::Ren
 uint16_t ReplaceFile(const char* from, const char* to) { return hostdos::dos::ReplaceFile(from, to); }
 
 uint16_t FindFirst(const char* pattern, uint8_t mask, SearchRecord& record) {
-  int slot = nextSearchSlot;
-  nextSearchSlot = (nextSearchSlot + 1) % kSearchSlots;
+  static_assert(sizeof record.reserved >= hostdos::dos::kSearchStateSize);
   hostdos::dos::FindResult found;
-  uint16_t error = hostdos::dos::FindFirst(pattern, mask, searches[slot], found);
-  std::memcpy(record.reserved, &kSearchMagic, sizeof kSearchMagic);
-  record.reserved[4] = static_cast<uint8_t>(slot);
+  uint16_t error = hostdos::dos::SearchFirst(pattern, mask, record.reserved, found);
   if (!error) FillRecord(found, record);
   return error;
 }
 
 uint16_t FindNext(SearchRecord& record) {
-  uint32_t magic = 0;
-  std::memcpy(&magic, record.reserved, sizeof magic);
-  if (magic != kSearchMagic || record.reserved[4] >= kSearchSlots) return hostdos::dos::kNoMoreFiles;
   hostdos::dos::FindResult found;
-  uint16_t error = hostdos::dos::FindNext(searches[record.reserved[4]], found);
+  uint16_t error = hostdos::dos::SearchNext(record.reserved, found);
   if (!error) FillRecord(found, record);
   return error;
 }
@@ -194,10 +183,14 @@ void MouseInterrupt(Registers& registers) {
 void MultiplexInterrupt(Registers& registers) {
   const hostdos::MachineFlags& flags = hostdos::Session().flags;
   switch (registers.ax) {
-    case 0x1500:  // CD-ROM extensions: number of drives in BX, first drive letter in CX
+    case 0x1500: {  // CD-ROM extensions: number of drives in BX, first drive letter in CX (D: unless named)
+      uint16_t drive = 'D' - 'A';
+      for (int letter = 0; letter < hostdos::kDriveCount; ++letter)
+        if (hostdos::Session().drives[letter].cdrom) drive = static_cast<uint16_t>(letter);
       registers.bx = flags.cdrom ? 1 : 0;
-      registers.cx = flags.cdrom ? 'D' - 'A' : 0;
+      registers.cx = flags.cdrom ? drive : 0;
       break;
+    }
     case 0x7A00:  // IPX
       registers.ax = flags.ipx ? 0x7AFF : 0x7A00;
       break;
