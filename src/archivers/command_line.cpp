@@ -14,7 +14,7 @@ int LevelFor(char letter) {
   switch (std::tolower(static_cast<unsigned char>(letter))) {
     case 'x': return 9;
     case 'n': return 6;
-    case 'f': return 3;
+    case 'f': return 2;
     case 's': return 1;
     case '0': return 0;
     default: return -1;
@@ -47,9 +47,20 @@ std::string ParseZipCommand(const std::vector<std::string>& words, ZipCommand& c
     }
     for (size_t i = 1; i < word.size(); ++i) {
       char letter = static_cast<char>(std::tolower(static_cast<unsigned char>(word[i])));
-      if (letter == 'a') continue;
       if (letter == 'm') {
         command.move = true;
+        continue;
+      }
+      if (letter == 'r' || letter == 'p') {
+        (letter == 'r' ? command.recurse : command.paths) = true;
+        continue;
+      }
+      if (letter == 'a' || letter == 'u' || letter == 'f' || letter == 'd' || letter == 'v') {
+        command.action = letter == 'a'   ? ZipAction::Add
+                         : letter == 'u' ? ZipAction::Update
+                         : letter == 'f' ? ZipAction::Freshen
+                         : letter == 'd' ? ZipAction::Delete
+                                         : ZipAction::View;
         continue;
       }
       if (letter == 'e' && i + 1 < word.size() && LevelFor(word[i + 1]) >= 0) {
@@ -60,7 +71,7 @@ std::string ParseZipCommand(const std::vector<std::string>& words, ZipCommand& c
     }
   }
   if (command.archive.empty()) return "No ZIP file given";
-  if (command.files.empty()) return "No files given";
+  if (command.files.empty() && command.action != ZipAction::View) return "No files given";
   return "";
 }
 
@@ -82,6 +93,14 @@ std::string ParseUnzipCommand(const std::vector<std::string>& words, UnzipComman
         command.overwrite = true;
       } else if (letter == 'd') {
         command.keepPaths = true;
+      } else if (letter == 'v') {
+        command.list = true;
+      } else if (letter == 't') {
+        command.test = true;
+      } else if (letter == 'n') {
+        command.newer = true;
+      } else if (letter == 'f') {
+        command.freshen = true;
       } else if (letter == 'x') {
         // The pattern is the rest of the word ("-x*.txt"), or the next word when nothing follows.
         std::string pattern = word.substr(i + 1);

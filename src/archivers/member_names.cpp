@@ -25,6 +25,13 @@ std::optional<std::vector<std::string>> MemberComponents(std::string_view stored
   return components;
 }
 
+std::string LeafOf(std::string_view stored) {
+  size_t slash = stored.find_last_of("/\\:");
+  std::string_view leaf = slash == std::string_view::npos ? stored : stored.substr(slash + 1);
+  if (leaf == "." || leaf == "..") return "";
+  return std::string(leaf);
+}
+
 std::string ShortNameFor(std::string_view component) {
   if (hostdos::dos::IsShortName(component)) return std::string(component);
   static constexpr std::string_view kForbidden = " \"*+,/:;<=>?[\\]|";

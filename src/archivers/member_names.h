@@ -14,6 +14,11 @@ namespace archivers {
 // it is extracted into: an absolute path, a drive letter or any ':' , or a ".." component.
 std::optional<std::vector<std::string>> MemberComponents(std::string_view stored);
 
+// The last component of a stored name, after any "/", "\" or ":" ("../../UP.TXT" -> "UP.TXT"), the
+// name alone under which a member lands when its stored path is dropped. "" when that is no file name
+// ("..", "." or nothing).
+std::string LeafOf(std::string_view stored);
+
 // The DOS name a stored component is written under: the component itself when it is a valid 8.3
 // name (its case kept), else a name made from it as DOS truncates one (8 characters of the name,
 // 3 of the last extension, characters DOS forbids as '_'). "" when no name can be made.

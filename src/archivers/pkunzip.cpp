@@ -1,6 +1,8 @@
 #include "pkunzip.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 
@@ -11,6 +13,7 @@
 #include "dos_support.h"
 #include "exit_codes.h"
 #include "file_install.h"
+#include "member_listing.h"
 #include "member_names.h"
 #include "zip_reader.h"
 
@@ -54,6 +57,8 @@ class Extraction {
   // Makes the stored directories below the target (-d); false when one cannot be made.
   bool MemberDirectory(const std::vector<std::string>& components, const std::string& shown,
                        dos::Location& directory);
+  // -t: every selected member decompressed and its CRC checked, nothing written.
+  int Test(const ZipReader& reader, const std::string& archiveDos);
   // Returns false when extraction must stop (disk full, archive cut short); fatal_ says which.
   bool ExtractMember(const ZipReader& reader, const Member& member);
 
@@ -96,8 +101,14 @@ bool Extraction::ExtractMember(const ZipReader& reader, const Member& member) {
   std::string shown = Printable(member.name);
   std::optional<std::vector<std::string>> components = MemberComponents(member.name);
   if (!components) {
-    Warn("Skipped " + shown + ": its path leads outside the target directory");
-    return true;
+    // A stored path that climbs or names a drive: with its paths dropped the member lands in the
+    // target under its name alone; recreating its path (-d) would leave the target, so it is refused.
+    std::string leaf = LeafOf(member.name);
+    if (command_.keepPaths || leaf.empty()) {
+      Warn("Skipped " + shown + ": its path leads outside the target directory");
+      return true;
+    }
+    components = std::vector<std::string>{leaf};
   }
   bool isDirectory = components->back().empty();
   if (isDirectory && !command_.keepPaths) return true;
@@ -125,12 +136,21 @@ bool Extraction::ExtractMember(const ZipReader& reader, const Member& member) {
     Warn("Skipped " + dos::UpperName(name) + ": that is the name of a DOS device");
     return true;
   }
+  bool onlyNewer = command_.newer || command_.freshen;
+  if (!location.exists && command_.freshen) return true;  // -f renews only files that exist
   if (location.exists) {
     if (location.isDirectory) {
       Warn("Skipped " + dos::UpperName(name) + ": a directory of that name exists");
       return true;
     }
-    if (!command_.overwrite) {
+    if (onlyNewer) {
+      // DOS keeps times to two seconds: a member is newer only beyond that.
+      struct stat info;
+      dos::Fd entry;
+      if (dos::OpenLocation(location, O_PATH, entry) == 0 && ::fstat(entry.Get(), &info) == 0 &&
+          member.mtime <= info.st_mtime + 1)
+        return true;
+    } else if (!command_.overwrite) {
       Warn("Skipped " + dos::UpperName(name) + ": the file exists (-o overwrites it)");
       return true;
     }
@@ -170,6 +190,35 @@ bool Extraction::ExtractMember(const ZipReader& reader, const Member& member) {
   return true;
 }
 
+int Extraction::Test(const ZipReader& reader, const std::string& archiveDos) {
+  report_("Searching ZIP: " + archiveDos);
+  dos::Fd sink(::open("/dev/null", O_WRONLY | O_CLOEXEC));
+  for (const Member& member : reader.members()) {
+    std::string name = LeafOf(member.name);
+    if (name.empty() || !MemberSelected(member, command_.rest) ||
+        MatchesAny(excludes_, dos::UpperName(ShortNameFor(name))))
+      continue;
+    ++selected_;
+    ExtractStatus status = reader.ExtractTo(member, sink.Get());
+    std::string line = "Testing: " + Printable(member.name);
+    switch (status) {
+      case ExtractStatus::Ok: report_(line + "   OK"); break;
+      case ExtractStatus::CrcError: Warn(line.substr(9) + " fails CRC check"); break;
+      case ExtractStatus::Unsupported: Warn(line.substr(9) + " uses an unsupported method or encryption"); break;
+      case ExtractStatus::Truncated:
+        report_("PKUNZIP: Unexpected end of ZIP file in " + Printable(member.name));
+        return kUnzipUnexpectedEnd;
+      default: Warn(line.substr(9) + " is damaged"); break;
+    }
+  }
+  if (selected_ == 0) {
+    report_("PKUNZIP: No file(s) found");
+    return kUnzipNoFiles;
+  }
+  if (!warned_) report_("No errors detected in compressed data of " + archiveDos + ".");
+  return warned_ ? kUnzipWarning : kUnzipOk;
+}
+
 int Extraction::Run() {
   dos::Location archive;
   dos::Fd archiveFile;
@@ -206,6 +255,12 @@ int Extraction::Run() {
       return kUnzipZipError;
   }
 
+  if (command_.list) {
+    report_("Searching ZIP: " + archive.DosPath());
+    return ListMembers(reader->members(), command_.rest, report_) == 0 ? kUnzipNoFiles : kUnzipOk;
+  }
+  if (command_.test) return Test(*reader, archive.DosPath());
+
   dos::Location target;
   if (ResolveOrCreateDirectory(targetWord, target) != dos::kOk) {
     report_("PKUNZIP: Can't create the directory " + dos::UpperName(targetWord));
@@ -223,14 +278,26 @@ int Extraction::Run() {
   return warned_ ? kUnzipWarning : kUnzipOk;
 }
 
+void UnzipUsage(const Report& report) {
+  report("Usage: PKUNZIP [options] zipfile [d:\\outpath\\] [file...]");
+  report("  -v  view (list) the members            -t  test the members");
+  report("  -o  overwrite existing files           -d  restore the stored directories");
+  report("  -n  extract only newer files           -f  freshen: newer files that exist only");
+  report("  -x<file>  exclude the matching files   (file names may hold * and ?)");
+}
+
 }  // namespace
 
 int RunPkunzip(const std::vector<std::string>& words, const Report& report) {
+  if (words.empty()) {  // the usage screen, with the exit code of a bad command line
+    UnzipUsage(report);
+    return kUnzipBadParameters;
+  }
   UnzipCommand command;
   std::string fault = ParseUnzipCommand(words, command);
   if (!fault.empty()) {
     report("PKUNZIP: " + fault);
-    report("Usage: PKUNZIP [-o] [-d] [-x<files>] zipfile [target\\] [files...]");
+    UnzipUsage(report);
     return kUnzipBadParameters;
   }
   return Extraction(command, report).Run();

@@ -11,6 +11,8 @@
 #include "dos/dos_names.h"
 #include "dos_support.h"
 #include "exit_codes.h"
+#include "member_listing.h"
+#include "zip_reader.h"
 #include "zip_writer.h"
 
 namespace archivers {
@@ -89,57 +91,128 @@ int CheckArchive(const std::string& given, dos::Location& archive, std::string& 
 }
 
 // The files the patterns match (ordinary and read-only ones, as DOS finds them with mask 0), each
-// once, the ZIP file itself left out. `code` becomes kZipCannotOpenFile when one cannot be read.
-std::vector<Source> GatherSources(const std::vector<std::string>& patterns, const dos::Location& archive,
-                                  const struct stat& archiveStat, const Report& report, int& code) {
-  std::vector<Source> sources;
-  std::set<std::string> names;
-  for (const std::string& pattern : patterns) {
-    std::vector<dos::FindResult> found;
-    dos::Location where;
-    uint16_t error = dos::Resolve(pattern, where);
-    if (error == dos::kOk) error = dos::FindAll(pattern, 0, found);
-    if (error == dos::kPathNotFound || error == dos::kInvalidDrive) {
-      report("PKZIP: Path not found: " + dos::UpperName(pattern));
-      continue;
+// stored name once, the ZIP file itself left out; with -r in every directory below the pattern's
+// too, and with -p each stored under its path below the pattern's directory ("SAVE/SAVE.000").
+// `code` becomes kZipCannotOpenFile when one cannot be read.
+class SourceGatherer {
+ public:
+  SourceGatherer(const ZipCommand& command, const dos::Location& archive, const struct stat& archiveStat,
+                 const Report& report, int& code)
+      : command_(command), archive_(archive), archiveStat_(archiveStat), report_(report), code_(code) {}
+
+  std::vector<Source> Gather() {
+    for (const std::string& pattern : command_.files) {
+      dos::Location where;
+      std::vector<dos::FindResult> probe;
+      uint16_t error = dos::Resolve(pattern, where);
+      if (error == dos::kOk) error = dos::FindAll(JoinDos(DosDirectory(where), "*.*"), dos::kDirectory, probe);
+      if (error == dos::kPathNotFound || error == dos::kInvalidDrive) {
+        report_("PKZIP: Path not found: " + dos::UpperName(pattern));
+        continue;
+      }
+      Directory(DosDirectory(where), where.name.empty() ? std::string("*.*") : where.name, "");
     }
-    for (const dos::FindResult& file : found) {
-      struct stat info;
-      if (!StatOf(file, info)) continue;
-      if (archive.exists && info.st_dev == archiveStat.st_dev && info.st_ino == archiveStat.st_ino) continue;
-      std::string name = dos::UpperName(file.name);
-      if (!names.insert(name).second) {
-        report("PKZIP: Warning! " + name + " matched twice; added once");
-        continue;
-      }
-      std::string dosPath = JoinDos(DosDirectory(where), name);
-      if (int probe = -1; dos::OpenFile(dosPath, dos::Access::Read, probe) != dos::kOk) {
-        report("PKZIP: Warning! Can't open " + name + "; not added");
-        code = kZipCannotOpenFile;
-        continue;
-      } else {
-        dos::CloseFile(probe);
-      }
-      Source source;
-      source.dosPath = dosPath;
-      source.member.dosPath = dosPath;
-      source.member.name = name;
-      source.member.mtime = info.st_mtime;
-      source.member.dosAttributes = static_cast<uint8_t>(file.attributes & (dos::kReadOnly | dos::kArchive));
-      sources.push_back(std::move(source));
+    return std::move(sources_);
+  }
+
+ private:
+  void Directory(const std::string& dirDos, const std::string& namePattern, const std::string& prefix) {
+    std::vector<dos::FindResult> found;
+    dos::FindAll(JoinDos(dirDos, namePattern), 0, found);
+    for (const dos::FindResult& file : found) Add(dirDos, file, prefix);
+    if (!command_.recurse) return;
+    std::vector<dos::FindResult> entries;
+    dos::FindAll(JoinDos(dirDos, "*.*"), dos::kDirectory, entries);
+    for (const dos::FindResult& entry : entries) {
+      if ((entry.attributes & dos::kDirectory) == 0) continue;
+      std::string name = dos::UpperName(entry.name);
+      Directory(JoinDos(dirDos, name), namePattern, prefix + name + "/");
     }
   }
-  return sources;
+
+  void Add(const std::string& dirDos, const dos::FindResult& file, const std::string& prefix) {
+    struct stat info;
+    if (!StatOf(file, info)) return;
+    if (archive_.exists && info.st_dev == archiveStat_.st_dev && info.st_ino == archiveStat_.st_ino) return;
+    std::string name = dos::UpperName(file.name);
+    std::string stored = command_.paths ? prefix + name : name;
+    if (!names_.insert(stored).second) {
+      report_("PKZIP: Warning! " + stored + " matched twice; added once");
+      return;
+    }
+    std::string dosPath = JoinDos(dirDos, name);
+    if (int probe = -1; dos::OpenFile(dosPath, dos::Access::Read, probe) != dos::kOk) {
+      report_("PKZIP: Warning! Can't open " + stored + "; not added");
+      code_ = kZipCannotOpenFile;
+      return;
+    } else {
+      dos::CloseFile(probe);
+    }
+    Source source;
+    source.dosPath = dosPath;
+    source.member.dosPath = dosPath;
+    source.member.name = stored;
+    source.member.mtime = info.st_mtime;
+    source.member.dosAttributes = static_cast<uint8_t>(file.attributes & (dos::kReadOnly | dos::kArchive));
+    sources_.push_back(std::move(source));
+  }
+
+  const ZipCommand& command_;
+  const dos::Location& archive_;
+  const struct stat& archiveStat_;
+  const Report& report_;
+  int& code_;
+  std::vector<Source> sources_;
+  std::set<std::string> names_;
+};
+
+// The members of the existing ZIP file; false (with the message reported) when it cannot be read.
+bool ReadMembers(const dos::Location& archive, const std::string& archiveDos, std::vector<Member>& members,
+                 const Report& report, int& code) {
+  dos::Fd file;
+  std::unique_ptr<ZipReader> reader;
+  if (dos::OpenLocation(archive, O_RDONLY | O_NOCTTY, file) != 0 ||
+      ZipReader::Open(file.Get(), reader) != OpenStatus::Ok) {
+    report("PKZIP: " + archiveDos + " is not a ZIP file or is damaged");
+    code = kZipError;
+    return false;
+  }
+  members = reader->members();
+  return true;
+}
+
+// -u and -f: the sources newer than their members (DOS keeps times to two seconds), and with -u
+// those that have no member yet.
+void KeepNewer(std::vector<Source>& sources, const std::vector<Member>& members, bool addNew) {
+  std::erase_if(sources, [&](const Source& source) {
+    for (const Member& member : members) {
+      if (dos::UpperName(member.name) == source.member.name) return source.member.mtime <= member.mtime + 1;
+    }
+    return !addNew;
+  });
+}
+
+void ZipUsage(const Report& report) {
+  report("Usage: PKZIP [options] zipfile [files...]");
+  report("  -a  add files (the default)            -m  move files (delete them once stored)");
+  report("  -u  update: add new and newer files    -f  freshen: replace members with newer files");
+  report("  -d  delete members                     -v  view (list) the members");
+  report("  -r  recurse into subdirectories        -p  store the paths below the pattern's directory");
+  report("  -ex maximal, -en normal, -ef fast, -es super fast compression, -e0 no compression");
 }
 
 }  // namespace
 
 int RunPkzip(const std::vector<std::string>& words, const Report& report) {
+  if (words.empty()) {  // the usage screen, with the exit code of a bad command line
+    ZipUsage(report);
+    return kZipBadParameters;
+  }
   ZipCommand command;
   std::string fault = ParseZipCommand(words, command);
   if (!fault.empty()) {
     report("PKZIP: " + fault);
-    report("Usage: PKZIP [-a] [-m] [-ex|-en|-ef|-es|-e0] zipfile files...");
+    ZipUsage(report);
     return kZipBadParameters;
   }
   dos::Location archive;
@@ -149,7 +222,38 @@ int RunPkzip(const std::vector<std::string>& words, const Report& report) {
     return code;
   }
   int code = kZipOk;
-  std::vector<Source> sources = GatherSources(command.files, archive, archiveStat, report, code);
+  std::vector<Member> existing;
+  if (!archive.exists && command.action != ZipAction::Add && command.action != ZipAction::Update) {
+    report("PKZIP: ZIP file not found: " + archiveDos);
+    return kZipNotFound;
+  }
+  if (archive.exists && !ReadMembers(archive, archiveDos, existing, report, code)) return code;
+  if (command.action == ZipAction::View) {
+    report("Searching ZIP: " + archiveDos);
+    ListMembers(existing, command.files, report);
+    return kZipOk;
+  }
+  if (command.action == ZipAction::Delete) {
+    std::vector<uint64_t> indices;
+    for (const Member& member : existing)
+      if (MemberSelected(member, command.files)) indices.push_back(member.index);
+    if (indices.empty()) {
+      report("PKZIP: Nothing to do!");
+      return kZipNothingToDo;
+    }
+    report("Updating ZIP: " + archiveDos);
+    WriteResult written = DeleteMembers(archive, indices);
+    if (written.status != WriteStatus::Ok) {
+      report("PKZIP: " + archiveDos + " not written: " + written.detail);
+      return ExitFor(written.status);
+    }
+    for (uint64_t index : indices) report("  Deleting: " + Printable(existing[index].name));
+    return kZipOk;
+  }
+
+  std::vector<Source> sources = SourceGatherer(command, archive, archiveStat, report, code).Gather();
+  if (command.action == ZipAction::Update || command.action == ZipAction::Freshen)
+    KeepNewer(sources, existing, command.action == ZipAction::Update);
   if (sources.empty()) {
     report("PKZIP: Nothing to do!");
     return code == kZipOk ? kZipNothingToDo : code;

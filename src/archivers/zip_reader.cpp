@@ -2,6 +2,7 @@
 
 #include <zip.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -38,6 +39,39 @@ uint8_t AttributesOf(zip* archive, uint64_t index) {
   return 0;
 }
 
+uint32_t Le(const unsigned char* p, int bytes) {
+  uint32_t value = 0;
+  for (int i = bytes - 1; i >= 0; --i) value = (value << 8) | p[i];
+  return value;
+}
+
+// The general-purpose flags of the central directory's entries, in their order (libzip's indices),
+// which libzip does not give. Empty when the directory cannot be read this simple way (ZIP64).
+std::vector<uint16_t> CentralFlags(int fd) {
+  struct stat info;
+  if (::fstat(fd, &info) != 0 || info.st_size < 22) return {};
+  off_t tailSize = std::min<off_t>(info.st_size, 22 + 65535);
+  std::vector<unsigned char> tail(static_cast<size_t>(tailSize));
+  if (::pread(fd, tail.data(), tail.size(), info.st_size - tailSize) != tailSize) return {};
+  for (size_t at = tail.size() - 22 + 1; at-- > 0;) {
+    const unsigned char* end = tail.data() + at;
+    if (Le(end, 4) != 0x06054b50) continue;
+    uint32_t count = Le(end + 10, 2), size = Le(end + 12, 4), offset = Le(end + 16, 4);
+    if (count == 0xFFFF || offset == 0xFFFFFFFF || static_cast<off_t>(offset) + size > info.st_size) return {};
+    std::vector<unsigned char> directory(size);
+    if (::pread(fd, directory.data(), size, offset) != static_cast<ssize_t>(size)) return {};
+    std::vector<uint16_t> flags;
+    for (size_t pos = 0; flags.size() < count && pos + 46 <= directory.size();) {
+      const unsigned char* entry = directory.data() + pos;
+      if (Le(entry, 4) != 0x02014b50) return {};
+      flags.push_back(static_cast<uint16_t>(Le(entry + 8, 2)));
+      pos += 46 + Le(entry + 28, 2) + Le(entry + 30, 2) + Le(entry + 32, 2);
+    }
+    return flags;
+  }
+  return {};
+}
+
 }  // namespace
 
 ZipReader::ZipReader(zip* archive) : archive_(archive) {}
@@ -65,6 +99,7 @@ OpenStatus ZipReader::Open(int fd, std::unique_ptr<ZipReader>& reader) {
     }
   }
   reader.reset(new ZipReader(archive));
+  std::vector<uint16_t> flags = CentralFlags(fd);
   zip_int64_t count = zip_get_num_entries(archive, 0);
   for (zip_int64_t i = 0; i < count; ++i) {
     zip_stat_t stat;
@@ -77,6 +112,9 @@ OpenStatus ZipReader::Open(int fd, std::unique_ptr<ZipReader>& reader) {
     member.name = stat.name != nullptr ? stat.name : "";
     member.size = stat.size;
     member.method = stat.comp_method;
+    member.compressedSize = (stat.valid & ZIP_STAT_COMP_SIZE) != 0 ? stat.comp_size : 0;
+    member.crc = (stat.valid & ZIP_STAT_CRC) != 0 ? stat.crc : 0;
+    if (static_cast<size_t>(i) < flags.size()) member.flags = flags[static_cast<size_t>(i)];
     member.supported = stat.encryption_method == ZIP_EM_NONE &&
                        zip_compression_method_supported(stat.comp_method, 0) != 0;
     member.mtime = (stat.valid & ZIP_STAT_MTIME) != 0 ? stat.mtime : 0;

@@ -15,7 +15,10 @@ struct Member {
   uint64_t index = 0;
   std::string name;           // as stored (raw bytes)
   uint64_t size = 0;
+  uint64_t compressedSize = 0;
+  uint32_t crc = 0;
   uint16_t method = 0;        // 0 stored, 8 deflated, ...
+  uint16_t flags = 0;         // general-purpose bits: for deflate, bits 1-2 tell the level used
   bool supported = true;      // the method can be decompressed and the member is not encrypted
   time_t mtime = 0;
   uint8_t dosAttributes = 0;  // read-only, hidden, system (from DOS attributes or Unix mode)

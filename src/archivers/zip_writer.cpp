@@ -44,20 +44,47 @@ WriteResult Failed(zip_error_t* error) {
 
 }  // namespace
 
-WriteResult WriteArchive(const hostdos::dos::Location& location, bool exists, const std::vector<NewMember>& members,
-                         int level) {
+namespace {
+
+// The archive at `location` opened for changes, or nullptr with `result` saying why.
+zip* OpenForChange(const hostdos::dos::Location& location, bool exists, WriteResult& result) {
   zip_error_t error;
   zip_error_init(&error);
   zip_source_t* file = ArchiveSource(location, &error);
   zip* archive = file ? zip_open_from_source(file, exists ? 0 : (ZIP_CREATE | ZIP_TRUNCATE), &error) : nullptr;
   if (archive == nullptr) {
     if (file) zip_source_free(file);
-    WriteResult result = Failed(&error);
-    zip_error_fini(&error);
-    return result;
+    result = Failed(&error);
   }
   zip_error_fini(&error);
+  return archive;
+}
+
+}  // namespace
+
+WriteResult DeleteMembers(const hostdos::dos::Location& location, const std::vector<uint64_t>& indices) {
   WriteResult result;
+  zip* archive = OpenForChange(location, true, result);
+  if (archive == nullptr) return result;
+  for (uint64_t index : indices) {
+    if (zip_delete(archive, index) != 0) {
+      result = Failed(zip_get_error(archive));
+      zip_discard(archive);
+      return result;
+    }
+  }
+  if (zip_close(archive) != 0) {
+    result = Failed(zip_get_error(archive));
+    zip_discard(archive);
+  }
+  return result;
+}
+
+WriteResult WriteArchive(const hostdos::dos::Location& location, bool exists, const std::vector<NewMember>& members,
+                         int level) {
+  WriteResult result;
+  zip* archive = OpenForChange(location, exists, result);
+  if (archive == nullptr) return result;
   for (const NewMember& member : members) {
     zip_source_t* source = MemberSource(member.dosPath, zip_get_error(archive));
     zip_int64_t index = -1;

@@ -31,4 +31,8 @@ struct WriteResult {
 WriteResult WriteArchive(const hostdos::dos::Location& location, bool exists, const std::vector<NewMember>& members,
                          int level);
 
+// Deletes the members of the given indices (as ZipReader numbers them) from the archive at
+// `location`, written the same way: a new file that takes the old one's place.
+WriteResult DeleteMembers(const hostdos::dos::Location& location, const std::vector<uint64_t>& indices);
+
 }  // namespace archivers

@@ -19,7 +19,7 @@ class MemberSafetyTest : public ArchiverTest {
   }
 };
 
-TEST_F(MemberSafetyTest, MembersWhoseNamesLeaveTheTargetAreNeverWritten) {
+TEST_F(MemberSafetyTest, MembersWhosePathsLeaveTheTargetLandUnderTheirNameOrAreRefused) {
   const std::string absolute = (outside() / "ABS.TXT").string();
   Members members = {
       {"../UP.TXT", "x"},          {"..\\BACK.TXT", "x"},        {"SUB/../../SUBUP.TXT", "x"},
@@ -30,13 +30,22 @@ TEST_F(MemberSafetyTest, MembersWhoseNamesLeaveTheTargetAreNeverWritten) {
   };
   Mount('C', outside() / "c");  // so that a drive letter in a name would have somewhere to go
   MakeZip(D("in/evil.zip"), members);
-  for (const char* tail : {"d:\\in\\evil d:\\out\\", "-o d:\\in\\evil d:\\out\\", "-d -o d:\\in\\evil d:\\out\\"}) {
+  // Without -d the paths are dropped: every member lands in the target under its name alone.
+  for (const char* tail : {"d:\\in\\evil d:\\out\\", "-o d:\\in\\evil d:\\out\\"}) {
     SCOPED_TRACE(tail);
     fs::remove_all(D("out"));
-    EXPECT_EQ(Pkunzip(tail), 1) << output();
-    EXPECT_EQ(FilesBelow(D("out")), (std::vector<std::string>{"DOT.TXT", "GOOD.TXT"}));
+    EXPECT_EQ(Pkunzip(tail), 0) << output();
+    EXPECT_EQ(FilesBelow(D("out")),
+              (std::vector<std::string>{"ABS.TXT", "BACK.TXT", "BSUP.TXT", "DOSROOT.TXT", "DOT.TXT", "DRIVE.TXT",
+                                        "DRIVEREL.TXT", "GOOD.TXT", "OTHER.TXT", "ROOT.TXT", "ROOTUP.TXT",
+                                        "SUBUP.TXT", "UP.TXT"}));
     EXPECT_EQ(FilesOutsideTarget(), std::vector<std::string>{}) << output();
   }
+  // With -d the stored paths count, and those leading out are refused.
+  fs::remove_all(D("out"));
+  EXPECT_EQ(Pkunzip("-d -o d:\\in\\evil d:\\out\\"), 1) << output();
+  EXPECT_EQ(FilesBelow(D("out")), (std::vector<std::string>{"DOT.TXT", "GOOD.TXT"}));
+  EXPECT_EQ(FilesOutsideTarget(), std::vector<std::string>{}) << output();
 }
 
 TEST_F(MemberSafetyTest, ALinkInTheTargetIsReplacedNeverWrittenThrough) {

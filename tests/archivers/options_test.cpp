@@ -1,0 +1,189 @@
+// PKZIP's and PKUNZIP's options beyond the launcher's own command lines, each checked against
+// Info-ZIP's view of the same archive (unzip -v, -t, -Z).
+#include <sstream>
+
+#include "archiver_fixture.h"
+
+namespace archiver_tests {
+namespace {
+
+using test_support::ReadFile;
+using test_support::WriteFile;
+
+class OptionsTest : public ArchiverTest {
+ protected:
+  void SetUp() override {
+    if (Shell("zip -v >/dev/null && unzip -v >/dev/null") != 0) GTEST_SKIP() << "Info-ZIP zip/unzip not installed";
+  }
+  std::string InfoZip(const std::string& options, const std::string& zip) {
+    std::string out;
+    Shell("unzip " + options + " " + Quote(D(zip)) + " 2>&1", &out);
+    return out;
+  }
+  // The stored names, as Info-ZIP lists them.
+  std::string Names(const std::string& zip) { return InfoZip("-Z1", zip); }
+  void SetTime(const std::string& relative, const char* when) {
+    ASSERT_EQ(Shell("touch -d '" + std::string(when) + "' " + Quote(D(relative))), 0);
+  }
+};
+
+// One member line of a listing split into its blank-separated fields.
+std::vector<std::string> Fields(const std::string& line) {
+  std::istringstream in(line);
+  std::vector<std::string> fields;
+  for (std::string field; in >> field;) fields.push_back(field);
+  return fields;
+}
+
+// The line of a listing whose last field is `name`.
+std::vector<std::string> LineFor(const std::string& listing, const std::string& name) {
+  std::istringstream in(listing);
+  for (std::string line; std::getline(in, line);) {
+    std::vector<std::string> fields = Fields(line);
+    if (!fields.empty() && fields.back() == name) return fields;
+  }
+  return {};
+}
+
+TEST_F(OptionsTest, ListingAgreesWithInfoZip) {
+  WriteFile(D("src/TEXT.TXT"), std::string(5000, 'a') + SomeBytes(3000, 3));
+  WriteFile(D("src/STORED.BIN"), "12345");
+  Cd("D:\\SRC");
+  ASSERT_EQ(Pkzip("-ex d:\\a.zip text.txt"), 0) << output();
+  ASSERT_EQ(Pkzip("-e0 d:\\a.zip stored.bin"), 0) << output();
+  std::string infoZip = InfoZip("-v", "a.zip");
+  for (const char* tool : {"unzip", "zip"}) {
+    SCOPED_TRACE(tool);
+    ASSERT_EQ(std::string(tool) == "unzip" ? Pkunzip("-v d:\\a") : Pkzip("-v d:\\a"), 0) << output();
+    for (const char* name : {"TEXT.TXT", "STORED.BIN"}) {
+      // Ours: Length Method Size Ratio Date Time CRC-32 Attr Name; Info-ZIP: Length Method Size Cmpr
+      // Date Time CRC-32 Name.
+      std::vector<std::string> ours = LineFor(output(), name), theirs = LineFor(infoZip, name);
+      ASSERT_EQ(ours.size(), 9u) << output();
+      ASSERT_EQ(theirs.size(), 8u) << infoZip;
+      EXPECT_EQ(ours[0], theirs[0]);
+      EXPECT_EQ(ours[2], theirs[2]);
+      EXPECT_EQ(ours[3], theirs[3]);
+      EXPECT_EQ(ours[5], theirs[5]);
+      EXPECT_EQ(ours[6], theirs[6]);
+      EXPECT_EQ(ours[1], theirs[1] == "Defl:X" ? "DeflatX" : theirs[1] == "Stored" ? "Stored" : "?" + theirs[1]);
+    }
+  }
+  // Patterns pick members; none matching lists nothing and says so.
+  EXPECT_EQ(Pkunzip("-v d:\\a *.bin"), 0) << output();
+  EXPECT_TRUE(LineFor(output(), "TEXT.TXT").empty()) << output();
+  EXPECT_EQ(Pkunzip("-v d:\\a *.xyz"), 11) << output();
+}
+
+TEST_F(OptionsTest, TestFindsWhatInfoZipFinds) {
+  WriteFile(D("src/ONE.DAT"), SomeBytes(20000, 5));
+  WriteFile(D("src/TWO.DAT"), SomeBytes(20000, 6));
+  Cd("D:\\SRC");
+  ASSERT_EQ(Pkzip("-en d:\\good one.dat two.dat"), 0) << output();
+  EXPECT_EQ(Pkunzip("-t d:\\good"), 0) << output();
+  EXPECT_NE(output().find("Testing: ONE.DAT   OK"), std::string::npos) << output();
+  EXPECT_EQ(Shell("unzip -tq " + Quote(D("good.zip")) + " >/dev/null"), 0);
+  // A byte of ONE.DAT's data flipped in a copy: both testers find the fault; nothing is written.
+  std::string bytes = ReadFile(D("good.zip"));
+  bytes[100] = static_cast<char>(bytes[100] ^ 0x55);
+  WriteFile(D("bad.zip"), bytes);
+  EXPECT_EQ(Pkunzip("-t d:\\bad"), 1) << output();
+  EXPECT_NE(output().find("ONE.DAT"), std::string::npos) << output();
+  EXPECT_NE(output().find("Testing: TWO.DAT   OK"), std::string::npos) << output();
+  EXPECT_NE(Shell("unzip -tq " + Quote(D("bad.zip")) + " >/dev/null 2>&1"), 0);
+  EXPECT_EQ(Entries(D("src")), (std::vector<std::string>{"ONE.DAT", "TWO.DAT"}));
+}
+
+TEST_F(OptionsTest, NewerAndFreshenExtractOnlyNewerMembers) {
+  WriteFile(D("src/OLD.TXT"), "archived old");
+  WriteFile(D("src/NEW.TXT"), "archived new");
+  WriteFile(D("src/ONLY.TXT"), "only in the archive");
+  SetTime("src/OLD.TXT", "2001-01-01 10:00");
+  SetTime("src/NEW.TXT", "2020-01-01 10:00");
+  Cd("D:\\SRC");
+  ASSERT_EQ(Pkzip("d:\\set *.txt"), 0) << output();
+  auto prepare = [&] {
+    fs::remove_all(D("out"));
+    WriteFile(D("out/OLD.TXT"), "on disk, newer");
+    WriteFile(D("out/NEW.TXT"), "on disk, older");
+    SetTime("out/OLD.TXT", "2010-01-01 10:00");
+    SetTime("out/NEW.TXT", "2010-01-01 10:00");
+  };
+  prepare();
+  EXPECT_EQ(Pkunzip("-n d:\\set d:\\out\\"), 0) << output();
+  EXPECT_EQ(ReadFile(D("out/OLD.TXT")), "on disk, newer");
+  EXPECT_EQ(ReadFile(D("out/NEW.TXT")), "archived new");
+  EXPECT_EQ(ReadFile(D("out/ONLY.TXT")), "only in the archive");
+  prepare();
+  EXPECT_EQ(Pkunzip("-f d:\\set d:\\out\\"), 0) << output();
+  EXPECT_EQ(ReadFile(D("out/OLD.TXT")), "on disk, newer");
+  EXPECT_EQ(ReadFile(D("out/NEW.TXT")), "archived new");
+  EXPECT_FALSE(fs::exists(D("out/ONLY.TXT")));
+}
+
+TEST_F(OptionsTest, DeleteUpdateAndFreshenChangeTheMembers) {
+  WriteFile(D("src/A.TXT"), "a1");
+  WriteFile(D("src/B.DAT"), "b1");
+  WriteFile(D("src/C.DAT"), "c1");
+  for (const char* name : {"src/A.TXT", "src/B.DAT", "src/C.DAT"}) SetTime(name, "2001-01-01 10:00");
+  Cd("D:\\SRC");
+  ASSERT_EQ(Pkzip("d:\\set a.txt b.dat c.dat"), 0) << output();
+  EXPECT_EQ(Pkzip("-d d:\\set c.dat"), 0) << output();
+  EXPECT_EQ(Names("set.zip"), "A.TXT\nB.DAT\n");
+  EXPECT_EQ(Pkzip("-d d:\\set *.xyz"), 12) << output();
+
+  // A.TXT newer, B.DAT the same, NEW.TXT not in the archive.
+  WriteFile(D("src/A.TXT"), "a2");
+  WriteFile(D("src/NEW.TXT"), "new");
+  EXPECT_EQ(Pkzip("-f d:\\set *.*"), 0) << output();
+  EXPECT_EQ(Names("set.zip"), "A.TXT\nB.DAT\n");
+  std::string data;
+  EXPECT_EQ(Shell("unzip -p " + Quote(D("set.zip")) + " A.TXT", &data), 0);
+  EXPECT_EQ(data, "a2");
+  EXPECT_EQ(Pkzip("-f d:\\set *.*"), 12) << "nothing newer: " << output();
+  EXPECT_EQ(Pkzip("-u d:\\set *.*"), 0) << output();
+  EXPECT_EQ(Names("set.zip"), "A.TXT\nB.DAT\nC.DAT\nNEW.TXT\n");
+  EXPECT_EQ(Shell("unzip -tq " + Quote(D("set.zip")) + " >/dev/null"), 0);
+  EXPECT_EQ(Pkzip("-d d:\\none x"), 13) << output();
+}
+
+TEST_F(OptionsTest, RecurseWithAndWithoutPaths) {
+  WriteFile(D("game/PLAY.EXE"), "p");
+  WriteFile(D("game/SAVE/SAVE.000"), "s0");
+  WriteFile(D("game/SAVE/OLD/SAVE.001"), "s1");
+  EXPECT_EQ(Pkzip("-r -p d:\\tree d:\\game\\*.*"), 0) << output();
+  EXPECT_EQ(Names("tree.zip"), "PLAY.EXE\nSAVE/SAVE.000\nSAVE/OLD/SAVE.001\n");
+  EXPECT_EQ(Pkzip("-r d:\\flat d:\\game\\save.*"), 0) << output();
+  EXPECT_EQ(Names("flat.zip"), "SAVE.000\nSAVE.001\n");
+  // And back with PKUNZIP -d.
+  EXPECT_EQ(Pkunzip("-d d:\\tree d:\\back\\"), 0) << output();
+  EXPECT_EQ(FilesBelow(D("back")), (std::vector<std::string>{"PLAY.EXE", "SAVE/OLD/SAVE.001", "SAVE/SAVE.000"}));
+}
+
+TEST_F(OptionsTest, CompressionLevelsAsInfoZipNamesThem) {
+  WriteFile(D("src/T.TXT"), std::string(20000, 'x') + SomeBytes(20000, 9));
+  Cd("D:\\SRC");
+  struct Case {
+    const char* option;
+    const char* method;
+  };
+  for (const Case& c : {Case{"-ex", "defX"}, Case{"-en", "defN"}, Case{"-ef", "defF"}, Case{"-e0", "stor"}}) {
+    SCOPED_TRACE(c.option);
+    fs::remove(D("l.zip"));
+    ASSERT_EQ(Pkzip(std::string(c.option) + " d:\\l t.txt"), 0) << output();
+    std::string listing = InfoZip("-Z", "l.zip");
+    EXPECT_NE(listing.find(c.method), std::string::npos) << listing;
+  }
+}
+
+TEST_F(OptionsTest, UsageScreens) {
+  EXPECT_EQ(Pkzip(""), 16);
+  EXPECT_NE(output().find("-u  update"), std::string::npos) << output();
+  EXPECT_EQ(Pkzip("-q x.zip a"), 16);
+  EXPECT_NE(output().find("Usage: PKZIP"), std::string::npos) << output();
+  EXPECT_EQ(Pkunzip("-q x.zip"), 10);
+  EXPECT_NE(output().find("-t  test"), std::string::npos) << output();
+}
+
+}  // namespace
+}  // namespace archiver_tests
