@@ -80,8 +80,9 @@ TEST(Setup, KeepsWhatIsThereAndSaysWhatItCouldNotFind) {
   WriteFile(temp / "g" / "zantolix" / "zantolix.sys", "#socket=4242\r\n");
   RunResult run = RunHostdos({"setup", (temp / "g" / "HH").string()});
   ASSERT_EQ(run.status, 0) << run.out << run.err;
-  EXPECT_NE(run.out.find("kept " + (temp / "g" / "zantolix" / "ZANTOLIX.SYS").string()), std::string::npos)
+  EXPECT_NE(run.out.find("kept " + (temp / "g" / "zantolix" / "zantolix.sys").string()), std::string::npos)
       << run.out;
+  EXPECT_NE(run.out.find("  the GDI store directory (#gdi_path)\n"), std::string::npos) << run.out;
   EXPECT_EQ(ReadFile(temp / "g" / "zantolix" / "zantolix.sys"), "#socket=4242\r\n");
   EXPECT_FALSE(fs::exists(temp / "g" / "zantolix" / "ZANTOLIX.SYS")) << "DOS would see two files of one name";
   const std::string ini = ReadFile(temp / "g" / "zantolix" / "ZANTOLIX.INI");

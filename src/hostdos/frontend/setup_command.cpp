@@ -161,6 +161,7 @@ int SetupCommand(int argc, char** argv) {
   }
 
   const std::string gameDir = "\\" + dos::UpperName(gameName);
+  std::vector<std::string> notFound;
   struct NewFile {
     const char* name;
     std::string bytes;
@@ -168,21 +169,25 @@ int SetupCommand(int argc, char** argv) {
   };
   const NewFile newFiles[] = {
       {"ZANTOLIX.EXE", launcherProgram, 0755},
-      {"ZANTOLIX.INI", IniFileText(found, gameDir, 'c'), 0644},
+      {"ZANTOLIX.INI", IniFileText(found, gameDir, 'c', &notFound), 0644},
       {"ZANTOLIX.SYS", "", 0644},
       {"GAMEDATS.DES", DescriptionFileText(found, DescriptionKind::GameDats), 0644},
       {"SINGLCOL.DES", DescriptionFileText(found, DescriptionKind::SingleCollections), 0644},
       {"MULTICOL.DES", DescriptionFileText(found, DescriptionKind::MultiCollections), 0644},
       {"hostdos.conf", SessionConfigText(gameName, dos::UpperName(launcher.filename().string())), 0644},
   };
+  bool iniMade = false;
   for (const NewFile& file : newFiles) {
-    Outcome outcome = WriteNewFile(launcher, file.name, file.bytes, file.mode, error);
+    fs::path existing = DosEntry(launcher, file.name);
+    Outcome outcome = existing.empty() ? WriteNewFile(launcher, file.name, file.bytes, file.mode, error) : Outcome::Kept;
     if (outcome == Outcome::Failed) return Fail(error);
-    (outcome == Outcome::Made ? report.made : report.kept).push_back((launcher / file.name).string());
+    if (outcome == Outcome::Made && std::strcmp(file.name, "ZANTOLIX.INI") == 0) iniMade = true;
+    if (existing.empty()) existing = launcher / file.name;
+    (outcome == Outcome::Made ? report.made : report.kept).push_back(existing.string());
   }
   const fs::path batch = launcher / "ZANTOLIX.BAT";
-  if (!DosEntry(launcher, batch.filename().string()).empty()) {
-    report.kept.push_back(batch.string());
+  if (fs::path existing = DosEntry(launcher, batch.filename().string()); !existing.empty()) {
+    report.kept.push_back(existing.string());
   } else {
     if (!LetTheLauncherWriteItsBatchFile(drive, error)) return Fail(error);
     if (DosEntry(launcher, batch.filename().string()).empty())
@@ -194,6 +199,10 @@ int SetupCommand(int argc, char** argv) {
   for (const std::string& name : report.made) std::printf("made %s\n", name.c_str());
   for (const std::string& name : report.kept) std::printf("kept %s (it exists)\n", name.c_str());
   if (report.made.empty()) std::printf("nothing made: every file was there already\n");
+  if (iniMade && !notFound.empty()) {
+    std::printf("Not found in the game folder; set them in ZANTOLIX.INI:\n");
+    for (const std::string& what : notFound) std::printf("  %s\n", what.c_str());
+  }
   std::printf("Start the launcher with: hostdos play %s\n", (launcher / "hostdos.conf").c_str());
   return 0;
 }

@@ -8,6 +8,7 @@ namespace {
 
 class DosText {
  public:
+  explicit DosText(std::vector<std::string>* missing = nullptr) : missing_(missing) {}
   DosText& Line(const std::string& line = "") {
     text_ += line + "\r\n";
     return *this;
@@ -16,12 +17,14 @@ class DosText {
   DosText& Setting(const std::string& key, const std::string& value, bool found = true,
                    const std::string& missing = "") {
     if (!found) Line("Not found in the game folder; set " + missing + ":");
+    if (!found && missing_) missing_->push_back(missing + " (#" + key + ")");
     return Line("#" + key + "=" + value);
   }
   const std::string& str() const { return text_; }
 
  private:
   std::string text_;
+  std::vector<std::string>* missing_;
 };
 
 std::string YesNo(bool yes) { return yes ? "yes" : "no"; }
@@ -38,9 +41,10 @@ void SideLines(DosText& ini, const std::string& side, const std::string& label, 
 
 }  // namespace
 
-std::string IniFileText(const GameFolder& game, const std::string& gameDir, char drive) {
+std::string IniFileText(const GameFolder& game, const std::string& gameDir, char drive,
+                        std::vector<std::string>* missing) {
   const std::string& g = gameDir;
-  DosText ini;
+  DosText ini(missing);
   ini.Line("ZANTOLIX settings, written by hostdos setup for the game folder")
       .Line(std::string(1, drive) + ":" + g + ". Edit them to suit; the launcher only reads this file.")
       .Line("Every line that starts with # is a setting; all other lines are comments.")

@@ -4,13 +4,16 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "frontend/game_folder.h"
 
 namespace hostdos::frontend {
 
 // `gameDir` is the game folder's DOS path ("\HH"); `drive` the game drive's letter in lower case.
-std::string IniFileText(const GameFolder& game, const std::string& gameDir, char drive);
+// What was not found is added to `missing` ("the GDI store directory (#gdi_path)").
+std::string IniFileText(const GameFolder& game, const std::string& gameDir, char drive,
+                        std::vector<std::string>* missing = nullptr);
 
 enum class DescriptionKind { GameDats, SingleCollections, MultiCollections };
 std::string DescriptionFileText(const GameFolder& game, DescriptionKind kind);
