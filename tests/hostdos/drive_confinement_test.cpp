@@ -173,3 +173,54 @@ TEST(LauncherWrites, NeverReachThroughALinkOutOfTheDrive) {
 }
 
 }  // namespace
+
+namespace {
+
+// The DOS services themselves on the link drive, with the kernel's confinement and with the walk by
+// hand that stands in for it where the kernel lacks openat2.
+class DosServicesOnLinks : public ::testing::TestWithParam<bool> {
+ protected:
+  void SetUp() override {
+    dos::UseDescriptorWalk(GetParam());
+    session_.Mount('C', drive_.c(), true);
+  }
+  void TearDown() override { dos::UseDescriptorWalk(false); }
+
+  LinkDrive drive_;
+  InProcessSession session_;
+};
+
+TEST_P(DosServicesOnLinks, OutsideLinksAreDeniedAndInsideOnesWork) {
+  int handle = -1;
+  for (const char* name : {"FLINK.TXT", "RFLINK.TXT", "LINK2.TXT", "DANG.TXT", "RDANG.TXT", "NDLINK", "DLINK"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(dos::CreateFile(name, 0, handle), dos::kAccessDenied);
+    EXPECT_NE(dos::OpenFile(name, dos::Access::Read, handle), dos::kOk);
+    EXPECT_NE(dos::SetAttributes(name, dos::kReadOnly), dos::kOk);
+    EXPECT_NE(dos::RenameFile("REAL.TXT", name), dos::kOk);
+  }
+  EXPECT_EQ(dos::CreateFile("UP\\outside\\NEW.TXT", 0, handle), dos::kPathNotFound);
+  EXPECT_EQ(dos::MakeDirectory("DLINK\\NEW"), dos::kPathNotFound);
+  std::vector<dos::FindResult> found;
+  EXPECT_EQ(dos::FindAll("RDLINK\\*.*", 0x37, found), dos::kPathNotFound);
+  EXPECT_TRUE(drive_.OutsideUnchanged());
+
+  for (const char* name : {"INFILE.TXT", "AINFILE.TXT", "INLINK2.TXT", "INDIR\\INNER.TXT", "AINDIR\\INNER.TXT"}) {
+    SCOPED_TRACE(name);
+    ASSERT_EQ(dos::OpenFile(name, dos::Access::ReadWrite, handle), dos::kOk);
+    dos::CloseFile(handle);
+  }
+  ASSERT_EQ(dos::CreateFile("AINDIR\\MADE.TXT", 0, handle), dos::kOk);
+  dos::CloseFile(handle);
+  EXPECT_TRUE(fs::exists(drive_.c() / "SUB" / "MADE.TXT"));
+  ASSERT_EQ(dos::FindAll("AINDIR\\*.*", 0, found), dos::kOk);
+  EXPECT_EQ(found.size(), 2u);
+  EXPECT_EQ(dos::ChangeDirectory("INDIR"), dos::kOk);
+  EXPECT_EQ(dos::OpenFile("..\\AINFILE.TXT", dos::Access::Read, handle), dos::kOk);
+  dos::CloseFile(handle);
+}
+
+INSTANTIATE_TEST_SUITE_P(Confinement, DosServicesOnLinks, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Walk" : "Kernel"; });
+
+}  // namespace

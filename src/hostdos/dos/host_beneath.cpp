@@ -10,6 +10,7 @@
 #include <climits>
 #include <cstdlib>
 #include <deque>
+#include <vector>
 
 namespace hostdos::dos {
 
@@ -35,6 +36,12 @@ namespace {
 
 constexpr int kLinkLimit = 40;
 
+// Kernels before 5.6 (or a seccomp filter) lack openat2; the walk by hand then does its work.
+bool& Openat2Missing() {
+  static bool missing = false;
+  return missing;
+}
+
 int KernelOpen(int dirFd, const std::string& path, int flags, mode_t mode, Fd& out) {
   open_how how{};
   how.flags = static_cast<uint64_t>(flags | O_CLOEXEC);
@@ -46,6 +53,7 @@ int KernelOpen(int dirFd, const std::string& path, int flags, mode_t mode, Fd& o
       out = Fd(static_cast<int>(fd));
       return 0;
     }
+    if (errno == ENOSYS) Openat2Missing() = true;
     if (errno != EINTR && errno != EAGAIN) return errno;
   }
 }
@@ -124,6 +132,73 @@ int SpellWithoutAbsoluteLinks(const HostRoot& root, std::string_view relative, b
   return 0;
 }
 
+
+// The same confinement without openat2: each folder on the way is opened with O_NOFOLLOW from the one
+// before and held, links are read and followed by hand, ".." steps back along the held folders and
+// never above the drive's folder, and the last component is opened with O_NOFOLLOW from its folder.
+int WalkOpen(const HostRoot& root, std::string_view relative, int flags, mode_t mode, Fd& out) {
+  std::deque<std::string> queue = Components(relative);
+  std::vector<Fd> held;  // the folders below the drive's folder, outermost first
+  const bool followLast = (flags & O_NOFOLLOW) == 0 && (flags & (O_CREAT | O_EXCL)) != (O_CREAT | O_EXCL);
+  int links = 0;
+  auto here = [&] { return held.empty() ? root.fd.Get() : held.back().Get(); };
+  while (!queue.empty()) {
+    std::string part = std::move(queue.front());
+    queue.pop_front();
+    const bool last = queue.empty();
+    if (part == "..") {
+      if (held.empty()) return EXDEV;
+      held.pop_back();
+    }
+    if (part == "." || part == "..") {
+      if (!last) continue;
+      part = ".";
+    }
+    int fd = last ? openat(here(), part.c_str(), flags | O_NOFOLLOW | O_CLOEXEC, mode)
+                  : openat(here(), part.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    struct stat info;
+    // A link in the last place fails as ELOOP, or as ENOTDIR with O_DIRECTORY.
+    int failure = errno;
+    bool isLink = fd < 0 ? fstatat(here(), part.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(info.st_mode)
+                         : fstat(fd, &info) == 0 && S_ISLNK(info.st_mode);
+    if (fd < 0 && !isLink) return failure;
+    if (fd >= 0 && !isLink) {
+      if (last) {
+        out = Fd(fd);
+        return 0;
+      }
+      if (!S_ISDIR(info.st_mode)) {
+        close(fd);
+        return ENOTDIR;
+      }
+      held.emplace_back(fd);
+      continue;
+    }
+    if (fd >= 0) close(fd);
+    if (last && !followLast) return fd < 0 ? failure : ELOOP;
+    if (++links > kLinkLimit) return ELOOP;
+    char target[PATH_MAX];
+    ssize_t length = readlinkat(here(), part.c_str(), target, sizeof target - 1);
+    if (length < 0) return errno;
+    std::string_view text(target, static_cast<size_t>(length));
+    std::deque<std::string> expansion;
+    if (!text.empty() && text.front() == '/') {
+      std::string below;
+      if (!BelowRoot(root.real, text, below) && !BelowRoot(root.path, text, below)) return EXDEV;
+      held.clear();
+      expansion = Components(below);
+      if (expansion.empty()) expansion.emplace_back(".");
+    } else {
+      expansion = Components(text);
+    }
+    queue.insert(queue.begin(), expansion.begin(), expansion.end());
+  }
+  int fd = openat(here(), ".", flags | O_CLOEXEC, mode);
+  if (fd < 0) return errno;
+  out = Fd(fd);
+  return 0;
+}
+
 }  // namespace
 
 std::string JoinHost(std::string_view dir, std::string_view name) {
@@ -146,9 +221,13 @@ int OpenHostRoot(const std::string& path, HostRoot& root) {
   return 0;
 }
 
+void UseDescriptorWalk(bool walk) { Openat2Missing() = walk; }
+
 int OpenBeneath(const HostRoot& root, std::string_view relative, int flags, Fd& out, mode_t mode) {
+  if (Openat2Missing()) return WalkOpen(root, relative, flags, mode, out);
   std::string path(relative);
   int error = KernelOpen(root.fd.Get(), path, flags, mode, out);
+  if (error == ENOSYS) return WalkOpen(root, relative, flags, mode, out);
   if (error != EXDEV) return error;
   std::string spelled;
   bool followLast = (flags & O_NOFOLLOW) == 0 && (flags & (O_CREAT | O_EXCL)) != (O_CREAT | O_EXCL);

@@ -41,6 +41,9 @@ int OpenHostRoot(const std::string& path, HostRoot& root);
 // Returns an errno value.
 int OpenBeneath(const HostRoot& root, std::string_view relative, int flags, Fd& out, mode_t mode = 0666);
 
+// Makes OpenBeneath walk by hand as it does where the kernel lacks openat2 (for tests of that path).
+void UseDescriptorWalk(bool walk);
+
 // Opens the directory that holds the last component of `relative` (O_PATH) and names that component
 // in `leaf`, for the *at(2) calls that act on an entry itself (unlink, rename, mkdir). Returns an
 // errno value; EINVAL when `relative` has no last component.
