@@ -42,13 +42,6 @@ InProcessSession::InProcessSession() {
   state_->selfClocked = 1;
   state_->headless = 1;
   state_->flags = hostdos::MachineFlags{1, 1, 1, 1};
-  state_->display.mode = 3;
-  state_->display.pixelMask = 0xFF;
-  state_->display.text.attribute = 7;
-  for (int i = 0; i < hostdos::kTextRows * hostdos::kTextColumns; ++i) {
-    state_->display.text.cells[i * 2] = ' ';
-    state_->display.text.cells[i * 2 + 1] = 7;
-  }
   hostdos::Drive& z = state_->drives['Z' - 'A'];
   std::strcpy(z.hostRoot, ZDriveDir().c_str());
   z.mounted = 1;

@@ -11,6 +11,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -194,12 +195,14 @@ uint16_t RunInEmulator(const Location& program, std::string_view tail, uint8_t& 
   std::string userConfig = Variable("HOSTDOS_EMULATOR_CONFIG");
   uint16_t result = kOk;
   if (!userConfig.empty()) {
-    // The user's own settings come first, so that the run's own AUTOEXEC is the one that runs.
-    std::error_code error;
-    std::filesystem::copy_file(userConfig, run.runFolder + "/USER.CONF", error);
-    if (error) {
+    std::ifstream in(userConfig, std::ios::binary);
+    std::string text;
+    if (in.is_open()) text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (!in.is_open() || in.bad()) {
       std::fprintf(stderr, "hostdos: cannot read the DOSBox config %s\n", userConfig.c_str());
       result = kFileNotFound;
+    } else if (!WriteFile(run.runFolder + "/USER.CONF", UserConfig(text))) {
+      result = kNotEnoughMemory;
     }
     run.haveUserConfig = true;
   }
@@ -208,8 +211,9 @@ uint16_t RunInEmulator(const Location& program, std::string_view tail, uint8_t& 
     result = kNotEnoughMemory;
 
   if (result == kOk) {
-    if (run.haveUserConfig) words.insert(words.end(), {"-conf", run.runFolder + "/USER.CONF"});
+    // The user's settings come last, so that they win over the run's own.
     words.insert(words.end(), {"-conf", configPath});
+    if (run.haveUserConfig) words.insert(words.end(), {"-conf", run.runFolder + "/USER.CONF"});
     if (sandboxed) {
       std::vector<std::string> all =
           SandboxWords(sandbox, session, run.runFolder, words[0], session.flags.ipx && !run.ipxnet.empty());

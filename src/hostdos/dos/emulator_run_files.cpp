@@ -115,6 +115,25 @@ std::string RunBatch(const SessionState& session, const Location& program, std::
   return batch.str();
 }
 
+std::string UserConfig(std::string_view text) {
+  std::string out;
+  bool autoexec = false;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    std::string_view line = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start + 1);
+    start = end == std::string_view::npos ? text.size() : end + 1;
+    size_t first = line.find_first_not_of(" \t");
+    if (first != std::string_view::npos && line[first] == '[') {
+      std::string section;
+      for (char c : line.substr(first)) section += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+      autoexec = section.starts_with("[autoexec]");
+    }
+    if (!autoexec) out += line;
+  }
+  return out;
+}
+
 uint8_t ReadExitCode(const std::string& runFolder) {
   std::ifstream code(runFolder + "/EXITCODE.TXT", std::ios::binary);
   std::string line;

@@ -17,7 +17,8 @@ struct EmulatorRun {
   int spareDrive = -1;                // a drive letter the session leaves free (0 = A:)
   std::vector<std::string> environment;  // the DOS environment, "NAME=value"
   std::string ipxnet;                 // "" or the tunnel command: "startserver [PORT]", "connect HOST [PORT]"
-  bool haveUserConfig = false;        // USER.CONF in the run folder: the user's own DOSBox settings
+  bool haveUserConfig = false;        // USER.CONF in the run folder: the user's own DOSBox settings,
+                                      // read after the run's own config so that they win
 };
 
 // The emulator's config: no sound when headless, IPX when the session's flag is on; its AUTOEXEC
@@ -32,6 +33,10 @@ std::string EmulatorConfig(const SessionState& session, const EmulatorRun& run);
 // and directory current at the end followed by the current directory of each drive.
 std::string RunBatch(const SessionState& session, const Location& program, std::string_view tail,
                      const EmulatorRun& run);
+
+// The user's own DOSBox config without its [autoexec] section: the session decides the drives and
+// what runs.
+std::string UserConfig(std::string_view text);
 
 // Reads EXITCODE.TXT (0 when missing).
 uint8_t ReadExitCode(const std::string& runFolder);

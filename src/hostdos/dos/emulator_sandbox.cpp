@@ -115,7 +115,8 @@ std::string LinkLeadingOut(const SessionState& session) {
       fs::path target = fs::canonical(walk->path(), resolveError);
       if (!resolveError && Inside(target, root)) continue;
       std::string dosPath = std::string(1, static_cast<char>('A' + drive)) + ":";
-      for (const fs::path& part : fs::relative(walk->path(), root, resolveError)) dosPath += "\\" + UpperName(part.string());
+      for (const fs::path& part : walk->path().lexically_relative(root))
+        dosPath += "\\" + UpperName(part.string());
       return dosPath;
     }
   }
