@@ -153,6 +153,9 @@ std::string SessionConfigText(const std::string& gameFolderName, const std::stri
          "# file's own folder).\n"
          "[drives]\n"
          "c = ..\n"
+         "# The game's CD as drive D: (a folder, such as where the disc is mounted), a CD-ROM drive to DOS:\n"
+         "# d = /media/cdrom\n"
+         "# cdrom = d\n"
          "\n"
          "[machine]\n"
          "cdrom = yes\n"
@@ -168,7 +171,14 @@ std::string SessionConfigText(const std::string& gameFolderName, const std::stri
          "cd = C:\\" + launcherDirName + "\n"
          "# The after-game line of ZANTOLIX.BAT runs in the game's directory and finds the launcher here.\n"
          "path = C:\\" + launcherDirName + "\n"
-         "command = zantolix.bat\n";
+         "command = zantolix.bat\n"
+         "# Your own DOSBox settings for the game, read after the session's (relative to this file):\n"
+         "# emulator config = dosbox-game.conf\n"
+         "\n"
+         "[network]\n"
+         "# For a network game, DOSBox's IPX tunnel: one machine is the server, the others connect to it.\n"
+         "# ipxnet = startserver\n"
+         "# ipxnet = connect server.example.org\n";
 }
 
 }  // namespace hostdos::frontend
