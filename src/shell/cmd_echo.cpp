@@ -2,6 +2,7 @@
 #include "command_line.h"
 #include "command_table.h"
 #include "console/console.h"
+#include "session/session.h"
 #include "messages.h"
 #include "output.h"
 #include "shell.h"
@@ -35,8 +36,11 @@ void CmdEcho(Shell& shell, std::string_view args) {
 void CmdRem(Shell&, std::string_view) {}
 
 void CmdCls(Shell&, std::string_view) {
+  // With the ANSI driver the screen takes the driver's colour, else the colour of the cell at the
+  // cursor, as COMMAND.COM clears through the BIOS.
   if (hostdos::console::StdoutIsConsole())
-    hostdos::console::ClearScreen();
+    hostdos::console::ClearScreen(hostdos::Session().flags.ansi ? hostdos::console::Attribute()
+                                                                 : hostdos::console::AttributeAtCursor());
   else
     Out("\x1b[2J");
 }

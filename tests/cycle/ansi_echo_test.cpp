@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "demo_copy.h"
+#include "console/console.h"
 #include "dos/dos_exec.h"
 
 namespace cycle {
@@ -18,7 +19,7 @@ struct AnsiCase {
   const char* name;
   const char* command;
   bool ansi;
-  uint8_t attribute;  // of the console when the program has ended
+  uint8_t attribute;  // that the next program's output to the console gets
   bool banner;        // the text screen shows the banner in its first line (else it is blank)
 };
 
@@ -50,8 +51,12 @@ TEST_P(AnsiEcho, ConsoleColoursAfterTheProgram) {
   close(console);
 
   EXPECT_EQ(exitCode, 0);
-  EXPECT_EQ(session.state().display.text.attribute, c.attribute);
   std::vector<std::string> screen = session.ScreenLines();
+  const hostdos::TextScreen& text = session.state().display.text;
+  int cell = (text.cursorRow * hostdos::kTextColumns + text.cursorColumn) * 2;
+  hostdos::console::Write("next");
+  EXPECT_EQ(text.cells[cell], 'n');
+  EXPECT_EQ(text.cells[cell + 1], c.attribute);
   EXPECT_EQ(screen[0] + " ", c.banner ? BannerLine() : " ");
 }
 
@@ -60,9 +65,10 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         // The launch leaves the text screen blank; the echo makes what follows black on black.
         AnsiCase{"LaunchWithAnsi", "", true, 0x00, false},
-        // The after-game run leaves its banner on blue; the echo sets grey on black for what follows.
+        // The after-game run leaves its banner on blue; the echo sets grey on black for what follows,
+        // and without the driver the blue belongs to the banner's cells alone, as on DOS.
         AnsiCase{"AfterGameWithAnsi", " printbar C:\\ZANTOLIX GDI cd D:\\", true, 0x07, true},
-        AnsiCase{"AfterGameWithoutAnsi", " printbar C:\\ZANTOLIX GDI cd D:\\", false, 0x17, true}),
+        AnsiCase{"AfterGameWithoutAnsi", " printbar C:\\ZANTOLIX GDI cd D:\\", false, 0x07, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -71,22 +71,29 @@ void ClearCells(TextScreen& text, int from, int to, uint8_t attribute) {
   }
 }
 
-void LineFeed(TextScreen& text) {
+// Who writes a character decides its cell's attribute: the BIOS teletype keeps the attribute the
+// cell has, the ANSI driver and a program writing with its own colour set theirs.
+constexpr int kKeepAttribute = -1;
+
+void LineFeed(TextScreen& text, int attribute) {
   if (text.cursorRow + 1 < kTextRows) {
     ++text.cursorRow;
     return;
   }
   std::memmove(text.cells, text.cells + kTextColumns * 2, (kTextRows - 1) * kTextColumns * 2);
-  // BIOS scrolling fills the new line with the attribute of the cell at the cursor.
-  uint8_t attribute = Cell(text, text.cursorRow, text.cursorColumn < kTextColumns ? text.cursorColumn : 0)[1];
-  ClearCells(text, (kTextRows - 1) * kTextColumns, kTextRows * kTextColumns, attribute);
+  // BIOS scrolling fills the new line with the attribute of the cell at the cursor; a writer with
+  // its own colour scrolls with that.
+  uint8_t fill = attribute != kKeepAttribute
+                     ? static_cast<uint8_t>(attribute)
+                     : Cell(text, text.cursorRow, text.cursorColumn < kTextColumns ? text.cursorColumn : 0)[1];
+  ClearCells(text, (kTextRows - 1) * kTextColumns, kTextRows * kTextColumns, fill);
 }
 
-void PutCharacter(TextScreen& text, uint8_t c) {
+void PutCharacter(TextScreen& text, uint8_t c, int attribute) {
   switch (c) {
     case '\r': text.cursorColumn = 0; return;
     case '\n':
-      LineFeed(text);
+      LineFeed(text, attribute);
       EmitMirror(text);
       return;
     case 8:
@@ -95,18 +102,18 @@ void PutCharacter(TextScreen& text, uint8_t c) {
       return;
     case 7: return;
     case '\t':
-      do PutCharacter(text, ' ');
+      do PutCharacter(text, ' ', attribute);
       while (text.cursorColumn % 8 != 0);
       return;
     default: break;
   }
   uint8_t* cell = Cell(text, text.cursorRow, text.cursorColumn);
   cell[0] = c;
-  cell[1] = text.attribute;
+  if (attribute != kKeepAttribute) cell[1] = static_cast<uint8_t>(attribute);
   MirrorByte(text, static_cast<char>(c));
   if (++text.cursorColumn >= kTextColumns) {
     text.cursorColumn = 0;
-    LineFeed(text);
+    LineFeed(text, attribute);
   }
 }
 
@@ -214,8 +221,13 @@ void Write(std::string_view text) {
   for (char c : text) {
     uint8_t byte = static_cast<uint8_t>(c);
     if (session.flags.ansi && AnsiFilter(screen, byte)) continue;
-    PutCharacter(screen, byte);
+    PutCharacter(screen, byte, session.flags.ansi ? screen.attribute : kKeepAttribute);
   }
+}
+
+void WriteInColour(std::string_view text, uint8_t attribute) {
+  TextScreen& screen = Session().display.text;
+  for (char c : text) PutCharacter(screen, static_cast<uint8_t>(c), attribute);
 }
 
 bool StdoutIsConsole() {
@@ -242,10 +254,15 @@ void SetAttribute(uint8_t attribute) { Session().display.text.attribute = attrib
 
 uint8_t Attribute() { return Session().display.text.attribute; }
 
-void ClearScreen() {
+void ClearScreen(uint8_t attribute) {
   TextScreen& text = Session().display.text;
-  ClearCells(text, 0, kTextRows * kTextColumns, text.attribute);
+  ClearCells(text, 0, kTextRows * kTextColumns, attribute);
   text.cursorRow = text.cursorColumn = 0;
+}
+
+uint8_t AttributeAtCursor() {
+  TextScreen& text = Session().display.text;
+  return Cell(text, text.cursorRow, text.cursorColumn < kTextColumns ? text.cursorColumn : 0)[1];
 }
 
 void FlushMirror() {

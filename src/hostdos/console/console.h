@@ -7,22 +7,32 @@
 
 namespace hostdos::console {
 
-// Teletype output to CON: characters at the cursor with the current attribute; CR, LF, BS, BEL and
-// TAB as the BIOS treats them; scrolling at the bottom. With the ANSI driver flag set, ESC [ ... m
-// (colours), ESC [ 2 J and ESC [ K are interpreted. Finished lines are mirrored.
+// Output to CON: characters at the cursor; CR, LF, BS, BEL and TAB as the BIOS treats them;
+// scrolling at the bottom. Without the ANSI driver this is the BIOS teletype, which leaves each
+// cell's attribute as it is (the colour belongs to the cells, not to the session). With the ANSI
+// driver flag set, the driver writes in its own colour (see SetAttribute) and interprets ESC [ ... m
+// (colours), ESC [ 2 J and ESC [ K. Finished lines are mirrored.
 void Write(std::string_view text);
+
+// A program writing to the screen in its own colour (as a text-mode library writes to video memory):
+// the characters and a scrolled-in line take `attribute`; no escape sequences. Mirrored like Write.
+void WriteInColour(std::string_view text, uint8_t attribute);
 
 // Writes to DOS standard output: the console when handle 1 is the console, else the file or pipe that
 // the command interpreter redirected it to.
 void WriteStdout(std::string_view text);
 bool StdoutIsConsole();
 
-// The attribute of the next characters (low nibble text colour, high nibble background).
+// The ANSI driver's colour (low nibble text colour, high nibble background), resident in the session
+// as the driver is: what it writes and what ESC [ 2 J clears with.
 void SetAttribute(uint8_t attribute);
 uint8_t Attribute();
 
-// Clears the text screen with the current attribute's background and homes the cursor.
-void ClearScreen();
+// Clears the text screen with the attribute and homes the cursor.
+void ClearScreen(uint8_t attribute);
+
+// The attribute of the cell under the cursor (what the BIOS scrolls in).
+uint8_t AttributeAtCursor();
 
 // Sets the BIOS video mode (AL of int 10h AH=0; bit 7 set keeps video memory).
 void SetVideoMode(uint8_t al);

@@ -140,23 +140,25 @@ uint8_t ConsoleInput() {
   return hostdos::input::ReadKey(available);
 }
 
-void TextColor(uint8_t colour) {
-  uint8_t attribute = hostdos::console::Attribute();
-  hostdos::console::SetAttribute(static_cast<uint8_t>((attribute & 0x70) | (colour & 0x8F)));
-}
+// The program's own text colour, as a text-mode library keeps it: it colours the cells the program
+// writes and ends with the program, so the next program's output is not coloured by it.
+namespace {
+uint8_t textAttribute = 7;
+}  // namespace
+
+void TextColor(uint8_t colour) { textAttribute = static_cast<uint8_t>((textAttribute & 0x70) | (colour & 0x8F)); }
 
 void TextBackground(uint8_t colour) {
-  uint8_t attribute = hostdos::console::Attribute();
-  hostdos::console::SetAttribute(static_cast<uint8_t>((attribute & 0x8F) | ((colour & 7) << 4)));
+  textAttribute = static_cast<uint8_t>((textAttribute & 0x8F) | ((colour & 7) << 4));
 }
 
-void ClearScreen() { hostdos::console::ClearScreen(); }
+void ClearScreen() { hostdos::console::ClearScreen(textAttribute); }
 
-void Write(const char* text) { hostdos::console::Write(text); }
+void Write(const char* text) { hostdos::console::WriteInColour(text, textAttribute); }
 
 void WriteLn(const char* text) {
-  hostdos::console::Write(text);
-  hostdos::console::Write("\r\n");
+  hostdos::console::WriteInColour(text, textAttribute);
+  hostdos::console::WriteInColour("\r\n", textAttribute);
 }
 
 void SetVideoMode(uint8_t al) { hostdos::video::SetVideoMode(al); }
