@@ -15,6 +15,7 @@ using Names = std::vector<std::string>;
 TEST(MovieCycle, TheMovieRunPutsTheSavegamesBackAndLeavesThoseItMade) {
   DemoCopy demo;
   demo.SetIni("seperate_savegames", "off");  // the CD-ROM version's savegames lie in its directory
+  demo.SetIni("autouse_game.dat", "1");
   WriteFile(demo.D("HH\\HHCD") / "SAVEGAME.000", "the player's own");
   WriteFile(demo.D("HH\\HHCD") / "SAVEGAME.SAV", "saved too");
   // A member already there is left as it is, and nothing waits for an answer about it.

@@ -61,13 +61,18 @@ Names Markers(const DemoCopy& demo, const std::string& versionDir) {
   return markers;
 }
 
+// The demo with its game data fixed, so that no game-data picker comes between the screens.
+struct FixedGameDataDemo : DemoCopy {
+  FixedGameDataDemo() { SetIni("autouse_game.dat", "1"); }
+};
+
 class SideFiles : public ::testing::Test {
  protected:
   void Launch(const Names& keys) { cycle::Launch(demo, keys); }
   std::string Mix() const { return cycle::Mix(demo); }
   Names Markers(const std::string& versionDir) const { return cycle::Markers(demo, versionDir); }
 
-  DemoCopy demo;
+  FixedGameDataDemo demo;
 };
 
 // A full cycle for each choice: the chosen side's savegames come back packed with the game's new
@@ -79,7 +84,7 @@ TEST(SideFilesCycle, EachSideLeavesEveryOtherSideUntouched) {
   };
   for (const Case& c : {Case{"g", "GDI"}, Case{"n", "NOD"}, Case{"c", "COV"}, Case{"u", "COV"}}) {
     SCOPED_TRACE("key " + c.key);
-    DemoCopy demo;
+    FixedGameDataDemo demo;
     std::map<std::string, Snapshot> before;
     for (const char* side : {"GDI", "NOD", "COV"}) before[side] = Take(demo.D("HH\\SIDES\\" + std::string(side)));
 

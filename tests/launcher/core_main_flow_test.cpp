@@ -11,6 +11,7 @@
 #include "core_launcher_run.h"
 #include "core_recorder.h"
 #include "game_tree_fixture.h"
+#include "screen_run_outcome.h"
 #include "support/session_fixture.h"
 
 namespace {
@@ -56,6 +57,37 @@ TEST(MainFlow, WithoutAHardDiskVersionTheCdRomVersionIsLaunched) {
   ASSERT_EQ(lines.size(), 21u);
   EXPECT_EQ(lines[5], "h&h.exe ");
   EXPECT_EQ(lines[6], "zantolix.exe printbar C:\\ZANTOLIX GDI cd D:\\");
+}
+
+// Back paths of the first screens: each screen shown again decides anew whether it is needed, so
+// with the version fixed the flow goes straight back to the screen after the version screen.
+TEST(MainFlow, BackReturnsToTheFirstScreenThatIsShown) {
+  struct Case {
+    const char* name;
+    std::string autostart;
+    std::vector<std::string> script;
+    std::string outcome;
+  };
+  const Case cases[] = {
+      // The side screen's back is acted on once: its letter does not reach the screen shown next.
+      {"side screen, hard-disk version fixed", "hd", {"key b", "wait 30", "key g"}, "GDI hd"},
+      // A key read in the pass that acted on back is dropped, not acted on by the screen shown next.
+      {"side screen, a key right after back", "hd", {"key b", "key g", "wait 30", "key u"}, "UNT hd"},
+      {"side screen, version picked", "pick", {"key h", "wait 30", "key b", "wait 30", "key c", "wait 30", "key n",
+                                               "wait 30", "key g"}, "GDI cd"},
+      {"movie offer, CD-ROM version fixed", "cd", {"key b", "wait 30", "key n", "wait 30", "key g"}, "GDI cd"},
+      {"movie offer, version picked", "pick", {"key c", "wait 30", "key b", "wait 30", "key h", "wait 30", "key g"},
+       "GDI hd"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LauncherTree tree;
+    WriteFile(tree.Game("HHCD/HHMOVIES.ZIP"), "the movies");
+    SetIniValue(tree.ini, "#autostart", c.autostart);
+    SetIniValue(tree.ini, "#autouse_game.dat", "1");
+    tree.WriteIni();
+    EXPECT_EQ(RunOutcome(tree, RunLauncher(tree, {.script = c.script})), c.outcome);
+  }
 }
 
 // The multiplayer level's file work for a fixed map collection, with a recording interpreter.

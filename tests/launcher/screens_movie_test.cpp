@@ -31,10 +31,9 @@ struct MovieRun {
     std::string zip = "cd '" + scratch.path().string() + "' && zip -q '" + tree.Game("HHCD/HHMOVIES.ZIP").string() +
                       "' MOVIE1.VQA README.TXT";
     EXPECT_EQ(std::system((kHostPath + zip).c_str()), 0);
-    if (!hardDiskVersion) {
-      SetIniValue(tree.ini, "#harddisk-version_path", "");
-      tree.WriteIni();
-    }
+    if (!hardDiskVersion) SetIniValue(tree.ini, "#harddisk-version_path", "");
+    SetIniValue(tree.ini, "#autouse_game.dat", "1");  // no game-data picker between the screens
+    tree.WriteIni();
   }
 
   // The CD-ROM version, then `lines` on the movie offer; then h and g decide what is left: back has
@@ -126,6 +125,8 @@ TEST(MovieOffer, IsShownOnlyForTheCdRomVersionWithTheMoviesArchive) {
   {
     SCOPED_TRACE("no HHMOVIES.ZIP");
     LauncherTree tree;
+    SetIniValue(tree.ini, "#autouse_game.dat", "1");
+    tree.WriteIni();
     EXPECT_EQ(RunOutcome(tree, RunLauncher(tree, {.script = {"key c", "wait 30", "key g"}})), "GDI cd");
   }
   {

@@ -29,6 +29,7 @@ struct SideRun {
     if (mode != Mode::Bare) WriteFile(tree.Game("HHCD/SC-01.MIX"), "covert operations");
     if (mode == Mode::Bare) options = {"--ipx", "no"};
     if (mode == Mode::Normal) SetIniValue(tree.ini, "#seperate_savegames", "off");
+    SetIniValue(tree.ini, "#autouse_game.dat", "1");  // no game-data picker between the screens
     tree.WriteIni();
     version = mode == Mode::Normal ? "c" : "h";
     otherVersion = mode == Mode::Normal ? "h" : "c";

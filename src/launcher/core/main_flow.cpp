@@ -71,17 +71,18 @@ bool RunMultiplayerLevel() {
   }
 }
 
-// Level B from the side screen on. True when the launch follows, false when "back" on the side screen
-// leads to the game-data picker (with backRequested still 1).
+// From the side screen on. True when the launch follows, false when "back" on the side screen leads
+// to the game-data picker, with backRequested still 1, so that it returns at once and the flow goes
+// on to the version screen.
 bool RunSideLevel() {
   for (;;) {
-    SelectSide();  // B2
+    SelectSide();
     if (S.backRequested == 1) {
-      S.lastKey = 0;
+      S.lastKey = 0;  // the side screen keeps the letter it finds; this one was its back
       S.autouseGameDat = S.savedGameDat;
       return false;
     }
-    if (S.gameType == "COV") {  // B3
+    if (S.gameType == "COV") {
       PickSingleCollection();
       if (S.backRequested == 1) {
         S.backRequested = 0;
@@ -89,25 +90,26 @@ bool RunSideLevel() {
         continue;
       }
     }
-    if (!(S.gameType == "MUL")) return true;  // B4
+    if (!(S.gameType == "MUL")) return true;
     if (RunMultiplayerLevel()) return true;
   }
 }
 
-// Levels A and B, until the launch is due. Every "back" re-enters an earlier level, whose screens
-// decide anew whether they need to be shown.
+// The version screen, the movie offer, the game-data picker and the side screen, until the launch is
+// due. Every "back" re-enters an earlier screen with the choices it saved restored, and each screen
+// decides anew whether it needs to be shown.
 void RunScreenLevels() {
   for (;;) {
-    ChooseVersion();  // A1
-    OfferMovies();    // A2
+    ChooseVersion();
+    OfferMovies();
     if (S.backRequested == 1) {
       S.backRequested = 0;
       S.version = S.startVersion;
       continue;
     }
-    S.savedGameDat = S.autouseGameDat;  // A3
+    S.savedGameDat = S.autouseGameDat;
     for (;;) {
-      PickGameDat();  // B1
+      PickGameDat();
       if (S.backRequested == 1) break;
       if (RunSideLevel()) return;
     }
