@@ -17,11 +17,12 @@ bool RetraceRequested(SessionState& session, int timeoutMs) {
 
 void StartRetrace(SessionState& session) {
   Retrace& retrace = session.retrace;
-  // The phase is set before the count moves, so a program woken by the count sees the retrace.
+  // The phase is set before the count moves, so a program woken by the count sees the retrace. Only
+  // the count is waited on here: a wait for the phase is a wait for the end of a retrace, and the
+  // last end woke every such wait.
   retrace.phase.store(1, std::memory_order_release);
   retrace.frames.fetch_add(1, std::memory_order_acq_rel);
   FutexWake(retrace.frames);
-  FutexWake(retrace.phase);
 }
 
 void EndRetrace(SessionState& session) {
@@ -48,7 +49,9 @@ void FramePacer::SleepUntil(int64_t nanoseconds) {
 int64_t FramePacer::WaitForNextFrame() {
   next_ += kFrameNanoseconds;
   int64_t now = Now();
-  if (now - next_ > 4 * kFrameNanoseconds) next_ = now;
+  // A clock that woke more than half a frame late keeps its pace from now on instead of catching
+  // up: two retraces in quick succession would come faster than a program can count them.
+  if (now - next_ > kFrameNanoseconds / 2) next_ = now;
   SleepUntil(next_);
   return next_;
 }

@@ -110,9 +110,11 @@ void WaitRetraceStart() {
     retrace.requested.store(start + 1);
     FutexWake(retrace.requested);
   }
+  // The front end is asked whether it lives only when its clock has gone quiet: a retrace that came
+  // is its answer, and a wake costs no further system call.
   while (retrace.frames.load() == start && !session.ending.load()) {
     FutexWait(retrace.frames, start, 200);
-    CheckFrontEnd(session);
+    if (retrace.frames.load() == start) CheckFrontEnd(session);
   }
 }
 
@@ -128,7 +130,7 @@ void WaitRetraceEnd() {
   }
   while (retrace.phase.load() == 1 && !session.ending.load()) {
     FutexWait(retrace.phase, 1, 200);
-    CheckFrontEnd(session);
+    if (retrace.phase.load() == 1) CheckFrontEnd(session);
   }
 }
 
