@@ -27,8 +27,8 @@ void EndRetrace(SessionState& session);
 class FramePacer {
  public:
   FramePacer();
-  // Sleeps until the next retrace is due and returns its start time. A pace that fell far behind (the
-  // machine was suspended) starts afresh rather than catching up.
+  // Sleeps until the next retrace is due and returns its start time. A pace that fell behind (the
+  // machine was busy or suspended) goes on from the late start rather than catching up.
   int64_t WaitForNextFrame();
   static int64_t Now();
   static void SleepUntil(int64_t nanoseconds);
