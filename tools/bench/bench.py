@@ -222,22 +222,31 @@ class Bench:
                     raise
 
     def idle_once(self, args, env, seconds, cwd=None):
-        """Starts args, lets it settle, measures the CPU of its whole process tree over `seconds` and
-        what each process holds; then stops it. Returns the percent of one core and (comm, rss kB,
+        """Starts args, lets it settle, measures the CPU of its whole process tree over `seconds`, its heap
+        allocations (self.allocations, per second) and what each process holds; then stops it. Returns the percent of one core and (comm, rss kB,
         threads) of each process, the started one first."""
+        heap = os.path.join(self.work, "heap")
+        shutil.rmtree(heap, ignore_errors=True)
+        os.makedirs(heap)
+        counting = os.path.join(self.build, "bin", "libheap_count.so")
+        if os.path.exists(counting):
+            env = dict(env, LD_PRELOAD=counting, HOSTDOS_BENCH_HEAP_DIR=heap)
         process = subprocess.Popen(args, env=env, cwd=cwd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                                    start_new_session=True)
         try:
             time.sleep(1.5)
             before = TreeTicks(process.pid)
+            allocations = HeapCounts(heap)
             start = time.perf_counter()
             time.sleep(seconds)
             after = TreeTicks(process.pid)
+            allocations = sum(HeapCounts(heap).values()) - sum(allocations.values())
             elapsed = time.perf_counter() - start
             used = sum(after[pid] - before.get(pid, 0) for pid in after)
             footprint = [Footprint(pid) for pid in Tree(process.pid)]
             if process.poll() is not None:
                 raise EndedEarly("%s ended early" % " ".join(args))
+            self.allocations = allocations / elapsed
             return 100.0 * used / HZ / elapsed, footprint
         finally:
             Stop(process)
@@ -253,13 +262,14 @@ class Bench:
         shutil.rmtree(demo, ignore_errors=True)
         shutil.copytree(os.path.join(self.build, "demo"), demo, symlinks=True)
         menu = [self.hostdos, "run", "--config", os.path.join(demo, "hostdos.conf")]
-        probe_cpu, menu_cpu, peer_cpu = [], [], []
+        probe_cpu, menu_cpu, peer_cpu, menu_heap, peer_heap = [], [], [], [], []
         front_rss, front_threads, launcher_rss, peer_rss, peer_threads = [], [], [], [], []
         for _ in range(self.rounds):
             cpu, footprint = self.idle_run(self.session(drive, "probe idle", headless=False), env, seconds)
             probe_cpu.append(cpu)
             cpu, footprint = self.idle_run(menu, env, seconds)
             menu_cpu.append(cpu)
+            menu_heap.append(self.allocations)
             front = footprint[0]
             front_rss.append(front[1] / 1024.0)
             front_threads.append(front[2])
@@ -268,11 +278,13 @@ class Bench:
                 launcher_rss.append(launcher[0][1] / 1024.0)
             cpu, footprint = self.idle_run(dosbox, env, seconds)
             peer_cpu.append(cpu)
+            peer_heap.append(self.allocations)
             box = [f for f in footprint if f[0] == "dosbox"]
             peer_rss.append(box[0][1] / 1024.0)
             peer_threads.append(box[0][2])
         self.add("idle, retrace and keyboard loop, window", "% core", probe_cpu, peer_cpu, "DOSBox", "<= 0.05")
         self.add("idle, launcher menu, window", "% core", menu_cpu, peer_cpu, "DOSBox", "< 0.3 %")
+        self.add("heap allocations, idle menu, window", "per s", menu_heap, peer_heap, "DOSBox", "0")
         self.add("window front end, resident", "MB", front_rss, peer_rss, "DOSBox", "< 30 MB")
         self.add("window front end, threads", "threads", front_threads, peer_threads, "DOSBox", "<= 3")
         if launcher_rss:
@@ -281,7 +293,7 @@ class Bench:
 
     def pacing(self, drive, env):
         burners = [subprocess.Popen(["sh", "-c", "while :; do :; done"]) for _ in range(os.cpu_count() or 1)]
-        medians, missed = [], []
+        medians, missed, late = [], [], []
         try:
             for _ in range(max(1, self.rounds // 2)):
                 done = subprocess.run(self.session(drive, "probe pace 1400", headless=False), env=env,
@@ -289,12 +301,14 @@ class Bench:
                 words = done.stdout.decode().split()
                 medians.append(float(words[words.index("median") + 1]))
                 missed.append(float(words[words.index("missed") + 1]))
+                late.append(float(words[words.index("late") + 1]))
         finally:
             for burner in burners:
                 burner.kill()
                 burner.wait()
         self.add("retrace interval, loaded machine", "ms", medians, None, "", "14.27 +- 0.1")
         self.add("retraces missed of 1,400, loaded", "count", missed, None, "", "0")
+        self.add("intervals over 1.5 frames of 1,400, loaded", "count", late, None, "", "")
 
     # ---- start and the whole cycle ---------------------------------------------------------------
 
@@ -323,7 +337,7 @@ class Bench:
             prepare()
             trace = os.path.join(self.work, "cycle.trace")
             demo_script = os.path.join(REPO, "demo", "demo-input.txt")
-            subprocess.run(["strace", "-f", "-qq", "-e", "trace=execve", "-o", trace, self.hostdos, "run", "--config",
+            subprocess.run(["strace", "-f", "-qq", "-e", "trace=execve,exit_group", "-o", trace, self.hostdos, "run", "--config",
                             conf, "--headless", "--input", demo_script, "--screenshots", self.work],
                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             with open(trace) as f:
@@ -375,6 +389,16 @@ def TreeTicks(pid):
     return ticks
 
 
+def HeapCounts(folder):
+    counts = {}
+    for name in os.listdir(folder):
+        with open(os.path.join(folder, name), "rb") as f:
+            data = f.read(8)
+        if len(data) == 8:
+            counts[name] = int.from_bytes(data, "little")
+    return counts
+
+
 def Footprint(pid):
     comm, rss, threads = "", 0, 0
     try:
@@ -418,7 +442,7 @@ def Number(value):
         return "-"
     if value == int(value) and abs(value) >= 1:
         return "%d" % value
-    return "%.3g" % value if abs(value) < 100 else "%.0f" % value
+    return "%.4g" % value if abs(value) < 100 else "%.0f" % value
 
 
 def Format(row):

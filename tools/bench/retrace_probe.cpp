@@ -1,7 +1,8 @@
 // A program of the session for `make bench`: waits for the vertical retrace the way a DOS program
 // does, polling port 3DAh for bit 3, and reports what it saw on standard output.
-//   retrace_probe pace N   waits for N retrace starts; prints the median interval in milliseconds
-//                          and how many retraces it missed (an interval of k frames misses k - 1)
+//   retrace_probe pace N   waits for N retrace starts; prints the median interval in milliseconds,
+//                          how many retraces of the clock it did not see, and how many intervals
+//                          were over one and a half frames (a clock that woke late)
 //   retrace_probe idle     waits for a retrace, polls the keyboard once, again and again until a
 //                          key comes (the loop of a menu that waits for the user)
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "machine/machine.h"
+#include "session/session.h"
 
 namespace {
 
@@ -31,9 +33,11 @@ double NowMs() {
 }
 
 int Pace(int count) {
+  const hostdos::Retrace& retrace = hostdos::Session().retrace;
   std::vector<double> intervals;
   intervals.reserve(static_cast<size_t>(count));
   WaitRetraceStart();
+  uint32_t first = retrace.frames.load();
   double last = NowMs();
   for (int i = 0; i < count; ++i) {
     WaitRetraceStart();
@@ -41,13 +45,11 @@ int Pace(int count) {
     intervals.push_back(now - last);
     last = now;
   }
-  long missed = 0;
-  for (double interval : intervals) {
-    long frames = static_cast<long>(interval / kFrameMs + 0.5);
-    if (frames > 1) missed += frames - 1;
-  }
+  long missed = static_cast<long>(retrace.frames.load() - first) - count;
+  long late = 0;
+  for (double interval : intervals) late += interval > 1.5 * kFrameMs ? 1 : 0;
   std::sort(intervals.begin(), intervals.end());
-  std::printf("median %.4f missed %ld\n", intervals[intervals.size() / 2], missed);
+  std::printf("median %.4f missed %ld late %ld\n", intervals[intervals.size() / 2], missed, late);
   return 0;
 }
 
