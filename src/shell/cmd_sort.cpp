@@ -1,34 +1,16 @@
 // SORT [/R] [/+N]: the filter. Reads standard input up to its end or a Ctrl-Z, sorts the lines
 // without regard to case (from column N with /+N; reversed with /R) and writes them with CR LF.
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdlib>
 
 #include "command_line.h"
 #include "command_table.h"
+#include "input_lines.h"
 #include "messages.h"
 #include "output.h"
 #include "shell.h"
 
 namespace shell {
-
-namespace {
-
-std::string ReadStandardInput() {
-  std::string text;
-  char buffer[4096];
-  for (;;) {
-    ssize_t got = read(0, buffer, sizeof buffer);
-    if (got <= 0) break;
-    text.append(buffer, static_cast<size_t>(got));
-  }
-  size_t end = text.find('\x1a');
-  if (end != std::string::npos) text.resize(end);
-  return text;
-}
-
-}  // namespace
 
 void CmdSort(Shell&, std::string_view args) {
   bool reverse = false;
@@ -44,17 +26,7 @@ void CmdSort(Shell&, std::string_view args) {
       return;
     }
   }
-  std::string text = ReadStandardInput();
-  std::vector<std::string> lines;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(std::move(line));
-    if (end == std::string::npos) break;
-    start = end + 1;
-  }
+  std::vector<std::string> lines = ReadInputLines();
   auto key = [column](const std::string& line) {
     return Upper(column < line.size() ? std::string_view(line).substr(column) : std::string_view());
   };

@@ -6,7 +6,8 @@ namespace shell {
 
 namespace {
 
-// SORT is an external filter on DOS; here it is built in, so "| sort" needs no program on the path.
+// SORT and MORE are external filters on DOS; here they are built in, so "| sort" needs no program on
+// the path.
 constexpr InternalCommand kCommands[] = {
     {"ATTRIB", CmdAttrib}, {"BREAK", CmdBreak}, {"CALL", CmdCall},
     {"CD", CmdCd}, {"CHCP", CmdChcp}, {"CHDIR", CmdCd},
@@ -15,7 +16,7 @@ constexpr InternalCommand kCommands[] = {
     {"ERASE", CmdDel}, {"EXIT", CmdExit}, {"FOR", CmdFor},
     {"GOTO", CmdGoto}, {"IF", CmdIf}, {"LH", CmdLoadHigh},
     {"LOADHIGH", CmdLoadHigh}, {"MD", CmdMd}, {"MKDIR", CmdMd},
-    {"MOVE", CmdMove}, {"PATH", CmdPath}, {"PAUSE", CmdPause},
+    {"MORE", CmdMore}, {"MOVE", CmdMove}, {"PATH", CmdPath}, {"PAUSE", CmdPause},
     {"PROMPT", CmdPrompt}, {"RD", CmdRd}, {"REM", CmdRem},
     {"REN", CmdRen}, {"RENAME", CmdRen}, {"RMDIR", CmdRd},
     {"SET", CmdSet}, {"SHIFT", CmdShift}, {"SORT", CmdSort},

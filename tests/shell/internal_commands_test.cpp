@@ -165,6 +165,26 @@ TEST_F(DirTest, PageWaitsAfterEachScreenful) {
   EXPECT_EQ(text.find("Press any key", pause + 1), std::string::npos);
 }
 
+TEST_F(InternalCommandTest, MoreShowsAScreenfulAtATime) {
+  std::string text;
+  for (int i = 1; i <= 30; ++i) text += "line " + std::to_string(i) + "\r\n";
+  WriteFile(C("LONG.TXT"), std::string(100, 'w') + "\r\n" + text + "\x1a" + "not this\r\n");
+  // The 100-character line takes two screen lines, so the first page ends with line 22.
+  std::string expected = std::string(100, 'w') + "\r\n";
+  for (int i = 1; i <= 30; ++i) {
+    if (i == 23) expected += "-- More --\r\n";
+    expected += "line " + std::to_string(i) + "\r\n";
+  }
+  for (const char* line : {"type long.txt | more > out.txt", "more < long.txt > out.txt", "more long.txt > out.txt"}) {
+    session_.QueueKeys(" ");
+    Run(line);
+    EXPECT_EQ(ReadFile(C("OUT.TXT")), expected) << line;
+    bool available = true;
+    hostdos::input::ReadKey(available);
+    EXPECT_FALSE(available) << line << ": one key per page";
+  }
+}
+
 TEST_F(InternalCommandTest, PathPromptAndTheSmallCommands) {
   WriteFile(C("SUB/A.TXT"), "a");
   Run("cd sub");
