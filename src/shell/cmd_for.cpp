@@ -19,16 +19,6 @@ namespace {
 
 bool running = false;  // a FOR is running its commands
 
-// The next word of `text` up to a blank, which then starts after it.
-std::string_view TakeForWord(std::string_view& text) {
-  text = TrimLeft(text);
-  size_t end = 0;
-  while (end < text.size() && text[end] != ' ' && text[end] != '\t') ++end;
-  std::string_view word = text.substr(0, end);
-  text = text.substr(end);
-  return word;
-}
-
 // The command with every "%V" replaced by `value`.
 std::string Substitute(std::string_view command, char variable, std::string_view value) {
   std::string out;
@@ -62,8 +52,8 @@ void CmdFor(Shell& shell, std::string_view args) {
     return;
   }
   std::string_view rest = args;
-  std::string_view variable = TakeForWord(rest);
-  std::string_view in = TakeForWord(rest);
+  std::string_view variable = TakeWord(rest);
+  std::string_view in = TakeWord(rest);
   rest = TrimLeft(rest);
   size_t close = rest.find(')');
   if (variable.size() != 2 || variable[0] != '%' || !EqualsNoCase(in, "IN") || rest.empty() ||
@@ -73,7 +63,7 @@ void CmdFor(Shell& shell, std::string_view args) {
   }
   std::string_view set = rest.substr(1, close - 1);
   rest = rest.substr(close + 1);
-  std::string_view doWord = TakeForWord(rest);
+  std::string_view doWord = TakeWord(rest);
   std::string_view command = TrimLeft(rest);
   if (!EqualsNoCase(doWord, "DO") || command.empty()) {
     OutLine(msg::kSyntaxError);

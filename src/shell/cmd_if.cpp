@@ -17,16 +17,6 @@ namespace dos = hostdos::dos;
 
 namespace {
 
-// The first blank-separated word of `text`, which then starts after it.
-std::string_view TakeWord(std::string_view& text) {
-  text = TrimLeft(text);
-  size_t end = 0;
-  while (end < text.size() && text[end] != ' ' && text[end] != '\t') ++end;
-  std::string_view word = text.substr(0, end);
-  text = text.substr(end);
-  return word;
-}
-
 // Ordinary, hidden and system files exist, directories do not; NUL exists in every directory that
 // does ("if exist c:\dir\nul").
 bool Exists(std::string_view path) {

@@ -97,6 +97,15 @@ std::vector<std::string> SplitWords(std::string_view text, bool splitSwitches) {
   return words;
 }
 
+std::string_view TakeWord(std::string_view& text) {
+  text = TrimLeft(text);
+  size_t end = 0;
+  while (end < text.size() && text[end] != ' ' && text[end] != '\t') ++end;
+  std::string_view word = text.substr(0, end);
+  text = text.substr(end);
+  return word;
+}
+
 std::string_view TrimLeft(std::string_view text) {
   size_t start = 0;
   while (start < text.size() && (text[start] == ' ' || text[start] == '\t')) ++start;

@@ -47,6 +47,9 @@ bool IsDelimiter(char c);
 // word of its own ("a.txt/y" gives "a.txt" and "/y"), since '/' never belongs to a DOS name.
 std::vector<std::string> SplitWords(std::string_view text, bool splitSwitches = true);
 
+// The next word of `text` up to a blank or tab, leading ones skipped; `text` then starts after it.
+std::string_view TakeWord(std::string_view& text);
+
 // Leading blanks and tabs removed / trailing ones removed.
 std::string_view TrimLeft(std::string_view text);
 std::string_view TrimRight(std::string_view text);
