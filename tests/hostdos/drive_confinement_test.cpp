@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <functional>
 #include <map>
 
@@ -124,6 +125,23 @@ TEST(DriveConfinement, NothingOutsideChangesOrShowsWhateverTheCommands) {
     EXPECT_EQ(run.out.find(attack.neverShown), std::string::npos) << run.out;
     EXPECT_FALSE(fs::exists(drive.e() / "SECRET.TXT"));
   }
+}
+
+// A real DOS program, run in DOSBox, rewriting files through the links that lead out.
+TEST(DriveConfinement, NothingOutsideChangesThroughADosProgram) {
+  if (std::system("command -v nasm > /dev/null && command -v dosbox > /dev/null") != 0)
+    GTEST_SKIP() << "needs nasm and dosbox";
+  LinkDrive drive;
+  const std::string source = ZANTOLIX_SOURCE_DIR "/tests/shell/data/rewrite.asm";
+  ASSERT_EQ(std::system(("nasm -f bin -o '" + (drive.e() / "REWRITE.COM").string() + "' '" + source + "'").c_str()), 0);
+  for (const char* target : {"FLINK.TXT", "RFLINK.TXT", "LINK2.TXT", "DLINK\\INNER.TXT", "RDLINK\\INNER.TXT",
+                             "UP\\outside\\SECRET.TXT"}) {
+    SCOPED_TRACE(target);
+    RunResult run = drive.RunLines(std::string("e:\\rewrite ") + target + " e:\\flink.txt 0");
+    EXPECT_TRUE(drive.OutsideUnchanged()) << run.out << run.err;
+  }
+  drive.RunLines("e:\\rewrite INFILE.TXT e:\\flink.txt 0");
+  EXPECT_EQ(ReadFile(drive.c() / "REAL.TXT"), "from e") << "the program ran; a link inside works for it";
 }
 
 TEST(DriveConfinement, LinksThatStayInsideWork) {
