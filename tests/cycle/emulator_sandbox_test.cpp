@@ -26,7 +26,8 @@ TEST_P(EmulatorSandbox, OutsideFilesStayUntouched) {
   const SandboxCase& param = GetParam();
   if (std::system("command -v nasm > /dev/null && command -v dosbox > /dev/null") != 0)
     GTEST_SKIP() << "needs nasm and dosbox";
-  if (param.sandbox && std::system("bwrap --ro-bind / / true > /dev/null 2>&1") != 0)
+  if (param.sandbox && std::system("{ bwrap --unshare-all --ro-bind / / true || bwrap --unshare-user --unshare-pid "
+                                   "--ro-bind / / true; } > /dev/null 2>&1") != 0)
     GTEST_SKIP() << "bubblewrap cannot run here";
   TempDir temp;
   fs::create_directories(temp / "d" / "SUB");

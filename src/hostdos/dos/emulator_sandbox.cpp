@@ -36,6 +36,38 @@ void SystemFolders(std::vector<std::string>& words) {
   }
 }
 
+// The namespaces to try, in order: all of them; then, where a container refuses a new network or
+// cgroup namespace, the user namespace with the rest but the network.
+const std::vector<std::vector<std::string>> kNamespaceChoices = {
+    {"--unshare-all"},
+    {"--unshare-user", "--unshare-ipc", "--unshare-pid", "--unshare-uts"},
+};
+
+// The choice that works for each sandbox command tried so far; -1 when none does.
+std::map<std::string, int> workingChoice;
+
+bool Starts(const std::string& sandbox, const std::vector<std::string>& namespaces) {
+  std::vector<std::string> words = {sandbox};
+  words.insert(words.end(), namespaces.begin(), namespaces.end());
+  words.push_back("--die-with-parent");
+  SystemFolders(words);
+  words.insert(words.end(), {"--dev", "/dev", "--proc", "/proc", "--", "/bin/true"});
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  pid_t child = fork();
+  if (child == 0) {
+    int devnull = open("/dev/null", O_RDWR);
+    for (int fd = 0; fd < 3; ++fd) dup2(devnull, fd);
+    execv(sandbox.c_str(), argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  while (child > 0 && waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  return child > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 bool Inside(const fs::path& path, const fs::path& root) {
   auto mismatch = std::mismatch(root.begin(), root.end(), path.begin(), path.end());
   return mismatch.first == root.end();
@@ -50,8 +82,12 @@ std::string SandboxCommand() {
 
 std::vector<std::string> SandboxWords(const std::string& sandbox, const SessionState& session,
                                       const std::string& runFolder, const std::string& emulator, bool network) {
-  std::vector<std::string> words = {sandbox, "--unshare-all", "--die-with-parent", "--new-session"};
-  if (network) words.push_back("--share-net");
+  auto found = workingChoice.find(sandbox);
+  size_t choice = found != workingChoice.end() && found->second > 0 ? static_cast<size_t>(found->second) : 0;
+  std::vector<std::string> words = {sandbox};
+  words.insert(words.end(), kNamespaceChoices[choice].begin(), kNamespaceChoices[choice].end());
+  words.insert(words.end(), {"--die-with-parent", "--new-session"});
+  if (network && choice == 0) words.push_back("--share-net");
   SystemFolders(words);
   words.insert(words.end(), {"--dev", "/dev", "--proc", "/proc", "--tmpfs", "/tmp", "--setenv", "HOME", "/tmp"});
   // The display and sound servers' sockets, when there are any.
@@ -75,31 +111,15 @@ std::vector<std::string> SandboxWords(const std::string& sandbox, const SessionS
 }
 
 bool SandboxWorks(const std::string& sandbox) {
-  static std::map<std::string, bool> known;
-  auto found = known.find(sandbox);
-  if (found != known.end()) return found->second;
-  bool works = false;
+  auto found = workingChoice.find(sandbox);
+  if (found != workingChoice.end()) return found->second >= 0;
+  int works = -1;
   if (!sandbox.empty() && access(sandbox.c_str(), X_OK) == 0) {
-    std::vector<std::string> words = {sandbox, "--unshare-all", "--die-with-parent"};
-    SystemFolders(words);
-    words.insert(words.end(), {"--dev", "/dev", "--proc", "/proc", "--", "/bin/true"});
-    std::vector<char*> argv;
-    for (std::string& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
-    pid_t child = fork();
-    if (child == 0) {
-      int devnull = open("/dev/null", O_RDWR);
-      for (int fd = 0; fd < 3; ++fd) dup2(devnull, fd);
-      execv(sandbox.c_str(), argv.data());
-      _exit(127);
-    }
-    int status = 0;
-    while (child > 0 && waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
-    works = child > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    for (size_t choice = 0; choice < kNamespaceChoices.size() && works < 0; ++choice)
+      if (Starts(sandbox, kNamespaceChoices[choice])) works = static_cast<int>(choice);
   }
-  known[sandbox] = works;
-  return works;
+  workingChoice[sandbox] = works;
+  return works >= 0;
 }
 
 std::string LinkLeadingOut(const SessionState& session) {

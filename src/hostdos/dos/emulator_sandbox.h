@@ -19,7 +19,9 @@ std::string SandboxCommand();
 std::vector<std::string> SandboxWords(const std::string& sandbox, const SessionState& session,
                                       const std::string& runFolder, const std::string& emulator, bool network);
 
-// True when the sandbox at host path `sandbox` starts on this machine (tried once per process).
+// True when the sandbox at host path `sandbox` starts on this machine, with every namespace or, where a
+// container refuses some, with the user namespace and the others it allows (tried once per process;
+// SandboxWords then uses what worked).
 bool SandboxWorks(const std::string& sandbox);
 
 // Without a sandbox: the first link in a drive folder of the session (Z: aside) that leads outside
