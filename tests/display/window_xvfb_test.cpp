@@ -361,6 +361,31 @@ TEST_F(WindowTest, ClosingEndsAProgramThatDoesNotExit) {
   EXPECT_TRUE(display_test::ReadPng(dir.path() / "window.png").ok);
 }
 
+TEST_F(WindowTest, StepsAsideWhileADosProgramRunsInTheEmulator) {
+  Probe probe(false);
+  auto visible = [&] {
+    return !Capture("xdotool search --onlyvisible --name '^" + title_ + "$' 2>/dev/null | head -1").empty();
+  };
+  auto waitUntil = [&](bool wanted) {
+    for (int tries = 0; tries < 100; ++tries) {
+      if (visible() == wanted) return true;
+      std::this_thread::sleep_for(50ms);
+    }
+    return false;
+  };
+  int status = RunWindow(probe, [&] {
+    ASSERT_TRUE(probe.WaitFor("ready"));
+    ASSERT_FALSE(FocusWindow().empty());
+    session_->emulatorRunning.store(1);
+    EXPECT_TRUE(waitUntil(false)) << "the window is hidden while the emulator runs";
+    session_->emulatorRunning.store(0);
+    EXPECT_TRUE(waitUntil(true)) << "and back after";
+    ASSERT_FALSE(FocusWindow().empty());
+    Xdo("key q");
+  });
+  EXPECT_EQ(status, -1);
+}
+
 TEST_F(WindowTest, IdleMenuCostsAlmostNothing) {
   Probe probe(false);
   double frontEndPercent = 0;
