@@ -81,17 +81,25 @@ TEST(CommandLine, HelpGoesToStandardOutput) {
 TEST(CommandLine, NoDisplayWithoutHeadlessEndsAtOnceWithTheReason) {
   TempDir temp;
   fs::create_directories(temp / "c");
-  const std::vector<std::string> noDisplay = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
-  for (const std::vector<std::string>& args :
-       {std::vector<std::string>{"run", "--mount", "C=" + (temp / "c").string(), "--", "echo", "started"},
-        {"play"}}) {
+  const std::vector<std::string> run = {"run", "--mount", "C=" + (temp / "c").string(), "--", "echo", "started"};
+  struct Case {
+    std::vector<std::string> args, environment;
+  };
+  const Case cases[] = {
+      {run, {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}},
+      {{"play"}, {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}},
+      // A display that is named but not there: SDL would fall back to a window nobody sees.
+      {run, {"DISPLAY=:987", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.front() + " " + c.environment.front());
     auto start = std::chrono::steady_clock::now();
-    RunResult run = RunProgram(BinDir() / "hostdos", args, noDisplay, 10);
+    RunResult result = RunProgram(BinDir() / "hostdos", c.args, c.environment, 10);
     auto took = std::chrono::steady_clock::now() - start;
-    EXPECT_NE(run.status, 0);
-    EXPECT_NE(run.err.find("there is no display"), std::string::npos) << run.err;
-    EXPECT_NE(run.err.find("--headless"), std::string::npos);
-    EXPECT_EQ(run.out.find("started"), std::string::npos);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_NE(result.err.find("no display"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("--headless"), std::string::npos);
+    EXPECT_EQ(result.out.find("started"), std::string::npos);
     EXPECT_LT(took, std::chrono::seconds(1));
   }
 }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include "frontend/command_line.h"
 #include "frontend/input_feed.h"
 #include "frontend/input_script.h"
 #include "frontend/retrace_clock.h"
@@ -103,6 +104,13 @@ int RunWindowed(SessionState& session, const DeviceOptions& options, ScriptRunne
 }
 
 }  // namespace
+
+std::string DisplayProblem() {
+  std::string problem = NoDisplayReason();
+  if (problem.empty() && !(problem = Window::DisplayProblem()).empty())
+    problem += "; run with --headless to run without a window";
+  return problem;
+}
 
 std::string CheckDeviceOptions(const DeviceOptions& options) {
   std::optional<InputScript> script;

@@ -28,6 +28,10 @@ constexpr int kIdleLimitStatus = 124;
 // Exit status when the user closed the window and the program did not end by itself.
 constexpr int kWindowClosedStatus = 100;
 
+// Why the window cannot open (no display named, none reachable, or only SDL's invisible drivers), or
+// empty when it can. Asked before the program starts, so that a run without a display never begins.
+std::string DisplayProblem();
+
 // What RunDevices would refuse before it runs anything (an unreadable or faulty input script), so
 // that the session can stop before it starts the program. Empty when all is well.
 std::string CheckDeviceOptions(const DeviceOptions& options);

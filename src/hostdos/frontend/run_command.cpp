@@ -151,7 +151,7 @@ int RunCommand(int argc, char** argv) {
   const DeviceOptions& devices = options.devices;
   std::string problem = CheckDeviceOptions(devices);
   if (!problem.empty()) return Usage(problem);
-  if (!devices.headless && !(problem = NoDisplayReason()).empty()) {
+  if (!devices.headless && !(problem = DisplayProblem()).empty()) {
     std::fprintf(stderr, "hostdos: %s\n", problem.c_str());
     return kDevicesFailed;
   }

@@ -17,25 +17,33 @@ int CeilDiv(int a, int b) { return (a + b - 1) / b; }
 
 }  // namespace
 
-std::unique_ptr<Window> Window::Open(const DeviceOptions& options, const SessionState& session,
-                                     std::string& error) {
+std::string Window::StartVideo() {
   // Signals stay the front end's; the screen saver may run while a menu waits.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    error = std::string("cannot open the window: ") + SDL_GetError();
-    return nullptr;
-  }
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return std::string("cannot open the window: ") + SDL_GetError();
   // Without a display SDL may fall back to a driver whose window nobody sees; unless the user asked
   // for such a driver by name, that is no window.
   const char* driver = SDL_GetCurrentVideoDriver();
   if (!SDL_getenv("SDL_VIDEODRIVER") && driver &&
       (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
-    error = std::string("cannot open the window: there is no display (SDL offers only its ") + driver + " driver)";
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return nullptr;
+    return std::string("cannot open the window: there is no display (SDL offers only its ") + driver + " driver)";
   }
+  return std::string();
+}
+
+std::string Window::DisplayProblem() {
+  std::string problem = StartVideo();
+  if (problem.empty()) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return problem;
+}
+
+std::unique_ptr<Window> Window::Open(const DeviceOptions& options, const SessionState& session,
+                                     std::string& error) {
+  error = StartVideo();
+  if (!error.empty()) return nullptr;
   std::unique_ptr<Window> window(new Window);
   window->aspect_ = options.aspect;
   int width = 0, height = 0;

@@ -20,6 +20,9 @@ struct DeviceOptions;
 
 class Window {
  public:
+  // Why no window can open here (no display, or only SDL's invisible drivers), or empty when one can.
+  // Asked before the session's program starts, so that a run without a display ends before it begins.
+  static std::string DisplayProblem();
   // Opens the window; nullptr with `error` set when there is no display to open it on.
   static std::unique_ptr<Window> Open(const DeviceOptions& options, const SessionState& session,
                                       std::string& error);
@@ -40,6 +43,8 @@ class Window {
   void Show();
 
  private:
+  // Starts SDL's video; empty when it offers a real display, else the reason (and video is shut again).
+  static std::string StartVideo();
   Window() = default;
   void FollowWarp(SessionState& session);
   void HandleEvent(const SDL_Event& event, SessionState& session);
