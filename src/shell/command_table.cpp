@@ -6,11 +6,11 @@ namespace shell {
 
 namespace {
 
-// SORT and MORE are external filters on DOS; here they are built in, so "| sort" needs no program on
-// the path.
+// SORT and MORE are external filters on DOS, CHOICE an external program; here they are built in, so
+// "| sort" and a batch file's question need no program on the path.
 constexpr InternalCommand kCommands[] = {
     {"ATTRIB", CmdAttrib}, {"BREAK", CmdBreak}, {"CALL", CmdCall},
-    {"CD", CmdCd}, {"CHCP", CmdChcp}, {"CHDIR", CmdCd},
+    {"CD", CmdCd}, {"CHCP", CmdChcp}, {"CHOICE", CmdChoice}, {"CHDIR", CmdCd},
     {"CLS", CmdCls}, {"COPY", CmdCopy}, {"DATE", CmdDate},
     {"DEL", CmdDel}, {"DIR", CmdDir}, {"ECHO", CmdEcho},
     {"ERASE", CmdDel}, {"EXIT", CmdExit}, {"FOR", CmdFor},

@@ -33,6 +33,7 @@ void CmdDel(Shell& shell, std::string_view args);
 void CmdAttrib(Shell& shell, std::string_view args);
 void CmdSort(Shell& shell, std::string_view args);
 void CmdMore(Shell& shell, std::string_view args);
+void CmdChoice(Shell& shell, std::string_view args);
 void CmdType(Shell& shell, std::string_view args);
 void CmdIf(Shell& shell, std::string_view args);
 void CmdGoto(Shell& shell, std::string_view args);

@@ -185,6 +185,26 @@ TEST_F(InternalCommandTest, MoreShowsAScreenfulAtATime) {
   }
 }
 
+TEST_F(InternalCommandTest, ChoiceWaitsForOneOfItsKeys) {
+  WriteFile(C("T.BAT"),
+            "@echo off\r\n"
+            "choice /c:ync Continue\r\n"
+            "if errorlevel 3 echo three\r\n"
+            "if not errorlevel 3 if errorlevel 2 echo two\r\n"
+            "choice /n /s /c:aB\r\n"
+            "if errorlevel 2 echo B\r\n"
+            "choice /t:n,0 Default\r\n"
+            "if errorlevel 2 echo timed out to N\r\n"
+            "choice /x\r\n");
+  // "q" is refused with a beep, "n" (any case) is the second key; "b" is no key under /s, "B" is.
+  session_.QueueKeys("qnbB");
+  Run("t.bat > out.txt");
+  EXPECT_EQ(ReadFile(C("OUT.TXT")),
+            "Continue[Y,N,C]?\aN\r\ntwo\r\n\aB\r\nB\r\nDefault[Y,N]?N\r\ntimed out to N\r\n"
+            "CHOICE: invalid switch - /x\r\n");
+  EXPECT_EQ(interpreter_.errorlevel, 255);
+}
+
 TEST_F(InternalCommandTest, PathPromptAndTheSmallCommands) {
   WriteFile(C("SUB/A.TXT"), "a");
   Run("cd sub");
