@@ -82,6 +82,26 @@ bool BelowRoot(const std::string& root, std::string_view target, std::string& be
   return true;
 }
 
+// Puts the components of a link's text in front of the walk. An absolute link must lead into the
+// drive's folder (by its real or its configured path); `fromRoot` then says the walk starts again at
+// the folder. EXDEV for a link that leads elsewhere, ELOOP after too many links.
+int ExpandLink(const HostRoot& root, std::string_view text, int& links, std::deque<std::string>& queue,
+               bool& fromRoot) {
+  if (++links > kLinkLimit) return ELOOP;
+  std::deque<std::string> expansion;
+  fromRoot = !text.empty() && text.front() == '/';
+  if (fromRoot) {
+    std::string below;
+    if (!BelowRoot(root.real, text, below) && !BelowRoot(root.path, text, below)) return EXDEV;
+    expansion = Components(below);
+    if (expansion.empty()) expansion.emplace_back(".");
+  } else {
+    expansion = Components(text);
+  }
+  queue.insert(queue.begin(), expansion.begin(), expansion.end());
+  return 0;
+}
+
 // The kernel refuses every absolute link beneath a folder. This spells `relative` again with each
 // absolute link that leads into the drive's folder replaced by its place there, so the kernel can
 // follow it. Relative links and ".." stay for the kernel to resolve. EXDEV for a link leading out.
@@ -112,26 +132,17 @@ int SpellWithoutAbsoluteLinks(const HostRoot& root, std::string_view relative, b
       prefix = candidate;
       continue;
     }
-    if (++links > kLinkLimit) return ELOOP;
     char target[PATH_MAX];
     ssize_t length = readlinkat(entry.Get(), "", target, sizeof target - 1);
     if (length < 0) return errno;
-    std::string_view text(target, static_cast<size_t>(length));
-    std::deque<std::string> expansion;
-    if (!text.empty() && text.front() == '/') {
-      std::string below;
-      if (!BelowRoot(root.real, text, below) && !BelowRoot(root.path, text, below)) return EXDEV;
-      prefix.clear();
-      expansion = Components(below);
-    } else {
-      expansion = Components(text);
-    }
-    queue.insert(queue.begin(), expansion.begin(), expansion.end());
+    bool fromRoot = false;
+    if (int failure = ExpandLink(root, std::string_view(target, static_cast<size_t>(length)), links, queue, fromRoot))
+      return failure;
+    if (fromRoot) prefix.clear();
   }
   spelled = prefix;
   return 0;
 }
-
 
 // The same confinement without openat2: each folder on the way is opened with O_NOFOLLOW from the one
 // before and held, links are read and followed by hand, ".." steps back along the held folders and
@@ -176,22 +187,13 @@ int WalkOpen(const HostRoot& root, std::string_view relative, int flags, mode_t 
     }
     if (fd >= 0) close(fd);
     if (last && !followLast) return fd < 0 ? failure : ELOOP;
-    if (++links > kLinkLimit) return ELOOP;
     char target[PATH_MAX];
     ssize_t length = readlinkat(here(), part.c_str(), target, sizeof target - 1);
     if (length < 0) return errno;
-    std::string_view text(target, static_cast<size_t>(length));
-    std::deque<std::string> expansion;
-    if (!text.empty() && text.front() == '/') {
-      std::string below;
-      if (!BelowRoot(root.real, text, below) && !BelowRoot(root.path, text, below)) return EXDEV;
-      held.clear();
-      expansion = Components(below);
-      if (expansion.empty()) expansion.emplace_back(".");
-    } else {
-      expansion = Components(text);
-    }
-    queue.insert(queue.begin(), expansion.begin(), expansion.end());
+    bool fromRoot = false;
+    if (int failure = ExpandLink(root, std::string_view(target, static_cast<size_t>(length)), links, queue, fromRoot))
+      return failure;
+    if (fromRoot) held.clear();
   }
   int fd = openat(here(), ".", flags | O_CLOEXEC, mode);
   if (fd < 0) return errno;
