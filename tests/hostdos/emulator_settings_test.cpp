@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "dos/dos_paths.h"
 #include "dos/emulator_run_files.h"
@@ -98,8 +99,16 @@ TEST_F(EmulatorRunFiles, UserConfigLosesItsAutoexecAndTheSandboxBindsOnlyTheDriv
   EXPECT_EQ(hostdos::dos::UserConfig("[cpu]\ncycles=9000\n[AUTOEXEC]\nmount c /\nexit\n[sdl]\nfullscreen=true\n"),
             "[cpu]\ncycles=9000\n[sdl]\nfullscreen=true\n");
 
+  // A display over the network would share the network; this one is local.
+  const char* display = std::getenv("DISPLAY");
+  std::string saved = display ? display : "";
+  setenv("DISPLAY", ":0", 1);
   std::vector<std::string> words =
       hostdos::dos::SandboxWords("/usr/bin/bwrap", session_.state(), run_.runFolder, "/usr/bin/dosbox", false);
+  if (display)
+    setenv("DISPLAY", saved.c_str(), 1);
+  else
+    unsetenv("DISPLAY");
   auto bound = [&](const std::string& option, const std::string& path) {
     for (size_t i = 0; i + 2 < words.size(); ++i)
       if (words[i] == option && words[i + 1] == path && words[i + 2] == path) return true;

@@ -87,17 +87,30 @@ std::vector<std::string> SandboxWords(const std::string& sandbox, const SessionS
   std::vector<std::string> words = {sandbox};
   words.insert(words.end(), kNamespaceChoices[choice].begin(), kNamespaceChoices[choice].end());
   words.insert(words.end(), {"--die-with-parent", "--new-session"});
+  // A display reached over the network (DISPLAY=host:N, as ssh forwards it) needs the network too.
+  std::string display = HostVariable("DISPLAY");
+  if (!display.empty() && display.front() != ':') network = true;
   if (network && choice == 0) words.push_back("--share-net");
   SystemFolders(words);
   words.insert(words.end(), {"--dev", "/dev", "--proc", "/proc", "--tmpfs", "/tmp", "--setenv", "HOME", "/tmp"});
-  // The display and sound servers' sockets, when there are any.
+  // The display and sound servers' sockets and cookies, when there are any; HOME is the sandbox's own,
+  // so the cookies are named by their variables.
   words.insert(words.end(), {"--ro-bind-try", "/tmp/.X11-unix", "/tmp/.X11-unix"});
+  std::string home = HostVariable("HOME");
+  auto bindFile = [&](const std::string& path, const char* variable) {
+    if (path.empty() || access(path.c_str(), R_OK) != 0) return;
+    words.insert(words.end(), {"--ro-bind", path, path});
+    if (variable) words.insert(words.end(), {"--setenv", variable, path});
+  };
   std::string xauthority = HostVariable("XAUTHORITY");
-  if (!xauthority.empty()) words.insert(words.end(), {"--ro-bind-try", xauthority, xauthority});
+  bindFile(xauthority.empty() && !home.empty() ? home + "/.Xauthority" : xauthority, "XAUTHORITY");
+  if (!home.empty() && HostVariable("PULSE_COOKIE").empty()) bindFile(home + "/.config/pulse/cookie", "PULSE_COOKIE");
   std::string runtime = HostVariable("XDG_RUNTIME_DIR");
+  std::string wayland = HostVariable("WAYLAND_DISPLAY");
   if (!runtime.empty()) {
-    for (const char* socket : {"/pulse/native", "/wayland-0"})
-      words.insert(words.end(), {"--ro-bind-try", runtime + socket, runtime + socket});
+    words.insert(words.end(), {"--ro-bind-try", runtime + "/pulse/native", runtime + "/pulse/native"});
+    if (!wayland.empty() && wayland.find('/') == std::string::npos)
+      words.insert(words.end(), {"--ro-bind-try", runtime + "/" + wayland, runtime + "/" + wayland});
   }
   for (int drive = 0; drive < kDriveCount; ++drive) {
     const Drive& entry = session.drives[drive];
