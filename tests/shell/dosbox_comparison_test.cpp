@@ -1,12 +1,14 @@
 // The interpreter against DOSBox's shell, a real DOS shell written elsewhere: the same batch files run
 // in both, and the files they leave behind must agree byte for byte.
 //
-// The batch files keep to what DOSBox 0.74 does as DOS does. Where it differs from DOS they avoid the
-// form: DOSBox drops the blanks before a redirection, compares labels in full rather than on eight
+// The batch files keep to what DOSBox 0.74 does as DOS does. The known differences from MS-DOS:
+// DOSBox drops the blanks before a redirection, compares labels in full rather than on eight
 // characters, lets "if exist" find directories, ends "ECHO is off" with a full stop, renames no
-// wildcards, reads on past a Ctrl-Z, joins files in binary mode, and has no MOVE, ATTRIB, SORT or pipes. The table of DOS forms
-// below runs each case in both shells where DOSBox is faithful, and writes down what MS-DOS leaves
-// where it is not.
+// wildcards and refuses "ren a.txt *.", reads on past a Ctrl-Z, joins files in binary mode, lets a
+// lone quote hide a redirection, keeps batch lines longer than 127 characters, keeps the case of
+// PATH, shows its own VER, and has no FOR, VOL, TRUENAME, MOVE, ATTRIB, SORT or pipes. The first
+// tests avoid those forms; the table of DOS forms below runs each case in both shells where DOSBox is
+// faithful, and writes down what MS-DOS leaves where it is not.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
