@@ -52,6 +52,8 @@ TEST(DeviceNames, NeverBecomeHostFilesInAnyCommand) {
 TEST(DeviceNames, RedirectionAndCopyUseTheDevices) {
   TempDir temp;
   WriteFile(temp / "c" / "a.txt", "data");
+  WriteFile(temp / "c" / "nul.txt", "host file");  // unreachable for DOS under that name
+  EXPECT_EQ(RunIn(temp / "c", "copy *.txt e.all").out.find("NUL"), std::string::npos);
   RunResult run = RunIn(temp / "c", "echo shown > CON:");
   EXPECT_NE(run.out.find("shown"), std::string::npos) << run.out;
   EXPECT_EQ(RunIn(temp / "c", "echo x > NUL:").out, "");

@@ -382,6 +382,8 @@ uint16_t FindAll(std::string_view pattern, uint8_t mask, std::vector<FindResult>
   while (dirent* entry = readdir(dir)) {
     std::string_view name = entry->d_name;
     if (!IsShortName(name) || !MatchesPattern(where.name, name)) continue;
+    // A host file named as a device cannot be reached under that name: DOS does not list it.
+    if (!DeviceName(name).empty()) continue;
     // Links are followed only while they stay inside the drive; others are not there.
     Fd file;
     std::string hostEntry = JoinHost(where.hostFolder, name);
