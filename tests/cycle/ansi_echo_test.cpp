@@ -30,9 +30,11 @@ class AnsiEcho : public testing::TestWithParam<AnsiCase> {};
 TEST_P(AnsiEcho, ConsoleColoursAfterTheProgram) {
   const AnsiCase& c = GetParam();
   DemoCopy demo;
-  // No version screen and no movie offer; the side screen finds its choice, gdi, waiting.
+  // No version screen, no movie offer, no game-data picker; the side screen finds its choice, gdi,
+  // waiting.
   demo.SetIni("autostart", "cd");
-  fs::remove(demo.D("HH\\HHCD\\HHMOVIES.ZIP"));
+  demo.SetIni("autouse_game.dat", "normal");
+  fs::remove(demo.D("HH\HHCD\HHMOVIES.ZIP"));
   test_support::InProcessSession session;
   session.Mount('C', demo.root() / "c", true);
   session.Mount('D', demo.root() / "d");

@@ -13,9 +13,10 @@ using test_support::ReadFile;
 using test_support::WriteFile;
 using Names = std::vector<std::string>;
 
-// The user's choices: the version, no to the movies (offered for the CD-ROM version), gdi.
-const Names kChooseCdRom = {"key c", "wait 30", "key n", "wait 30", "key g"};
-const Names kChooseHardDisk = {"key h", "wait 30", "key g"};
+// The user's choices: the version, no to the movies (offered for the CD-ROM version), the default game
+// data, gdi.
+const Names kChooseCdRom = {"key c", "wait 30", "key n", "wait 30", "key Enter", "wait 30", "key g"};
+const Names kChooseHardDisk = {"key h", "wait 30", "key Enter", "wait 30", "key g"};
 
 Names BatchLines(const DemoCopy& demo) { return Lines(ReadFile(demo.C("ZANTOLIX\\ZANTOLIX.BAT"))); }
 

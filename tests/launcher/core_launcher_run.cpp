@@ -6,13 +6,19 @@
 
 namespace test_support {
 
-std::vector<std::string> LauncherTree::DemoIniLinesForD() { return DemoIniLines('d'); }
+// Game data 1 is fixed, so that the game-data picker stays out of the way unless a test asks for it.
+std::vector<std::string> LauncherTree::DemoIniLinesForD() {
+  std::vector<std::string> lines = DemoIniLines('d');
+  SetIniValue(lines, "#autouse_game.dat", "1");
+  return lines;
+}
 
 LauncherTree::LauncherTree() {
   program = LayOutGameTree(c.path(), 'd');
   for (const char* dir : {"HHCD", "HH"}) fs::rename(c.path() / dir, d.path() / dir);
   fs::copy_file(BinDir() / "ZANTOLIX.EXE", program / "ZANTOLIX.EXE");
   WriteFile(program / "ZANTOLIX.BAT", "@echo off\r\nzantolix.exe %1 %2 %3 %4 %5\r\n");
+  WriteIni();
 }
 
 void LauncherTree::WriteIni() const { WriteLines(program / "ZANTOLIX.INI", ini); }
