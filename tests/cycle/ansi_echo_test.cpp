@@ -34,7 +34,7 @@ TEST_P(AnsiEcho, ConsoleColoursAfterTheProgram) {
   // waiting.
   demo.SetIni("autostart", "cd");
   demo.SetIni("autouse_game.dat", "normal");
-  fs::remove(demo.D("HH\HHCD\HHMOVIES.ZIP"));
+  fs::remove(demo.D("HH\\HHCD\\HHMOVIES.ZIP"));
   test_support::InProcessSession session;
   session.Mount('C', demo.root() / "c", true);
   session.Mount('D', demo.root() / "d");
