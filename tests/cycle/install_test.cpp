@@ -37,16 +37,7 @@ TEST(Install, TheInstalledCopyRunsTheDemoCycleOnItsOwn) {
                            "share/applications/zantolix.desktop"})
     EXPECT_TRUE(fs::is_regular_file(prefix / file)) << file;
 
-  WriteFile(temp / "input.txt", "wait 30
-shot start
-key c
-wait 30
-key n
-wait 30
-key Enter
-wait 30
-key g
-");
+  WriteFile(temp / "input.txt", "wait 30\nshot start\nkey c\nwait 30\nkey n\nwait 30\nkey Enter\nwait 30\nkey g\n");
   std::vector<std::string> args = {(prefix / "bin" / "hostdos").string(), "run", "--headless", "--idle-limit", "5",
                                    "--input", (temp / "input.txt").string(), "--screenshots",
                                    temp.path().string(), "--", "zantolix.bat"};

@@ -59,15 +59,7 @@ TEST(Setup, LaysOutALauncherThatRunsTheGameAndASecondRunChangesNothing) {
   EXPECT_EQ(bat[2], "REM Re-generated ZANTOLIX.BAT");
 
   // The launcher runs from there: menus, the game in its version directory, the after-game run.
-  WriteFile(temp / "input.txt", "wait 30
-key c
-wait 30
-key n
-wait 30
-key Enter
-wait 30
-key g
-");
+  WriteFile(temp / "input.txt", "wait 30\nkey c\nwait 30\nkey n\nwait 30\nkey Enter\nwait 30\nkey g\n");
   RunResult play = RunHostdos({"run", "--headless", "--idle-limit", "5", "--input", (temp / "input.txt").string(),
                                "--config", (launcher / "hostdos.conf").string()});
   ASSERT_EQ(play.status, 0) << play.out << play.err;

@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
-#include <png.h>
 
-#include <cstdlib>
-#include <cstring>
 
 #include "game_tree_fixture.h"
 #include "picker_fixture.h"
@@ -11,63 +8,9 @@ namespace test_support {
 
 namespace {
 
-struct PngSource {
-  std::string bytes;
-  size_t at = 0;
-};
-
-void ReadPngBytes(png_structp png, png_bytep out, png_size_t count) {
-  PngSource& source = *static_cast<PngSource*>(png_get_io_ptr(png));
-  if (source.bytes.size() - source.at < count) png_error(png, "truncated");
-  std::memcpy(out, source.bytes.data() + source.at, count);
-  source.at += count;
-}
-
 std::string TwoDigits(int n) { return std::string(1, char('0' + n / 10)) + char('0' + n % 10); }
 
 }  // namespace
-
-std::vector<uint8_t> ReadShot(const fs::path& file) {
-  if (!fs::exists(file)) return {};
-  PngSource source{ReadFile(file)};
-  std::vector<uint8_t> pixels(64000);
-  std::vector<png_bytep> rows(200);
-  for (int y = 0; y < 200; ++y) rows[y] = &pixels[320 * y];
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  bool indexed = false;
-  if (setjmp(png_jmpbuf(png)) == 0) {
-    png_set_read_fn(png, &source, ReadPngBytes);
-    png_read_info(png, info);
-    indexed = png_get_image_width(png, info) == 320 && png_get_image_height(png, info) == 200 &&
-              png_get_color_type(png, info) == PNG_COLOR_TYPE_PALETTE && png_get_bit_depth(png, info) == 8;
-    if (indexed) png_read_image(png, rows.data());
-  } else {
-    indexed = false;
-  }
-  png_destroy_read_struct(&png, &info, nullptr);
-  if (!indexed) pixels.clear();
-  return pixels;
-}
-
-fs::path GoldenFrame(const std::string& name) {
-  return fs::path(ZANTOLIX_TEST_DATA) / "launcher" / "frames" / (name + ".png");
-}
-
-::testing::AssertionResult MatchesGoldenFrame(const fs::path& shot, const std::string& name) {
-  if (std::getenv("ZANTOLIX_NEW_FRAMES") != nullptr) {
-    fs::create_directories(GoldenFrame(name).parent_path());
-    fs::copy_file(shot, GoldenFrame(name), fs::copy_options::overwrite_existing);
-  }
-  std::vector<uint8_t> actual = ReadShot(shot), golden = ReadShot(GoldenFrame(name));
-  if (actual.size() != 64000) return ::testing::AssertionFailure() << shot << " is no mode-13h screenshot";
-  if (golden.size() != 64000) return ::testing::AssertionFailure() << "no golden frame " << name;
-  for (int i = 0; i < 64000; ++i)
-    if (actual[i] != golden[i])
-      return ::testing::AssertionFailure() << name << ": pixel (" << i % 320 << ", " << i / 320 << ") is "
-                                           << int(actual[i]) << ", the golden frame has " << int(golden[i]);
-  return ::testing::AssertionSuccess();
-}
 
 PickerTree::PickerTree() {
   SetIniValue(ini, "#autostart", "cd");

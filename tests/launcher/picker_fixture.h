@@ -1,6 +1,6 @@
 // Runs of the real launcher that reach the pickers and the multiplayer setup: a launcher tree with the
-// CD-ROM version fixed, store files whose contents name them, description files written by the test,
-// screenshots compared with golden frames, and the defaults file read back.
+// CD-ROM version fixed, store files whose contents name them, description files written by the test
+// and the defaults file read back.
 #pragma once
 
 #include <cstdint>
@@ -8,18 +8,9 @@
 #include <vector>
 
 #include "core_launcher_run.h"
+#include "screen_run_outcome.h"
 
 namespace test_support {
-
-// The screenshot of an input script as palette indices (320 x 200), empty when unreadable.
-std::vector<uint8_t> ReadShot(const fs::path& file);
-
-// The golden frames of tests/data/launcher/frames.
-fs::path GoldenFrame(const std::string& name);
-
-// Compares a screenshot with its golden frame; with ZANTOLIX_NEW_FRAMES set it stores the shot as the
-// new golden frame instead (then look at it before keeping it).
-::testing::AssertionResult MatchesGoldenFrame(const fs::path& shot, const std::string& name);
 
 struct PickerTree : LauncherTree {
   // The CD-ROM version fixed, the game data picked, and a defaults file with a comment line, so that

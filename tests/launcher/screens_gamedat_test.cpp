@@ -150,7 +150,7 @@ TEST(GameDatPicker, WithoutTheGamesOwnGameDatTheBuiltInEntryLeadsBackToTheList) 
                             kThenGdi),
              .options = {"--screenshots", shots.path().string()}});
   EXPECT_EQ(Installed(tree, result), "game 1 gdat.1") << result.out << result.err;
-  EXPECT_TRUE(MatchesGoldenFrame(shots / "missing.png", "gamedat_own_missing"));
+  ExpectGoldenFrame(shots / "missing.png", "gamedat_own_missing");
 }
 
 TEST(GameDatPicker, Frames) {
@@ -175,7 +175,7 @@ TEST(GameDatPicker, Frames) {
     RunResult result = RunLauncher(tree, {.script = Join(Join({"wait 60"}, c.keys), {"wait 5", "shot frame", "key x"}),
                                           .options = {"--screenshots", shots.path().string()}});
     EXPECT_EQ(result.status, ExitCodeAbort) << result.out << result.err;
-    EXPECT_TRUE(MatchesGoldenFrame(shots / "frame.png", c.frame));
+    ExpectGoldenFrame(shots / "frame.png", c.frame);
   }
 }
 
