@@ -66,6 +66,7 @@ class Extraction {
   const Report& report_;
   std::vector<dos::Location> folders_;  // the target directory, then the last member's stored folders
   std::vector<std::string> made_;       // the stored names of those folders
+  std::vector<std::string> patterns_;  // the member patterns as given, the target word taken out
   std::vector<std::string> includes_, excludes_;
   int selected_ = 0;
   bool warned_ = false;
@@ -195,7 +196,7 @@ int Extraction::Test(const ZipReader& reader, const std::string& archiveDos) {
   dos::Fd sink(::open("/dev/null", O_WRONLY | O_CLOEXEC));
   for (const Member& member : reader.members()) {
     std::string name = LeafOf(member.name);
-    if (name.empty() || !MemberSelected(member, command_.rest) ||
+    if (name.empty() || !MemberSelected(member, patterns_) ||
         MatchesAny(excludes_, dos::UpperName(ShortNameFor(name))))
       continue;
     ++selected_;
@@ -227,13 +228,13 @@ int Extraction::Run() {
     report_("PKUNZIP: ZIP file not found: " + dos::UpperName(command_.archive));
     return kUnzipNotFound;
   }
-  std::vector<std::string> patterns = command_.rest;
+  patterns_ = command_.rest;
   std::string targetWord = ".";
-  if (!patterns.empty() && IsTargetWord(patterns.front())) {
-    targetWord = patterns.front();
-    patterns.erase(patterns.begin());
+  if (!patterns_.empty() && IsTargetWord(patterns_.front())) {
+    targetWord = patterns_.front();
+    patterns_.erase(patterns_.begin());
   }
-  includes_ = NamePatterns(patterns);
+  includes_ = NamePatterns(patterns_);
   excludes_ = NamePatterns(command_.excludes);
 
   std::unique_ptr<ZipReader> reader;
@@ -257,7 +258,7 @@ int Extraction::Run() {
 
   if (command_.list) {
     report_("Searching ZIP: " + archive.DosPath());
-    return ListMembers(reader->members(), command_.rest, report_) == 0 ? kUnzipNoFiles : kUnzipOk;
+    return ListMembers(reader->members(), patterns_, report_) == 0 ? kUnzipNoFiles : kUnzipOk;
   }
   if (command_.test) return Test(*reader, archive.DosPath());
 

@@ -17,7 +17,9 @@ namespace dos = hostdos::dos;
 
 namespace {
 
-bool running = false;  // a FOR is running its commands
+// The batch depth at which a FOR runs its commands, -1 when none does. A FOR in a batch file CALLed
+// from the loop is the called file's own and may run.
+long runningDepth = -1;
 
 // The command with every "%V" replaced by `value`.
 std::string Substitute(std::string_view command, char variable, std::string_view value) {
@@ -47,7 +49,7 @@ std::vector<std::string> Values(const std::string& word) {
 }  // namespace
 
 void CmdFor(Shell& shell, std::string_view args) {
-  if (running) {
+  if (runningDepth == static_cast<long>(shell.BatchDepth())) {
     OutLine("FOR cannot be nested");
     return;
   }
@@ -69,7 +71,8 @@ void CmdFor(Shell& shell, std::string_view args) {
     OutLine(msg::kSyntaxError);
     return;
   }
-  running = true;
+  long outer = runningDepth;
+  runningDepth = static_cast<long>(shell.BatchDepth());
   for (const std::string& word : SplitWords(set, false)) {
     for (const std::string& value : Values(word)) {
       size_t depth = shell.BatchDepth();
@@ -80,12 +83,12 @@ void CmdFor(Shell& shell, std::string_view args) {
       bool replaced = shell.batchesStarted != started && shell.BatchDepth() <= depth;
       if (shell.BatchDepth() > depth) shell.RunBatches(depth);
       if (replaced || shell.exitRequested) {
-        running = false;
+        runningDepth = outer;
         return;
       }
     }
   }
-  running = false;
+  runningDepth = outer;
 }
 
 }  // namespace shell

@@ -82,6 +82,8 @@ TEST_F(OptionsTest, TestFindsWhatInfoZipFinds) {
   ASSERT_EQ(Pkzip("-en d:\\good one.dat two.dat"), 0) << output();
   EXPECT_EQ(Pkunzip("-t d:\\good"), 0) << output();
   EXPECT_NE(output().find("Testing: ONE.DAT   OK"), std::string::npos) << output();
+  EXPECT_EQ(Pkunzip("-t d:\\good d:\\src\\ two.dat"), 0) << "a target is no pattern: " << output();
+  EXPECT_EQ(output().find("ONE.DAT"), std::string::npos) << output();
   EXPECT_EQ(Shell("unzip -tq " + Quote(D("good.zip")) + " >/dev/null"), 0);
   // A byte of ONE.DAT's data flipped in a copy: both testers find the fault; nothing is written.
   std::string bytes = ReadFile(D("good.zip"));

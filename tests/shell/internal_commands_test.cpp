@@ -22,7 +22,7 @@ TEST_F(InternalCommandTest, ForTakesWordsAndFileNamesInOrder) {
   WriteFile(C("SUB/C.TXT"), "c");
   fs::create_directories(C("SUB/DIR.DAT"));
   ASSERT_EQ(dos::SetAttributes("C:\\SUB\\H.DAT", dos::kHidden), dos::kOk);
-  WriteFile(C("ECHO2.BAT"), "@echo called %1\r\n");
+  WriteFile(C("ECHO2.BAT"), "@echo called %1\r\n@for %%w in (%1) do echo inner %%w\r\n");
   WriteFile(C("T.BAT"),
             "@echo off\r\n"
             "for %%f in (one sub\\*.dat,two;nothing*.x) do echo [%%f]\r\n"
@@ -33,7 +33,7 @@ TEST_F(InternalCommandTest, ForTakesWordsAndFileNamesInOrder) {
   Run("t.bat > out.txt");
   EXPECT_EQ(ReadFile(C("OUT.TXT")),
             "[one]\r\n[sub\\A.DAT]\r\n[sub\\B.DAT]\r\n[two]\r\n"
-            "called x\r\ncalled y\r\n"
+            "called x\r\ninner x\r\ncalled y\r\ninner y\r\n"
             "FOR cannot be nested\r\nSyntax error\r\nend\r\n");
   // At the prompt the variable has one %.
   Run("for %a in (sub\\c.txt) do type %a > typed.txt");
