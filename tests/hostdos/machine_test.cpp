@@ -3,6 +3,8 @@
 #include "machine/machine.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 #include <unistd.h>
 
 #include <atomic>
@@ -179,4 +181,12 @@ TEST(Machine, FindFirstAndNextWalkTheMatches) {
   ASSERT_EQ(machine::ChangeDirectory("c:\\"), 0);
   ASSERT_EQ(machine::GetCurrentDirectory(0, dir), 0);
   EXPECT_STREQ(dir, "");
+}
+
+TEST(Machine, GetEnvSeesTheDosEnvironmentButNotThePlumbing) {
+  InProcessSession session;
+  ASSERT_NE(std::getenv("HOSTDOS_SESSION"), nullptr);
+  EXPECT_EQ(machine::GetEnv("HOSTDOS_SESSION"), nullptr);
+  ASSERT_NE(machine::GetEnv("COMSPEC"), nullptr);
+  EXPECT_STREQ(machine::GetEnv("COMSPEC"), "Z:\\COMMAND.COM");
 }

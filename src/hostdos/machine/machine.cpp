@@ -13,6 +13,7 @@
 #include "input/keyboard.h"
 #include "input/mouse_driver.h"
 #include "session/session.h"
+#include "session/session_environment.h"
 #include "video/vga.h"
 
 namespace machine {
@@ -47,7 +48,10 @@ const char* ParamStr(int index) {
   return parameters[static_cast<size_t>(index - 1)].c_str();
 }
 
-const char* GetEnv(const char* name) { return std::getenv(name); }
+const char* GetEnv(const char* name) {
+  // The session's plumbing is no DOS variable.
+  return hostdos::IsPlumbingVariable(name) ? nullptr : std::getenv(name);
+}
 
 void Exit(uint8_t code) { std::exit(code); }
 
