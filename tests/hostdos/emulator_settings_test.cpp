@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "dos/dos_files.h"
 #include "dos/dos_paths.h"
 #include "dos/emulator_run_files.h"
 #include "dos/emulator_sandbox.h"
@@ -93,6 +94,17 @@ TEST_F(EmulatorRunFiles, BatchMountsTheDrivesSetsTheEnvironmentAndStartsTheTunne
   EXPECT_TRUE(Contains(batch, "mount e \"" + Root("cd") + "\" > nul\r\n")) << batch;
   EXPECT_FALSE(Contains(batch, "ipxnet")) << batch;
   EXPECT_TRUE(Contains(hostdos::dos::EmulatorConfig(session_.state(), run_), "[ipx]\nipx=false\n"));
+}
+
+TEST_F(EmulatorRunFiles, TheCdRomDriveIsReadOnlyToOurProgramsToo) {
+  WriteFile(temp_ / "cd" / "MOVIE.VQA", "frames");
+  int handle = -1;
+  EXPECT_EQ(hostdos::dos::CreateFile("E:\\NEW.TXT", 0, handle), hostdos::dos::kAccessDenied);
+  EXPECT_EQ(hostdos::dos::DeleteFile("E:\\MOVIE.VQA"), hostdos::dos::kAccessDenied);
+  ASSERT_EQ(hostdos::dos::OpenFile("E:\\MOVIE.VQA", hostdos::dos::Access::Read, handle), 0);
+  hostdos::dos::CloseFile(handle);
+  EXPECT_EQ(hostdos::dos::CreateFile("C:\\NEW.TXT", 0, handle), 0);
+  hostdos::dos::CloseFile(handle);
 }
 
 TEST_F(EmulatorRunFiles, UserConfigLosesItsAutoexecAndTheSandboxBindsOnlyTheDrives) {

@@ -255,6 +255,8 @@ int OpenCurrentDirectory(Fd& out) {
   return OpenBeneath(*root, hostFolder, O_PATH | O_DIRECTORY, out);
 }
 
-bool IsReadOnlyDrive(uint8_t drive) { return drive == 'Z' - 'A'; }
+bool IsReadOnlyDrive(uint8_t drive) {
+  return drive == 'Z' - 'A' || (drive < kDriveCount && Session().drives[drive].cdrom);
+}
 
 }  // namespace hostdos::dos

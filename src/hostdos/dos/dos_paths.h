@@ -56,7 +56,8 @@ uint16_t LocationError(int error);
 // Opens the current directory of the current drive (O_PATH), for a host program's working folder.
 int OpenCurrentDirectory(Fd& out);
 
-// True for a drive no program may change (Z:, which holds the session's own programs).
+// True for a drive no program may change: Z:, which holds the session's own programs, and the
+// session's CD-ROM drive.
 bool IsReadOnlyDrive(uint8_t drive);
 
 }  // namespace hostdos::dos
