@@ -1,5 +1,7 @@
 // Batch files run by the interpreter: echo, labels, parameters, conditions, CALL and chaining,
 // drive and directory changes, and a program that rewrites the running batch file.
+#include <fcntl.h>
+
 #include "shell_fixture.h"
 
 namespace shell_test {
@@ -156,6 +158,22 @@ TEST_F(BatchRunTest, ProgramsRunInTheFolderOfTheDosCurrentDirectory) {
   Run("c:\\where.com -cd\\mix  funpark");
   EXPECT_EQ(ReadFile(D("GAME/SUB/where.txt")),
             fs::canonical(D("GAME/SUB")).string() + "\n2:-cd\\mix:funpark: -cd\\mix  funpark\n");
+}
+
+TEST_F(BatchRunTest, TypedLinesAreCutAt127Characters) {
+  // The prompt reads its lines from standard input; a typed line longer than DOS keeps loses its end,
+  // here the redirection.
+  WriteFile(C("TYPED.TXT"), "echo " + std::string(130, 'x') + ">LOST.TXT\r\necho kept>KEPT.TXT\r\nexit\r\n");
+  int saved = dup(0);
+  int typed = open(C("TYPED.TXT").c_str(), O_RDONLY);
+  ASSERT_GE(typed, 0);
+  dup2(typed, 0);
+  close(typed);
+  interpreter_.RunTail("");
+  dup2(saved, 0);
+  close(saved);
+  EXPECT_FALSE(Exists(C("LOST.TXT")));
+  EXPECT_EQ(ReadFile(C("KEPT.TXT")), "kept\r\n");
 }
 
 }  // namespace
