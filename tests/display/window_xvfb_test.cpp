@@ -24,6 +24,7 @@
 #include "frontend/screen_geometry.h"
 #include "frontend/screenshot.h"
 #include "session/session.h"
+#include "support/session_fixture.h"
 #include "x11_tools.h"
 
 extern char** environ;
@@ -418,6 +419,58 @@ TEST_F(WindowTest, IdleMenuCostsAlmostNothing) {
 #else
   EXPECT_LT(frontEndPercent, 1.0);
 #endif
+}
+
+// Holding an arrow key in the window: hundreds of extended keys while the launcher's menus read one
+// a pass. A key split over two passes would be read as its scan code's letter: Up as H, which chooses
+// the hard-disk version on the version screen, Right as M, the multiplayer game on the side screen.
+TEST(WindowKeys, ExtendedKeysReachTheMenusWhole) {
+  if (!OnPath("Xvfb") || !OnPath("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool";
+  Xvfb xvfb;
+  ASSERT_FALSE(xvfb.display().empty()) << "Xvfb did not start";
+  setenv("DISPLAY", xvfb.display().c_str(), 1);
+#if defined(__SANITIZE_ADDRESS__)
+  setenv("SDL_RENDER_DRIVER", "software", 1);
+  setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
+#endif
+  test_support::TempDir temp;
+  const test_support::fs::path demo = temp / "demo";
+  test_support::fs::copy(test_support::DemoDir(), demo, test_support::fs::copy_options::recursive);
+  const test_support::fs::path ini = demo / "c" / "ZANTOLIX" / "ZANTOLIX.INI";
+  std::string settings = test_support::ReadFile(ini);
+  size_t gameDat = settings.find("#autouse_game.dat=pick");
+  ASSERT_NE(gameDat, std::string::npos);
+  settings.replace(gameDat, 22, "#autouse_game.dat=1");  // no game-data picker between the screens
+  test_support::WriteFile(ini, settings);
+
+  test_support::RunResult result;
+  std::thread run([&] {
+    result = test_support::RunHostdos({"run", "--config", (demo / "hostdos.conf").string(), "--", "zantolix.exe"},
+                                      120);
+  });
+  std::string id = Capture("timeout 20 xdotool search --sync --name '^hostdos - zantolix.exe$' 2>/dev/null | head -1");
+  if (!id.empty()) Capture("timeout 10 xdotool windowfocus --sync " + id);
+  auto burst = [](const std::string& keys, int times) {
+    std::string command = "timeout 60 xdotool key --delay 2";
+    for (int i = 0; i < times; ++i) command += " " + keys;
+    Capture(command);
+    std::this_thread::sleep_for(6s);  // read one a pass, 70 a second
+  };
+  auto key = [](const std::string& name) {
+    Capture("timeout 10 xdotool key " + name);
+    std::this_thread::sleep_for(1s);
+  };
+  std::this_thread::sleep_for(1s);
+  burst("Up Down", 150);
+  key("c");  // the CD-ROM version
+  key("n");  // no movies
+  burst("Right Left Down Up", 75);
+  key("g");
+  run.join();
+  ASSERT_FALSE(id.empty()) << "no window";
+  ASSERT_EQ(result.status, 0) << result.out << result.err;
+  std::string batch = test_support::ReadFile(demo / "c" / "ZANTOLIX" / "ZANTOLIX.BAT");
+  EXPECT_NE(batch.find("zantolix.exe printbar C:\\ZANTOLIX GDI cd D:\\\r\n"), std::string::npos) << batch;
 }
 
 }  // namespace

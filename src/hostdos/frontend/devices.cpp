@@ -86,9 +86,12 @@ int RunWindowed(SessionState& session, const DeviceOptions& options, ScriptRunne
     int64_t start = pacer.WaitForNextFrame();
     window->Update(session);
     runner.Step();
+    // The window's keys reach the keyboard buffer before the retrace wakes the program, as the
+    // script's do, so that no pass finds half of an extended key.
+    window->HandleEvents(session);
+    window->DeliverKeys(session);
     StartRetrace(session);
     const int64_t started = FramePacer::Now();
-    window->HandleEvents(session);
     if (window->CloseRequested() && !closeDeadline) {
       // Closing the window is the user's exit: the program gets Alt+X and ends as it would on exit.
       PushKey(session, KeyCode::Extended(scan::kAltX));

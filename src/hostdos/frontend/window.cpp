@@ -257,7 +257,7 @@ void Window::HandleEvent(const SDL_Event& event, SessionState& session) {
     case SDL_KEYDOWN: {
       uint16_t modifiers = event.key.keysym.mod;
       std::optional<KeyCode> code = KeyDownCode(event.key.keysym.sym, modifiers);
-      if (code) PushKey(session, *code);
+      if (code) keys_.Add(*code);
       skipText_ = code.has_value() || (modifiers & (KMOD_CTRL | KMOD_ALT | KMOD_GUI));
       break;
     }
@@ -266,7 +266,7 @@ void Window::HandleEvent(const SDL_Event& event, SessionState& session) {
         skipText_ = false;
         break;
       }
-      for (KeyCode code : TextInputCodes(event.text.text)) PushKey(session, code);
+      for (KeyCode code : TextInputCodes(event.text.text)) keys_.Add(code);
       break;
     default:
       break;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "frontend/key_queue.h"
 #include "frontend/screen_geometry.h"
 #include "frontend/screen_picture.h"
 #include "frontend/screen_watch.h"
@@ -35,8 +36,10 @@ class Window {
   void Present();
 
   // Applies the window's pending events to the session, after moving the host pointer to the
-  // driver's position when the program set it.
+  // driver's position when the program set it. Keys are held for DeliverKeys.
   void HandleEvents(SessionState& session);
+  // Hands the held keys to the keyboard buffer when the program can take them whole (KeyQueue).
+  void DeliverKeys(SessionState& session) { keys_.Deliver(session); }
   bool CloseRequested() const { return closeRequested_; }
   void Hide();
   // Shows the window again after Hide, raised and redrawn.
@@ -71,6 +74,7 @@ class Window {
   void ApplyPendingReleases(SessionState& session);
   bool skipText_ = false;      // the text input of a key press that was already taken as a code
   uint32_t warpVersion_ = 0;
+  KeyQueue keys_;
   std::unique_ptr<WindowEvents> events_;
   int framesSincePump_ = 0;
   Picture picture_;

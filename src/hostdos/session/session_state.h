@@ -92,7 +92,7 @@ struct Keyboard {
 struct Retrace {
   std::atomic<uint32_t> phase;       // futex word: 1 during the vertical retrace, 0 while the picture is drawn
   std::atomic<uint32_t> frames;      // futex word: count of retrace starts so far
-  std::atomic<uint32_t> requested;   // futex word (headless): the frame count the program waits for
+  std::atomic<uint32_t> requested;   // the frame count the program waits for (a futex word headless)
   std::atomic<uint32_t> idlePolls;   // input polls that found nothing since the last wait for a retrace
 };
 

@@ -106,10 +106,9 @@ void WaitRetraceStart() {
     return;
   }
   uint32_t start = retrace.frames.load();
-  if (session.headless) {
-    retrace.requested.store(start + 1);
-    FutexWake(retrace.requested);
-  }
+  // Said with a window too: the window hands its keys over only while the program waits here.
+  retrace.requested.store(start + 1);
+  if (session.headless) FutexWake(retrace.requested);
   // The front end is asked whether it lives only when its clock has gone quiet: a retrace that came
   // is its answer, and a wake costs no further system call.
   while (retrace.frames.load() == start && !session.ending.load()) {
