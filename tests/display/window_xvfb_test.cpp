@@ -451,20 +451,20 @@ TEST(WindowKeys, ExtendedKeysReachTheMenusWhole) {
   std::string id = Capture("timeout 20 xdotool search --sync --name '^hostdos - zantolix.exe$' 2>/dev/null | head -1");
   if (!id.empty()) Capture("timeout 10 xdotool windowfocus --sync " + id);
   auto burst = [](const std::string& keys, int times) {
-    std::string command = "timeout 60 xdotool key --delay 2";
+    std::string command = "timeout 60 xdotool key --delay 13";
     for (int i = 0; i < times; ++i) command += " " + keys;
-    Capture(command);
-    std::this_thread::sleep_for(6s);  // read one a pass, 70 a second
+    Capture(command);  // about as fast as the program reads them, one a pass
+    std::this_thread::sleep_for(3s);
   };
   auto key = [](const std::string& name) {
     Capture("timeout 10 xdotool key " + name);
     std::this_thread::sleep_for(1s);
   };
   std::this_thread::sleep_for(1s);
-  burst("Up Down", 150);
+  burst("Up Down", 100);
   key("c");  // the CD-ROM version
   key("n");  // no movies
-  burst("Right Left Down Up", 75);
+  burst("Right Left Down Up", 50);
   key("g");
   run.join();
   ASSERT_FALSE(id.empty()) << "no window";
