@@ -61,9 +61,13 @@ Names Markers(const DemoCopy& demo, const std::string& versionDir) {
   return markers;
 }
 
-// The demo with its game data fixed, so that no game-data picker comes between the screens.
+// The demo with its game data and collections fixed, so that no picker comes between or after the
+// screens.
 struct FixedGameDataDemo : DemoCopy {
-  FixedGameDataDemo() { SetIni("autouse_game.dat", "1"); }
+  FixedGameDataDemo() {
+    SetIni("autouse_game.dat", "1");
+    SetIni("autouse_singleplayermission_collection", "normal");
+  }
 };
 
 class SideFiles : public ::testing::Test {

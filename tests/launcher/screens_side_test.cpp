@@ -30,6 +30,9 @@ struct SideRun {
     if (mode == Mode::Bare) options = {"--ipx", "no"};
     if (mode == Mode::Normal) SetIniValue(tree.ini, "#seperate_savegames", "off");
     SetIniValue(tree.ini, "#autouse_game.dat", "1");  // no game-data picker between the screens
+    // and no collection pickers after them
+    SetIniValue(tree.ini, "#autouse_singleplayermission_collection", "normal");
+    SetIniValue(tree.ini, "#autouse_multiplayermap_collection", "normal");
     tree.WriteIni();
     version = mode == Mode::Normal ? "c" : "h";
     otherVersion = mode == Mode::Normal ? "h" : "c";
