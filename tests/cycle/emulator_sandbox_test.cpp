@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "demo_copy.h"
+#include "dos/emulator_sandbox.h"
 
 namespace cycle {
 namespace {
@@ -26,8 +27,7 @@ TEST_P(EmulatorSandbox, OutsideFilesStayUntouched) {
   const SandboxCase& param = GetParam();
   if (std::system("command -v nasm > /dev/null && command -v dosbox > /dev/null") != 0)
     GTEST_SKIP() << "needs nasm and dosbox";
-  if (param.sandbox && std::system("{ bwrap --unshare-all --ro-bind / / true || bwrap --unshare-user --unshare-pid "
-                                   "--ro-bind / / true; } > /dev/null 2>&1") != 0)
+  if (param.sandbox && !hostdos::dos::SandboxAvailable())
     GTEST_SKIP() << "bubblewrap cannot run here";
   TempDir temp;
   fs::create_directories(temp / "d" / "SUB");

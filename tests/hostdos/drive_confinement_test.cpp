@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "dos/dos_files.h"
+#include "dos/emulator_sandbox.h"
 #include "support/session_fixture.h"
 
 using namespace test_support;
@@ -140,8 +141,13 @@ TEST(DriveConfinement, NothingOutsideChangesThroughADosProgram) {
     RunResult run = drive.RunLines(std::string("e:\\rewrite ") + target + " e:\\flink.txt 0");
     EXPECT_TRUE(drive.OutsideUnchanged()) << run.out << run.err;
   }
-  drive.RunLines("e:\\rewrite INFILE.TXT e:\\flink.txt 0");
-  EXPECT_EQ(ReadFile(drive.c() / "REAL.TXT"), "from e") << "the program ran; a link inside works for it";
+  RunResult run = drive.RunLines("e:\\rewrite INFILE.TXT e:\\flink.txt 0");
+  if (hostdos::dos::SandboxAvailable()) {
+    EXPECT_EQ(ReadFile(drive.c() / "REAL.TXT"), "from e") << "the program ran; a link inside works for it";
+  } else {
+    // Without the sandbox, no DOS program starts from drives holding links that lead out.
+    EXPECT_NE(run.err.find("leads out of its drive's folder"), std::string::npos) << run.err;
+  }
 }
 
 TEST(DriveConfinement, LinksThatStayInsideWork) {

@@ -52,25 +52,6 @@ std::vector<std::string> SplitCommand(const std::string& command) {
   return words;
 }
 
-// Host programs are found along the host's PATH; the session's PATH is the DOS one (Z:\).
-std::string HostSearchPath() {
-  std::string path = HostVariable("PATH");
-  if (!path.empty() && path.find('\\') == std::string::npos) return path;
-  return "/usr/local/bin:/usr/bin:/bin";
-}
-
-std::string FindHostProgram(const std::string& name) {
-  if (name.find('/') != std::string::npos) return access(name.c_str(), X_OK) == 0 ? name : std::string();
-  std::istringstream dirs(HostSearchPath());
-  std::string dir;
-  while (std::getline(dirs, dir, ':')) {
-    if (dir.empty()) continue;
-    std::string candidate = dir + "/" + name;
-    if (access(candidate.c_str(), X_OK) == 0) return candidate;
-  }
-  return std::string();
-}
-
 // The emulator's environment: the host's, with SDL's dummy drivers when the session has no window.
 std::vector<std::string> EmulatorEnvironment(const SessionState& session) {
   std::vector<std::string> variables;
@@ -175,7 +156,7 @@ uint16_t RunInEmulator(const Location& program, std::string_view tail, uint8_t& 
 
   // The sandbox, or where it cannot run, no drive whose links lead out.
   std::string sandbox = FindHostProgram(SandboxCommand());
-  bool sandboxed = SandboxWorks(sandbox);
+  bool sandboxed = SandboxAvailable();
   if (!sandboxed) {
     std::string link = LinkLeadingOut(session);
     if (!link.empty()) {

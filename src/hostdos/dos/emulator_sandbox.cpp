@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <sstream>
 
 #include "dos/dos_names.h"
 #include "session/session_environment.h"
@@ -75,6 +76,24 @@ bool Inside(const fs::path& path, const fs::path& root) {
 
 }  // namespace
 
+std::string HostSearchPath() {
+  std::string path = HostVariable("PATH");
+  if (!path.empty() && path.find('\\') == std::string::npos) return path;
+  return "/usr/local/bin:/usr/bin:/bin";
+}
+
+std::string FindHostProgram(const std::string& name) {
+  if (name.find('/') != std::string::npos) return access(name.c_str(), X_OK) == 0 ? name : std::string();
+  std::istringstream dirs(HostSearchPath());
+  std::string dir;
+  while (std::getline(dirs, dir, ':')) {
+    if (dir.empty()) continue;
+    std::string candidate = dir + "/" + name;
+    if (access(candidate.c_str(), X_OK) == 0) return candidate;
+  }
+  return std::string();
+}
+
 std::string SandboxCommand() {
   const char* command = std::getenv("HOSTDOS_SANDBOX");
   return command && *command ? command : "bwrap";
@@ -134,6 +153,8 @@ bool SandboxWorks(const std::string& sandbox) {
   workingChoice[sandbox] = works;
   return works >= 0;
 }
+
+bool SandboxAvailable() { return SandboxWorks(FindHostProgram(SandboxCommand())); }
 
 std::string LinkLeadingOut(const SessionState& session) {
   for (int drive = 0; drive < kDriveCount; ++drive) {

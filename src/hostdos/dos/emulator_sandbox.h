@@ -9,6 +9,11 @@
 
 namespace hostdos::dos {
 
+// A host program by name along the host's PATH (the session's PATH is the DOS one), or a path as it
+// is; "" when it is not there or cannot be run.
+std::string FindHostProgram(const std::string& name);
+std::string HostSearchPath();
+
 // The sandbox command, from HOSTDOS_SANDBOX (set by the front end from the session config); "bwrap"
 // when unset.
 std::string SandboxCommand();
@@ -23,6 +28,9 @@ std::vector<std::string> SandboxWords(const std::string& sandbox, const SessionS
 // container refuses some, with the user namespace and the others it allows (tried once per process;
 // SandboxWords then uses what worked).
 bool SandboxWorks(const std::string& sandbox);
+
+// True when the session's sandbox command is there and starts (SandboxWorks of its host path).
+bool SandboxAvailable();
 
 // Without a sandbox: the first link in a drive folder of the session (Z: aside) that leads outside
 // that folder, or a dangling one, as "C:\PATH\NAME"; "" when there is none.
