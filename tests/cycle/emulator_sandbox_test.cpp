@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ostream>
 
 #include "demo_copy.h"
 #include "dos/emulator_sandbox.h"
@@ -20,6 +21,8 @@ struct SandboxCase {
   bool sandbox;       // bubblewrap usable, else a sandbox command that does not exist
   bool outwardLink;   // C:\PROBE.TXT is a link to a file outside the drive
 };
+
+void PrintTo(const SandboxCase& param, std::ostream* out) { *out << param.name; }
 
 class EmulatorSandbox : public ::testing::TestWithParam<SandboxCase> {};
 

@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <ostream>
 #include <functional>
 #include <fstream>
 #include <sstream>
@@ -28,6 +29,8 @@ struct Ending {
   int signalNumber;
   bool dosProgram;  // an endless DOS program in the emulator, else an endless goto loop
 };
+
+void PrintTo(const Ending& param, std::ostream* out) { *out << param.name; }
 
 class SessionEnd : public ::testing::TestWithParam<Ending> {};
 

@@ -65,7 +65,7 @@ class EmulatorRunFiles : public ::testing::Test {
     ASSERT_EQ(hostdos::dos::Resolve("C:\\GAME.EXE", program_), 0);
     run_.runFolder = (temp_ / "run").string();
     run_.spareDrive = 'Y' - 'A';
-    run_.environment = {"COMSPEC=Z:\\COMMAND.COM", "PATH=Z:\\;C:\\BIN", "RATE=50%"};
+    run_.environment = {"COMSPEC=Z:\\COMMAND.COM", "PATH=Z:\\;C:\\BIN", "RATE=50%", "EVIL=x > c:\\y.txt"};
     run_.ipxnet = "connect 10.0.0.2 213";
   }
   std::string Root(const char* folder) { return (std::filesystem::canonical(temp_ / folder)).string(); }
@@ -83,6 +83,7 @@ TEST_F(EmulatorRunFiles, BatchMountsTheDrivesSetsTheEnvironmentAndStartsTheTunne
   EXPECT_TRUE(Contains(batch, "set PATH=Z:\\;C:\\BIN\r\n")) << batch;
   EXPECT_TRUE(Contains(batch, "set RATE=50%%\r\n")) << batch;
   EXPECT_FALSE(Contains(batch, "set COMSPEC")) << "DOSBox's own shell stays its COMSPEC";
+  EXPECT_FALSE(Contains(batch, "EVIL")) << "a value that would redirect the SET line is left out";
   EXPECT_TRUE(Contains(batch, "ipxnet connect 10.0.0.2 213 > nul\r\n")) << batch;
   EXPECT_TRUE(Contains(batch, "C:\\GAME.EXE -x\r\n")) << batch;
   EXPECT_TRUE(Contains(hostdos::dos::EmulatorConfig(session_.state(), run_), "[ipx]\nipx=true\n"));

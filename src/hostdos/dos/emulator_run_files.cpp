@@ -87,7 +87,9 @@ std::string RunBatch(const SessionState& session, const Location& program, std::
   for (const std::string& variable : run.environment) {
     size_t equals = variable.find('=');
     if (equals == 0 || equals == std::string::npos || variable.starts_with("COMSPEC=")) continue;
-    if (variable.find_first_of("\r\n") != std::string::npos) continue;
+    // A line break or a redirection or pipe sign would make the SET line another command; DOS's own
+    // SET never stores them either.
+    if (variable.find_first_of("\r\n<>|") != std::string::npos) continue;
     batch << "set " << BatchText(variable) << "\r\n";
   }
   if (session.flags.ipx && !run.ipxnet.empty() && ValidIpxnet(run.ipxnet))
