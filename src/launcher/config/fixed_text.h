@@ -15,7 +15,7 @@ struct Text {
 
   void Assign(std::string_view s) {
     length = static_cast<uint8_t>(s.size() < N ? s.size() : N);
-    std::memcpy(chars, s.data(), length);
+    if (length > 0) std::memcpy(chars, s.data(), length);  // an empty view may hold no pointer
     chars[length] = '\0';
   }
   template <uint8_t M>
@@ -25,7 +25,7 @@ struct Text {
   void Append(std::string_view s) {
     size_t room = N - length;
     size_t n = s.size() < room ? s.size() : room;
-    std::memcpy(chars + length, s.data(), n);
+    if (n > 0) std::memcpy(chars + length, s.data(), n);
     length = static_cast<uint8_t>(length + n);
     chars[length] = '\0';
   }
