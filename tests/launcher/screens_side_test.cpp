@@ -47,6 +47,8 @@ struct SideRun {
     for (const std::string& line : {std::string("wait 10"), "key " + otherVersion, std::string("wait 30"),
                                     std::string("key u")})
       script.push_back(line);
+    // The multiplayer game goes on to its setup, where O and Enter take the options as they are.
+    for (const char* line : {"wait 30", "key o", "wait 5", "key Enter"}) script.push_back(line);
     std::vector<std::string> runOptions = options;
     runOptions.insert(runOptions.end(), extraOptions.begin(), extraOptions.end());
     return RunOutcome(tree, RunLauncher(tree, {.script = script, .options = runOptions}));
