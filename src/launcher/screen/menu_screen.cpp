@@ -144,6 +144,33 @@ void FocusItem(uint8_t item) {
   S.drawnItem = 0;
 }
 
+void FocusByKey(MenuItems items, ItemSet shown, std::span<const ShortcutKey> letters, uint16_t key) {
+  if (uint8_t item = ShortcutItem(letters, shown, key)) {
+    FocusItem(item);
+  } else {
+    MoveFocus(items, shown, key);
+  }
+}
+
+uint16_t CommonPassStart(MenuItems items, ItemSet shown, std::span<const ShortcutKey> letters,
+                         void (*choose)(uint8_t item), uint8_t exitItem) {
+  WaitRetrace();
+  RedrawItems(items, shown);
+  if (uint8_t hit = ClickedItem(items, shown)) {
+    DrawClicked(items, shown, hit);
+    choose(hit);
+    FinishClick();
+  }
+  if (uint8_t item = ShortcutItem(letters, shown, static_cast<uint8_t>(S.lastKey))) choose(item);
+  MouseShow();
+  uint16_t key = ReadMenuKey();
+  if (key == Extended(KeyAltX)) {
+    DrawPressed(items, exitItem);
+    S.exitRequested = 1;
+  }
+  return key;
+}
+
 void ShowStatus(std::string_view message) {
   std::string_view line = message.substr(0, 80);
   WaitRetrace();

@@ -119,6 +119,19 @@ uint8_t ShortcutItem(std::span<const ShortcutKey> letters, ItemSet shown, uint16
 // Gives `item` the focus and forces the redraw that draws it focused in the next pass.
 void FocusItem(uint8_t item);
 
+// A shortcut letter focuses its item (FocusItem); otherwise the standard focus keys (MoveFocus).
+void FocusByKey(MenuItems items, ItemSet shown, std::span<const ShortcutKey> letters, uint16_t key);
+
+// ---- the common pass --------------------------------------------------------------------------
+
+// The steps every pass of a screen with plain items takes before it looks at this pass's key: the
+// retrace, the redraw, a click (drawn pressed, acted on through `choose`, its release awaited), the
+// action of the letter read in the previous pass, the pointer shown. Then it reads the key; Alt+X
+// draws `exitItem` pressed and sets exitRequested. Returns the key (ReadMenuKey) for the screen's
+// own handling of Enter, letters and the focus keys.
+uint16_t CommonPassStart(MenuItems items, ItemSet shown, std::span<const ShortcutKey> letters,
+                         void (*choose)(uint8_t item), uint8_t exitItem);
+
 // ---- the standard button row of the pickers and the multiplayer setup --------------------------
 
 constexpr uint8_t kButtonRowY = 118;

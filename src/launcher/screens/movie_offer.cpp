@@ -62,33 +62,16 @@ void DrawScreen() {
 // One pass: a letter moves the focus and acts one pass later; Enter acts at once, except on back,
 // whose letter it passes on to the next pass.
 void Pass() {
-  WaitRetrace();
-  RedrawItems(kItems, ShownItems());
-
-  if (uint8_t hit = ClickedItem(kItems, ShownItems())) {
-    DrawClicked(kItems, ShownItems(), hit);
-    Choose(hit);
-    FinishClick();
-  }
-
-  if (uint8_t item = ShortcutItem(kLetters, ShownItems(), static_cast<uint8_t>(S.lastKey))) Choose(item);
-
-  MouseShow();
-  uint16_t key = ReadMenuKey();
-  if (key == Extended(KeyAltX)) {
-    DrawPressed(kItems, kExitItem);
-    S.exitRequested = 1;
-  } else if (key == KeyEnter) {
+  uint16_t key = CommonPassStart(kItems, ShownItems(), kLetters, Choose, kExitItem);
+  if (key == KeyEnter) {
     if (S.currentItem == kBackItem) {
       S.lastKey = 'b';
     } else {
       DrawPressed(kItems, S.currentItem);
       Choose(S.currentItem);
     }
-  } else if (uint8_t item = ShortcutItem(kLetters, ShownItems(), key)) {
-    FocusItem(item);
   } else {
-    MoveFocus(kItems, ShownItems(), key);  // every other key is ignored
+    FocusByKey(kItems, ShownItems(), kLetters, key);  // every other key (Alt+X is done) is ignored
   }
 
   if (S.exitRequested == 1) AbortToDos();

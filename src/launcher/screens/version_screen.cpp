@@ -60,29 +60,12 @@ void DrawScreen() {
 // One pass of the screen. A shortcut letter read in one pass moves the focus; the pass after it,
 // once the item is drawn focused, takes the letter's action.
 void Pass() {
-  WaitRetrace();
-  RedrawItems(kItems, ShownItems());
-
-  if (uint8_t hit = ClickedItem(kItems, ShownItems())) {
-    DrawClicked(kItems, ShownItems(), hit);
-    Choose(hit);
-    FinishClick();
-  }
-
-  if (uint8_t item = ShortcutItem(kLetters, ShownItems(), static_cast<uint8_t>(S.lastKey))) Choose(item);
-
-  MouseShow();
-  uint16_t key = ReadMenuKey();
-  if (key == Extended(KeyAltX)) {
-    DrawPressed(kItems, kExitItem);
-    S.exitRequested = 1;
-  } else if (key == KeyEnter) {
+  uint16_t key = CommonPassStart(kItems, ShownItems(), kLetters, Choose, kExitItem);
+  if (key == KeyEnter) {
     DrawPressed(kItems, S.currentItem);
     Choose(S.currentItem);
-  } else if (uint8_t item = ShortcutItem(kLetters, ShownItems(), key)) {
-    FocusItem(item);
   } else {
-    MoveFocus(kItems, ShownItems(), key);  // every other key is ignored
+    FocusByKey(kItems, ShownItems(), kLetters, key);  // every other key (Alt+X is done) is ignored
   }
 
   if (S.exitRequested == 1) AbortToDos();
