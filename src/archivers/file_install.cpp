@@ -13,10 +13,14 @@ namespace dos = hostdos::dos;
 
 namespace {
 
+// The mode of a new file under the process's umask, asked once: umask can only be read by setting it.
 mode_t NewFileMode() {
-  mode_t mask = ::umask(0);
-  ::umask(mask);
-  return 0666 & ~mask;
+  static const mode_t mode = [] {
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    return static_cast<mode_t>(0666 & ~mask);
+  }();
+  return mode;
 }
 
 ExtractStatus CreateFailure(int error) {
