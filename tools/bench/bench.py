@@ -314,25 +314,42 @@ class Bench:
 
     def start_figures(self):
         demo = os.path.join(self.work, "demo-start")
-        script = os.path.join(self.work, "exit-at-once.txt")
+        shots = self.folder("start-shots")
+        script = os.path.join(self.work, "first-menu.txt")
         with open(script, "w") as f:
-            f.write("key Alt+X\n")
+            f.write("shot first\nkey Alt+X\n")
         drive = self.probe_drive()
         quit_com = os.path.join(drive, "QUIT.COM")
         with open(quit_com, "wb") as f:
             f.write(bytes([0xB8, 0x00, 0x4C, 0xCD, 0x21]))  # mov ax, 4C00h; int 21h
         conf = os.path.join(demo, "hostdos.conf")
+        shutil.rmtree(demo, ignore_errors=True)
+        shutil.copytree(os.path.join(self.build, "demo"), demo, symlinks=True)
+        first = [self.hostdos, "run", "--config", conf, "--headless", "--input", script, "--screenshots", shots, "--",
+                 "zantolix.exe"]
+        # The first start after the copy settles the installation; the rounds measure the starts after it.
+        self.timed(first, ok=(0, 100))
 
+        def to_first_menu():
+            shot = os.path.join(shots, "first.png")
+            if os.path.exists(shot):
+                os.remove(shot)
+            start = time.time()
+            self.timed(first, ok=(0, 100))
+            return os.stat(shot).st_mtime - start
+
+        env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
+        self.side_by_side("start to the first menu (headless)", "ms", lambda: None, to_first_menu,
+                          lambda: self.timed(["dosbox", quit_com, "-exit"], env=env), "DOSBox start and exit",
+                          "< 30 ms", scale=1000.0)
+        self.side_by_side("start, first menu, exit (headless)", "ms", lambda: None,
+                          lambda: self.timed(first, ok=(0, 100)),
+                          lambda: self.timed(["dosbox", quit_com, "-exit"], env=env), "DOSBox start and exit", "",
+                          scale=1000.0)
         def prepare():
             shutil.rmtree(demo, ignore_errors=True)
             shutil.copytree(os.path.join(self.build, "demo"), demo, symlinks=True)
 
-        env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
-        self.side_by_side("start, first menu, exit (headless)", "ms", prepare,
-                          lambda: self.timed([self.hostdos, "run", "--config", conf, "--headless", "--input", script,
-                                              "--", "zantolix.exe"], ok=(0, 100)),
-                          lambda: self.timed(["dosbox", quit_com, "-exit"], env=env), "DOSBox start", "< 30 ms",
-                          scale=1000.0)
         if shutil.which("strace"):
             prepare()
             trace = os.path.join(self.work, "cycle.trace")

@@ -5,13 +5,21 @@
 //                          were over one and a half frames (a clock that woke late)
 //   retrace_probe idle     waits for a retrace, polls the keyboard once, again and again until a
 //                          key comes (the loop of a menu that waits for the user)
+//   retrace_probe stack KB DOSPATH HOSTPATH [TAIL...]
+//                          runs the program at HOSTPATH in its place, as DOS would start DOSPATH with
+//                          the tail, with a stack of KB kilobytes
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <string>
 #include <vector>
 
+#include "dos/dos_exec.h"
 #include "machine/machine.h"
 #include "session/session.h"
 
@@ -60,12 +68,30 @@ int Idle() {
   }
 }
 
+int RunWithStack(int kilobytes, char* dosPath, char* hostPath, int argc, char** argv) {
+  rlimit limit{static_cast<rlim_t>(kilobytes) * 1024, static_cast<rlim_t>(kilobytes) * 1024};
+  if (setrlimit(RLIMIT_STACK, &limit) != 0) return 3;
+  std::string tail;
+  std::vector<char*> args{dosPath};
+  for (int i = 0; i < argc; ++i) {
+    tail += std::string(tail.empty() ? "" : " ") + argv[i];
+    args.push_back(argv[i]);
+  }
+  args.push_back(nullptr);
+  // The same process goes on as the program, so the tail stays meant for it.
+  setenv(hostdos::dos::kTailVariable, tail.c_str(), 1);
+  execv(hostPath, args.data());
+  return 4;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   machine::Start(argc, argv);
   if (argc >= 3 && std::strcmp(argv[1], "pace") == 0) machine::Exit(static_cast<uint8_t>(Pace(std::atoi(argv[2]))));
   if (argc >= 2 && std::strcmp(argv[1], "idle") == 0) machine::Exit(static_cast<uint8_t>(Idle()));
-  std::fprintf(stderr, "usage: retrace_probe pace N | idle\n");
+  if (argc >= 5 && std::strcmp(argv[1], "stack") == 0)
+    return RunWithStack(std::atoi(argv[2]), argv[3], argv[4], argc - 5, argv + 5);
+  std::fprintf(stderr, "usage: retrace_probe pace N | idle | stack KB DOSPATH HOSTPATH [TAIL...]\n");
   machine::Exit(2);
 }
