@@ -5,7 +5,7 @@ Every figure runs a few rounds of ours and of its peer (DOSBox, Info-ZIP zip and
 interleaved, and the table gives the minimum and the median of each and the ratio of the medians
 (ours / peer; below 1 is better for us). The table goes to BUILD/bench/table.md and table.tsv. The
 run fails only when a ratio is more than 10 % above the one in the kept table (tools/bench/table.tsv);
---keep makes this run's table the kept one and puts it in the README.
+--keep puts this run's rows into the kept table and the kept table into the README.
 """
 
 import argparse
@@ -29,7 +29,6 @@ README_START = "<!-- bench table -->"
 README_END = "<!-- end of bench table -->"
 FRAME_MS = 1000.0 / 70.0
 TOLERANCE = 1.10
-HZ = os.sysconf("SC_CLK_TCK")
 
 
 class EndedEarly(RuntimeError):
@@ -235,11 +234,11 @@ class Bench:
                                    start_new_session=True)
         try:
             time.sleep(1.5)
-            before = TreeTicks(process.pid)
+            before = TreeCpu(process.pid)
             allocations = HeapCounts(heap)
             start = time.perf_counter()
             time.sleep(seconds)
-            after = TreeTicks(process.pid)
+            after = TreeCpu(process.pid)
             allocations = sum(HeapCounts(heap).values()) - sum(allocations.values())
             elapsed = time.perf_counter() - start
             used = sum(after[pid] - before.get(pid, 0) for pid in after)
@@ -247,7 +246,7 @@ class Bench:
             if process.poll() is not None:
                 raise EndedEarly("%s ended early" % " ".join(args))
             self.allocations = allocations / elapsed
-            return 100.0 * used / HZ / elapsed, footprint
+            return 100.0 * used / elapsed, footprint
         finally:
             Stop(process)
 
@@ -354,12 +353,15 @@ class Bench:
             prepare()
             trace = os.path.join(self.work, "cycle.trace")
             demo_script = os.path.join(REPO, "demo", "demo-input.txt")
-            subprocess.run(["strace", "-f", "-qq", "-e", "trace=execve,exit_group", "-o", trace, self.hostdos, "run", "--config",
+            subprocess.run(["strace", "-f", "-qq", "-e", "trace=execve,execveat,exit_group", "-o", trace, self.hostdos,
+                            "run", "--config",
                             conf, "--headless", "--input", demo_script, "--screenshots", self.work],
                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             with open(trace) as f:
-                lines = [line for line in f if "execve(" in line and "= 0" in line]
+                lines = [line for line in f if "execve" in line and line.rstrip().endswith("= 0")]
             pids = {line.split()[0] for line in open(trace)}
+            programs = [line.split('["', 1)[1].split('"', 1)[0] for line in lines if '["' in line]
+            print("  programs of the cycle: " + ", ".join(programs))
             self.add("processes in a whole demo cycle", "count", [len(pids)], None, "",
                      "%d programs run" % len(lines))
 
@@ -394,16 +396,20 @@ def Tree(pid):
     return pids
 
 
-def TreeTicks(pid):
-    ticks = {}
+def TreeCpu(pid):
+    """The processor time of every process of the tree, in seconds, from the scheduler's own count
+    (nanoseconds, where the clock ticks of /proc/PID/stat would round to a hundredth)."""
+    used = {}
     for current in Tree(pid):
+        total = 0
         try:
-            with open("/proc/%d/stat" % current) as f:
-                fields = f.read().rsplit(")", 1)[1].split()
-            ticks[current] = int(fields[11]) + int(fields[12])
-        except (OSError, IndexError):
-            pass
-    return ticks
+            for task in os.listdir("/proc/%d/task" % current):
+                with open("/proc/%d/task/%s/schedstat" % (current, task)) as f:
+                    total += int(f.read().split()[0])
+        except (OSError, IndexError, ValueError):
+            continue
+        used[current] = total / 1e9
+    return used
 
 
 def HeapCounts(folder):
@@ -471,39 +477,50 @@ def Format(row):
         "%.2f" % ratio if ratio is not None else "-")
 
 
-def Markdown(rows, heading):
+COLUMNS = ["figure", "unit", "ours_median", "ours_min", "peer", "peer_median", "peer_min", "ratio", "target"]
+
+
+def Cells(row):
+    """A row of this run as the table's text cells."""
+    ratio = Ratio(row)
+    peer = row["peer"]
+    return {"figure": row["name"], "unit": row["unit"], "ours_median": Number(statistics.median(row["ours"])),
+            "ours_min": Number(min(row["ours"])), "peer": row["peer_name"] or "-",
+            "peer_median": Number(statistics.median(peer)) if peer else "-",
+            "peer_min": Number(min(peer)) if peer else "-", "ratio": "%.2f" % ratio if ratio is not None else "-",
+            "target": row["target"]}
+
+
+def Markdown(cells, heading):
     lines = [heading, "",
              "| figure | unit | ours median | ours min | peer | peer median | peer min | ratio | target |",
              "|---|---|---:|---:|---|---:|---:|---:|---|"]
-    for row in rows:
-        ratio = Ratio(row)
-        peer = row["peer"]
-        lines.append("| %s | %s | %s | %s | %s | %s | %s | %s | %s |" % (
-            row["name"], row["unit"], Number(statistics.median(row["ours"])), Number(min(row["ours"])),
-            row["peer_name"] or "-", Number(statistics.median(peer)) if peer else "-",
-            Number(min(peer)) if peer else "-", "%.2f" % ratio if ratio is not None else "-", row["target"]))
+    for row in cells:
+        lines.append("| " + " | ".join(row[column] for column in COLUMNS) + " |")
     return "\n".join(lines) + "\n"
 
 
-def Tsv(rows):
-    lines = ["figure\tratio\tours_median\tpeer_median"]
-    for row in rows:
-        ratio = Ratio(row)
-        lines.append("%s\t%s\t%s\t%s" % (row["name"], "%.4f" % ratio if ratio is not None else "-",
-                                         statistics.median(row["ours"]),
-                                         statistics.median(row["peer"]) if row["peer"] else "-"))
-    return "\n".join(lines) + "\n"
+def Tsv(cells):
+    return "\n".join(["\t".join(COLUMNS)] + ["\t".join(row[column] for column in COLUMNS) for row in cells]) + "\n"
 
 
-def KeptRatios():
-    kept = {}
-    if os.path.exists(KEPT):
-        with open(KEPT) as f:
-            for line in f.read().splitlines()[1:]:
-                fields = line.split("\t")
-                if len(fields) >= 2 and fields[1] != "-":
-                    kept[fields[0]] = float(fields[1])
-    return kept
+def ReadTsv(path):
+    cells = []
+    if os.path.exists(path):
+        with open(path) as f:
+            lines = f.read().splitlines()
+        for line in lines[1:]:
+            fields = line.split("\t")
+            if len(fields) == len(COLUMNS):
+                cells.append(dict(zip(COLUMNS, fields)))
+    return cells
+
+
+def Merged(kept, fresh):
+    """The kept rows with this run's rows in their place; rows new to the table go last."""
+    by_name = {row["figure"]: row for row in fresh}
+    merged = [by_name.pop(row["figure"], row) for row in kept]
+    return merged + [row for row in fresh if row["figure"] in by_name]
 
 
 def Machine():
@@ -538,7 +555,7 @@ def main():
     parser.add_argument("--build", default=os.path.join(REPO, "build"))
     parser.add_argument("--rounds", type=int, default=3)
     parser.add_argument("--only", action="append", choices=["many", "big", "window", "start"])
-    parser.add_argument("--keep", action="store_true", help="make this table the kept one and show it in the README")
+    parser.add_argument("--keep", action="store_true", help="put this run's rows into the kept table and show it in the README")
     options = parser.parse_args()
     work = tempfile.mkdtemp(prefix="hostdos-bench-")
     bench = Bench(options.build, options.rounds, work)
@@ -552,27 +569,34 @@ def main():
     stamp = datetime.datetime.now(datetime.timezone.utc).strftime("%Y-%m-%d %H:%M UTC")
     heading = "Measured %s on %s, %d rounds (the ratio is ours / peer of the medians)." % (
         stamp, Machine(), options.rounds)
-    markdown = Markdown(bench.rows, heading)
+    fresh = [Cells(row) for row in bench.rows]
+    markdown = Markdown(fresh, heading)
     out = os.path.join(options.build, "bench")
     os.makedirs(out, exist_ok=True)
     with open(os.path.join(out, "table.md"), "w") as f:
         f.write(markdown)
     with open(os.path.join(out, "table.tsv"), "w") as f:
-        f.write(Tsv(bench.rows))
+        f.write(Tsv(fresh))
     print()
     print(markdown)
     print("written to %s/table.md and table.tsv" % out)
+    kept = ReadTsv(KEPT)
     if options.keep:
-        shutil.copy(os.path.join(out, "table.tsv"), KEPT)
-        PutInReadme(markdown)
-        print("kept as %s; the README shows it" % KEPT)
+        merged = Merged(kept, fresh)
+        with open(KEPT, "w") as f:
+            f.write(Tsv(merged))
+        if len(merged) > len(fresh):
+            heading += " Rows of sections not run this time are from an earlier run."
+        PutInReadme(Markdown(merged, heading))
+        print("kept in %s; the README shows it" % KEPT)
         return 0
-    kept = KeptRatios()
     worse = []
+    kept_ratios = {row["figure"]: float(row["ratio"]) for row in kept if row["ratio"] != "-"}
     for row in bench.rows:
         ratio = Ratio(row)
-        if ratio is not None and row["name"] in kept and ratio > kept[row["name"]] * TOLERANCE:
-            worse.append("%s: ratio %.2f, kept %.2f" % (row["name"], ratio, kept[row["name"]]))
+        was = kept_ratios.get(row["name"])
+        if ratio is not None and was is not None and ratio > was * TOLERANCE:
+            worse.append("%s: ratio %.2f, kept %.2f" % (row["name"], ratio, was))
     if worse:
         print("slower than the kept table by more than 10 %:\n  " + "\n  ".join(worse))
         return 1

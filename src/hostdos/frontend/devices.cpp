@@ -1,6 +1,5 @@
 #include "frontend/devices.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -62,7 +61,7 @@ int RunHeadless(SessionState& session, const DeviceOptions& options, ScriptRunne
 }
 
 // The window's clock: a retrace every 1/70 s. The picture is taken at the retrace start, when a
-// program that draws once a frame has finished its drawing, and shown after the retrace.
+// program that draws once a frame has finished its drawing, and shown at once.
 int RunWindowed(SessionState& session, const DeviceOptions& options, ScriptRunner& runner,
                 const std::function<bool()>& programRunning) {
   std::string error;
@@ -83,25 +82,21 @@ int RunWindowed(SessionState& session, const DeviceOptions& options, ScriptRunne
       steppedAside = emulator;
     }
     if (closeDeadline && FramePacer::Now() >= closeDeadline) return kWindowClosedStatus;
-    int64_t start = pacer.WaitForNextFrame();
+    pacer.WaitForNextFrame();
     window->Update(session);
     runner.Step();
     // The window's keys reach the keyboard buffer before the retrace wakes the program, as the
     // script's do, so that no pass finds half of an extended key.
     window->HandleEvents(session);
     window->DeliverKeys(session);
-    StartRetrace(session);
-    const int64_t started = FramePacer::Now();
+    // The retrace ends by itself after its length, so the clock sleeps on to the next frame.
+    StartRetrace(session, kRetraceNanoseconds);
     if (window->CloseRequested() && !closeDeadline) {
       // Closing the window is the user's exit: the program gets Alt+X and ends as it would on exit.
       PushKey(session, KeyCode::Extended(scan::kAltX));
       window->Hide();
       closeDeadline = FramePacer::Now() + kCloseGraceNanoseconds;
     }
-    // The retrace lasts its full length from when it really started: a clock that woke late must not
-    // end it before the woken program has had its look.
-    FramePacer::SleepUntil(std::max(start, started) + kRetraceNanoseconds);
-    EndRetrace(session);
     window->Present();
   }
 }

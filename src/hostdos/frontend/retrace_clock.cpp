@@ -15,8 +15,9 @@ bool RetraceRequested(SessionState& session, int timeoutMs) {
   return static_cast<int32_t>(requested - retrace.frames.load(std::memory_order_acquire)) > 0;
 }
 
-void StartRetrace(SessionState& session) {
+void StartRetrace(SessionState& session, int64_t lengthNs) {
   Retrace& retrace = session.retrace;
+  retrace.endsAt.store(lengthNs > 0 ? FramePacer::Now() + lengthNs : 0, std::memory_order_release);
   // The phase is set before the count moves, so a program woken by the count sees the retrace. Only
   // the count is waited on here: a wait for the phase is a wait for the end of a retrace, and the
   // last end woke every such wait.

@@ -18,9 +18,10 @@ constexpr int64_t kRetraceNanoseconds = 1430000;
 // `timeoutMs` for such a request when there is none.
 bool RetraceRequested(SessionState& session, int timeoutMs);
 
-// A retrace starts: phase 1, one more frame, the waiting program woken.
-void StartRetrace(SessionState& session);
-// The retrace ends (with a window; headless, the program ends it itself).
+// A retrace starts: phase 1, one more frame, the waiting program woken. It lasts `lengthNs` from now
+// (the window's clock), or with 0 until EndRetrace or the program ends it (headless).
+void StartRetrace(SessionState& session, int64_t lengthNs = 0);
+// The retrace ends now.
 void EndRetrace(SessionState& session);
 
 // The 70 Hz pace of the window's clock, on the monotonic clock.

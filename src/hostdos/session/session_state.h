@@ -14,7 +14,7 @@
 namespace hostdos {
 
 constexpr uint32_t kSessionMagic = 0x53444f48;  // "HODS"
-constexpr uint32_t kSessionLayout = 2;
+constexpr uint32_t kSessionLayout = 3;
 
 constexpr int kDriveCount = 26;
 constexpr int kHostPathMax = 1024;
@@ -94,6 +94,9 @@ struct Retrace {
   std::atomic<uint32_t> frames;      // futex word: count of retrace starts so far
   std::atomic<uint32_t> requested;   // the frame count the program waits for (a futex word headless)
   std::atomic<uint32_t> idlePolls;   // input polls that found nothing since the last wait for a retrace
+  // With a window: when the current retrace ends (CLOCK_MONOTONIC nanoseconds); the phase then reads
+  // 0 without the clock waking to say so. 0: the retrace lasts until the phase word is set to 0.
+  std::atomic<int64_t> endsAt;
 };
 
 struct SessionState {

@@ -3,7 +3,9 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <ctime>
 
 #include <cstdlib>
 #include <cstring>
@@ -49,6 +51,19 @@ bool Ending(SessionState& session) {
   if (!session.ending.load()) return false;
   usleep(10000);
   return true;
+}
+
+int64_t Now() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<int64_t>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+}
+
+// Whether the vertical retrace is on: the phase word, within the retrace's length when it has one.
+bool InRetrace(const Retrace& retrace) {
+  if (retrace.phase.load() != 1) return false;
+  int64_t endsAt = retrace.endsAt.load(std::memory_order_acquire);
+  return endsAt == 0 || Now() < endsAt;
 }
 
 void AdvanceSelfClock(SessionState& session) {
@@ -100,7 +115,7 @@ void WaitRetraceStart() {
   Retrace& retrace = session.retrace;
   retrace.idlePolls.store(0);
   if (Ending(session)) return;
-  if (retrace.phase.load() == 1) WaitRetraceEnd();
+  if (InRetrace(retrace)) WaitRetraceEnd();
   if (session.selfClocked) {
     AdvanceSelfClock(session);
     return;
@@ -127,9 +142,16 @@ void WaitRetraceEnd() {
     FutexWake(retrace.phase);
     return;
   }
-  while (retrace.phase.load() == 1 && !session.ending.load()) {
+  // A retrace of known length is slept out here; one without is waited for on the phase word.
+  if (int64_t endsAt = retrace.endsAt.load(std::memory_order_acquire); endsAt != 0 && InRetrace(retrace)) {
+    timespec until{static_cast<time_t>(endsAt / 1000000000LL), static_cast<long>(endsAt % 1000000000LL)};
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
+    }
+    return;
+  }
+  while (InRetrace(retrace) && !session.ending.load()) {
     FutexWait(retrace.phase, 1, 200);
-    if (retrace.phase.load() == 1) CheckFrontEnd(session);
+    if (InRetrace(retrace)) CheckFrontEnd(session);
   }
 }
 
@@ -142,14 +164,14 @@ uint8_t PortIn(uint16_t port) {
   Display& display = session.display;
   switch (port) {
     case 0x3DA: {
-      int phase = static_cast<int>(session.retrace.phase.load());
+      int phase = InRetrace(session.retrace) ? 1 : 0;
       if (phase == lastRetraceRead) {
         // Polling for a change: sleep until it comes. A program woken late may find the retrace it
         // waited for over already; it has come all the same, so this read reports it.
         uint32_t frames = session.retrace.frames.load();
         if (phase == 1) WaitRetraceEnd(); else WaitRetraceStart();
         bool started = phase == 0 && session.retrace.frames.load() != frames;
-        phase = started ? 1 : static_cast<int>(session.retrace.phase.load());
+        phase = started || InRetrace(session.retrace) ? 1 : 0;
       }
       session.retrace.idlePolls.store(0);
       lastRetraceRead = phase;
