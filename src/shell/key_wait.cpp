@@ -1,16 +1,20 @@
 #include "key_wait.h"
 
-#include <ctime>
+#include <atomic>
 
+#include "frontend/retrace_clock.h"
 #include "input/keyboard.h"
 #include "messages.h"
 #include "output.h"
+#include "session/session.h"
 
 namespace shell {
 
 int NextKey(int seconds) {
-  timespec start{};
-  clock_gettime(CLOCK_MONOTONIC, &start);
+  // Time is the session's: retraces, 70 a second, which a headless session may run faster than the
+  // host's clock.
+  std::atomic<uint32_t>& frames = hostdos::Session().retrace.frames;
+  uint32_t start = frames.load();
   for (;;) {
     bool available = false;
     uint8_t code = hostdos::input::ReadKey(available);  // sleeps on the retrace after a few empty polls
@@ -21,11 +25,8 @@ int NextKey(int seconds) {
       }
       return code;
     }
-    if (seconds >= 0) {
-      timespec now{};
-      clock_gettime(CLOCK_MONOTONIC, &now);
-      if (now.tv_sec - start.tv_sec + (now.tv_nsec - start.tv_nsec) / 1e9 >= seconds) return -1;
-    }
+    if (seconds >= 0 && frames.load() - start >= static_cast<uint32_t>(seconds) * hostdos::frontend::kRetraceHz)
+      return -1;
   }
 }
 

@@ -7,7 +7,7 @@ namespace shell {
 
 // Waits until a key arrives and takes it (both codes of an extended key); returns its character, 0
 // for an extended key. The wait sleeps between polls of the keyboard buffer. With `seconds` >= 0 it
-// gives up after that long and returns -1.
+// gives up after that long in session time and returns -1.
 int NextKey(int seconds = -1);
 
 inline void WaitForKey() { NextKey(); }

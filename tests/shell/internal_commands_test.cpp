@@ -193,7 +193,7 @@ TEST_F(InternalCommandTest, ChoiceWaitsForOneOfItsKeys) {
             "if not errorlevel 3 if errorlevel 2 echo two\r\n"
             "choice /n /s /c:aB\r\n"
             "if errorlevel 2 echo B\r\n"
-            "choice /t:n,0 Default\r\n"
+            "choice /t:n,3 Default\r\n"
             "if errorlevel 2 echo timed out to N\r\n"
             "choice /x\r\n");
   // "q" is refused with a beep, "n" (any case) is the second key; "b" is no key under /s, "B" is.
