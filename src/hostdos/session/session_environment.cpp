@@ -19,7 +19,18 @@ std::vector<std::string> ProcessEnvironment() {
 
 }  // namespace
 
-bool IsPlumbingVariable(std::string_view entry) { return entry.starts_with(kPlumbingPrefix); }
+// Host variables that the loader and the sanitizers read at a program's start: they stay in the
+// environment as they are, as plumbing.
+constexpr std::string_view kLoaderVariables[] = {"LD_LIBRARY_PATH", "LD_PRELOAD", "ASAN_OPTIONS", "UBSAN_OPTIONS",
+                                                 "LSAN_OPTIONS"};
+
+bool IsPlumbingVariable(std::string_view entry) {
+  if (entry.starts_with(kPlumbingPrefix)) return true;
+  std::string_view name = entry.substr(0, entry.find('='));
+  for (std::string_view loader : kLoaderVariables)
+    if (name == loader) return true;
+  return false;
+}
 
 std::vector<std::string> DosEnvironment() {
   std::vector<std::string> entries;
@@ -49,10 +60,8 @@ void EnterDosEnvironment(const std::vector<std::pair<std::string, std::string>>&
     size_t equals = entry.find('=');
     if (equals == std::string::npos) continue;
     std::string name = entry.substr(0, equals), value = entry.substr(equals + 1);
-    if (IsPlumbingVariable(name))
-      setenv(name.c_str(), value.c_str(), 1);
-    else
-      setenv((std::string(kHostPrefix) + name).c_str(), value.c_str(), 1);
+    if (IsPlumbingVariable(name)) setenv(name.c_str(), value.c_str(), 1);
+    if (!name.starts_with(kPlumbingPrefix)) setenv((std::string(kHostPrefix) + name).c_str(), value.c_str(), 1);
   }
   for (const auto& [name, value] : dos) setenv(name.c_str(), value.c_str(), 1);
 }

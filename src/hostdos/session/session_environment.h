@@ -4,7 +4,9 @@
 // SET adds) as its process environment. The session's plumbing travels in the same environment
 // under names that start with HOSTDOS_, which DOS never shows: the host environment the front end
 // was started with is kept there too, one HOSTDOS_HOST_<NAME> for each of its variables, for the
-// host tools that a DOS program never sees (the emulator, #! scripts).
+// host tools that a DOS program never sees (the emulator, #! scripts). The variables the loader and the
+// sanitizers read at a program's start (LD_LIBRARY_PATH, ASAN_OPTIONS, ...) stay as they are, and
+// count as plumbing too.
 #pragma once
 
 #include <string>
@@ -14,7 +16,7 @@
 
 namespace hostdos {
 
-// True for an entry ("NAME=value" or a bare name) of the session's plumbing.
+// True for an entry ("NAME=value" or a bare name) of the session's plumbing: HOSTDOS_* and the loader's.
 bool IsPlumbingVariable(std::string_view entry);
 
 // The DOS environment of this process: every entry but the plumbing, in order.
