@@ -1,5 +1,7 @@
 #include "file_install.h"
 
+#include "dos/kill_point.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -54,6 +56,7 @@ ExtractStatus InstallFile(const dos::Location& target, time_t mtime, const std::
     return ExtractStatus::WriteError;
   }
   std::string temp;
+  dos::FileChangePoint("extract", leaf);
   int fd = CreateTemporary(parent.Get(), temp);
   if (fd < 0) return CreateFailure(errno);
   ExtractStatus status = fill(fd);
@@ -63,6 +66,7 @@ ExtractStatus InstallFile(const dos::Location& target, time_t mtime, const std::
     if (mtime > 0) ::futimens(fd, times);
   }
   if (::close(fd) != 0 && status == ExtractStatus::Ok) status = CreateFailure(errno);
+  if (status == ExtractStatus::Ok) dos::FileChangePoint("install", leaf);
   if (status == ExtractStatus::Ok && ::renameat(parent.Get(), temp.c_str(), parent.Get(), leaf.c_str()) != 0) {
     status = ExtractStatus::WriteError;
   }

@@ -1,3 +1,4 @@
+#include "dos/kill_point.h"
 #include "pkzip.h"
 
 #include <fcntl.h>
@@ -262,6 +263,7 @@ int RunPkzip(const std::vector<std::string>& words, const Report& report) {
   report((archive.exists ? "Updating ZIP: " : "Creating ZIP: ") + archiveDos);
   std::vector<NewMember> members;
   for (const Source& source : sources) members.push_back(source.member);
+  dos::FileChangePoint("pack", archiveDos);
   WriteResult written = WriteArchive(archive, archive.exists, members, command.level);
   if (written.status != WriteStatus::Ok) {
     report("PKZIP: " + archiveDos + " not written: " + written.detail);

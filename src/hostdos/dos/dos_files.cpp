@@ -17,6 +17,7 @@
 #include "dos/dos_name_index.h"
 #include "dos/dos_names.h"
 #include "dos/dos_paths.h"
+#include "dos/kill_point.h"
 #include "dos/host_beneath.h"
 #include "session/session.h"
 
@@ -96,6 +97,7 @@ uint16_t CreateAt(std::string_view path, uint8_t attributes, int& handle, bool m
   }
   Fd file;
   int flags = O_RDWR | O_CREAT | O_NOCTTY | (mustBeNew ? O_EXCL : O_TRUNC);
+  FileChangePoint("create", path);
   if (int failure = OpenLocation(where, flags, file)) return failure == EEXIST ? static_cast<uint16_t>(kFileExists) : LocationError(failure);
   // The attributes are set after the descriptor is open, so a file created read-only can still be
   // written through that handle, as on DOS.
@@ -149,6 +151,7 @@ uint16_t MakeDirectory(const Location& where) {
   Fd parent;
   std::string leaf;
   if (int failure = ParentOf(where, parent, leaf)) return LocationError(failure);
+  FileChangePoint("mkdir", where.name);
   if (mkdirat(parent.Get(), leaf.c_str(), 0777) != 0) return LocationError(errno);
   NoteFolderChange(where, true);
   return kOk;
@@ -166,6 +169,7 @@ uint16_t RemoveDirectory(std::string_view path) {
   Fd parent;
   std::string leaf;
   if (int failure = ParentOf(where, parent, leaf)) return LocationError(failure);
+  FileChangePoint("rmdir", path);
   if (unlinkat(parent.Get(), leaf.c_str(), AT_REMOVEDIR) != 0) return LocationError(errno);
   NoteFolderChange(where, false);
   return kOk;
@@ -235,6 +239,7 @@ uint16_t WriteFile(int handle, const void* buffer, uint32_t count, uint32_t& don
     if (position >= 0 && ftruncate(handle, position) != 0 && errno == EBADF) return kInvalidHandle;
     return kOk;
   }
+  if (handle > 2) FileChangePoint("write", std::to_string(count) + " bytes");
   const auto* bytes = static_cast<const uint8_t*>(buffer);
   while (done < count) {
     ssize_t n = write(handle, bytes + done, count - done);
@@ -273,6 +278,7 @@ uint16_t DeleteFile(std::string_view path) {
   Fd parent;
   std::string leaf;
   if (int failure = ParentOf(where, parent, leaf)) return LocationError(failure);
+  FileChangePoint("delete", path);
   if (unlinkat(parent.Get(), leaf.c_str(), 0) != 0) return LocationError(errno);
   NoteFolderChange(where, false);
   return kOk;
@@ -297,6 +303,7 @@ uint16_t RenameFile(std::string_view from, std::string_view to) {
   if (int failure = ParentOf(target, toParent, toLeaf)) return LocationError(failure);
   // A name DOS cannot see (a link leading out) is never replaced.
   unsigned flags = sameEntry ? 0 : RENAME_NOREPLACE;
+  FileChangePoint("rename", std::string(from) + " " + std::string(to));
   if (renameat2(fromParent.Get(), fromLeaf.c_str(), toParent.Get(), toLeaf.c_str(), flags) != 0) {
     if (errno == EEXIST) return kAccessDenied;
     return LocationError(errno);
@@ -330,6 +337,7 @@ uint16_t ReplaceFile(std::string_view from, std::string_view to) {
   std::string fromLeaf, toLeaf;
   if (int failure = ParentOf(source, fromParent, fromLeaf)) return LocationError(failure);
   if (int failure = ParentOf(target, toParent, toLeaf)) return LocationError(failure);
+  FileChangePoint("replace", std::string(from) + " " + std::string(to));
   if (renameat(fromParent.Get(), fromLeaf.c_str(), toParent.Get(), toLeaf.c_str()) != 0) return LocationError(errno);
   NoteFolderChange(source, false);
   NoteFolderChange(target, true);
@@ -362,6 +370,7 @@ uint16_t SetAttributes(std::string_view path, uint8_t attributes) {
   if (where.isDirectory || (attributes & (kDirectory | kVolume))) return kAccessDenied;
   Fd entry;
   if (int failure = OpenForAttributes(where, entry)) return LocationError(failure);
+  FileChangePoint("attrib", path);
   int result = WriteHostAttributes(entry.Get(), attributes);
   return result == 0 ? static_cast<uint16_t>(kOk) : FromErrno(result);
 }

@@ -40,6 +40,8 @@ void RunTwoArguments(std::string_view command, std::string_view a, std::string_v
 // file, and a static buffer keeps the program free of run-time allocation.
 uint8_t copyBuffer[32768];
 
+constexpr uint16_t kDiskFull = 39;
+
 void CheckedClose(uint16_t handle) { IoCheck(machine::CloseFile(handle)); }
 
 }  // namespace
@@ -77,24 +79,30 @@ void ZipFiles(std::string_view first, std::string_view second) {
   if (lastDosError != 0) ReportError(3, "PKZIP.EXE");
 }
 
+// The copy is written whole under a name of its own in the destination's directory and then takes the
+// destination's place, so a cut-off copy never leaves a destination file cut short.
 void CopyFileBinary(std::string_view source, std::string_view destination) {
   LongText from(source);
   LongText to(destination);
+  size_t slash = destination.find_last_of("\\:");
+  LongText partial(slash == std::string_view::npos ? std::string_view() : destination.substr(0, slash + 1));
+  partial.Append("ZANTOLIX.$$C");
   machine::SetAttributes(from.CStr(), 32);  // archive only, so that a protected source opens
   uint16_t in = 0;
   uint16_t out = 0;
   IoCheck(machine::OpenFile(from.CStr(), machine::kReadAccess, in));
-  IoCheck(machine::CreateFile(to.CStr(), 0, out));
+  IoCheck(machine::CreateFile(partial.CStr(), 0, out));
   for (;;) {
     uint16_t read = 0;
     IoCheck(machine::ReadFile(in, copyBuffer, sizeof copyBuffer, read));
     if (read == 0) break;
     uint16_t written = 0;
     IoCheck(machine::WriteFile(out, copyBuffer, read, written));
-    if (written < read) break;
+    if (written < read) RunTimeIoError(kDiskFull);
   }
   CheckedClose(in);
   CheckedClose(out);
+  IoCheck(machine::ReplaceFile(partial.CStr(), to.CStr()));
 }
 
 void HideFile(std::string_view path) {
