@@ -32,5 +32,9 @@ install: build
 bench: build
 	./tools/bench/bench.py $(BENCH_OPTIONS)
 
+# The long runs: every kill point of every launch cycle.
+soak: build
+	ZANTOLIX_SOAK=1 ./build/bin/cycle_tests --gtest_filter='Cycles/KillSweep.*'
+
 clean:
 	rm -rf build build-sanitize

@@ -61,7 +61,7 @@ fs::path DemoCopy::C(const std::string& dosPath) const { return Find(root_.path(
 fs::path DemoCopy::D(const std::string& dosPath) const { return Find(root_.path() / "d", dosPath); }
 
 RunResult DemoCopy::Run(const std::string& commandLine, const std::vector<std::string>& options,
-                        const std::vector<std::string>& script) const {
+                        const std::vector<std::string>& script, const std::vector<std::string>& environment) const {
   std::vector<std::string> args = {"run", "--headless", "--config", (root_.path() / "hostdos.conf").string(),
                                    "--idle-limit", "5"};
   if (!script.empty()) {
@@ -75,7 +75,7 @@ RunResult DemoCopy::Run(const std::string& commandLine, const std::vector<std::s
   args.insert(args.end(), options.begin(), options.end());
   args.push_back("--");
   args.push_back(commandLine);
-  return test_support::RunHostdos(args);
+  return test_support::RunProgram(test_support::BinDir() / "hostdos", args, environment);
 }
 
 void DemoCopy::SetIni(const std::string& key, const std::string& value) const {

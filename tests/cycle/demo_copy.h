@@ -24,9 +24,11 @@ class DemoCopy {
   const fs::path& root() const { return root_.path(); }
 
   // Runs the DOS command line headless in C:\ZANTOLIX with the demo's hostdos.conf; `script` holds the
-  // lines of an input script (the user's keys and clicks), if any.
+  // lines of an input script (the user's keys and clicks), if any; `environment` entries NAME=VALUE
+  // are set for the front end.
   RunResult Run(const std::string& commandLine, const std::vector<std::string>& options = {},
-                const std::vector<std::string>& script = {}) const;
+                const std::vector<std::string>& script = {},
+                const std::vector<std::string>& environment = {}) const;
 
   // Sets the value of a settings line ("#key=value") of ZANTOLIX.INI.
   void SetIni(const std::string& key, const std::string& value) const;

@@ -12,6 +12,7 @@
 #include "config/settings.h"
 #include "core/batch_file.h"
 #include "files/probes.h"
+#include "files/reconcile_stores.h"
 #include "files/shell_command.h"
 #include "machine/machine.h"
 #include "screen/mouse.h"
@@ -170,6 +171,7 @@ void StartUp() {
   S.covertAbsent = GameFileExists(S.cdromDir, "SC-*.*") ? 0 : 1;
   CheckStraySavegames();
 
+  ResumeGameDatTransit();
   ReadDescriptionFile(GameDatFile, S.gameDatDescriptions);
   ReadDefaultsFile();
 

@@ -93,27 +93,34 @@ void BeginTransit(uint8_t n) {
 
 void EndTransit(uint8_t n) { IoCheck(machine::DeleteFile(TransitMarker(n).CStr())); }
 
+}  // namespace
+
 // A run cut off while game.dat held number n: the file goes back to its number, or, when its archive
-// already holds it as it is, the loose copy goes.
-void FinishTransit() {
+// already holds it as it is, the loose copy goes. Works by full paths, so the current directory stays.
+void ResumeGameDatTransit() {
+  if (S.gameDatDir.Empty()) return;
   machine::SearchRecord record;
-  if (machine::FindFirst("gdmove.*", 39, record) != 0) return;
-  std::string_view extension = std::string_view(record.name).substr(7);
-  uint32_t number = NumberValue(extension);
+  LongText markers = GamePath(S.gameDatDir, "gdmove.*");
+  if (machine::FindFirst(markers.CStr(), 39, record) != 0) return;
+  LongText marker = GamePath(S.gameDatDir, record.name);
+  uint32_t number = NumberValue(std::string_view(record.name).substr(7));
   if (number < 1 || number > kLastNumber) {
-    machine::DeleteFile(record.name);
+    machine::DeleteFile(marker.CStr());
     return;
   }
   uint8_t n = static_cast<uint8_t>(number);
-  Text<20> archive = Numbered("game", n, ".zip");
-  Text<20> file = Numbered("game", n, ".dat");
-  if (FileExists("game.dat") && !FileExists(file.View())) {
-    if (ArchiveHoldsFile(archive.View(), "game.dat", "game.dat")) DeleteFiles("game.dat");
-    else RenameFiles("game.dat", file.View());
+  LongText archive = GamePath(S.gameDatDir, Numbered("game", n, ".zip").View());
+  LongText file = GamePath(S.gameDatDir, Numbered("game", n, ".dat").View());
+  LongText inTransit = GamePath(S.gameDatDir, "game.dat");
+  if (FileExists(inTransit.View()) && !FileExists(file.View())) {
+    if (ArchiveHoldsFile(archive.View(), "game.dat", inTransit.View())) DeleteFiles(inTransit.View());
+    else RenameFiles(inTransit.View(), Numbered("game", n, ".dat").View());
   }
-  if (FileExists("game.dat") && FileExists(file.View())) return;  // both taken: keep the marker and all
-  EndTransit(n);
+  if (FileExists(inTransit.View()) && FileExists(file.View())) return;  // both taken: marker and all stay
+  IoCheck(machine::DeleteFile(marker.CStr()));
 }
+
+namespace {
 
 // Number n both loose and packed: a run cut off between the archiver and the deletion. The copy that
 // the configured form does not keep goes when both are the same; otherwise both stay.
@@ -199,8 +206,8 @@ void UnpackGameDats() {
 
 void ReconcileGameDats() {
   if (S.gameDatDir.Empty()) return;  // no directory to work in: the current one is not the store
+  ResumeGameDatTransit();
   EnterDirectory(S.gameDatDir.View());
-  FinishTransit();
   RestorePlainGameDat();
   if (S.compressGameDats == On) PackGameDats();
   else UnpackGameDats();

@@ -6,3 +6,7 @@
 // Called once by the normal run after StartUp. Returns with startDir's drive and directory current;
 // a settings directory that cannot be made current ends the program (run-time I/O error).
 void ReconcileStores();
+
+// A numbered game-data file that a cut-off run left under the name game.dat gets its number back.
+// Called by start-up before the game-data files are checked, and by ReconcileStores.
+void ResumeGameDatTransit();

@@ -1,0 +1,35 @@
+// The kill harness: a whole launch cycle on a copy of the demo installation, cut off at one file
+// change after another (the session's whole program tree killed, as by a power cut), each time
+// followed by the user starting ZANTOLIX.BAT again. Afterwards every savegame, general.mix,
+// game-data file, collection file, the hall of fame and the settings are checked: present once,
+// byte-identical (or as an uncut cycle leaves them), and the installation usable.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "demo_copy.h"
+
+namespace cycle {
+
+struct KillScenario {
+  std::string name;
+  std::function<void(const DemoCopy&)> prepare;  // settings and files before the cycle
+  std::vector<std::string> options;              // of `hostdos run`
+  std::vector<std::string> script;               // the user's input in every run
+};
+
+struct SweepFigures {
+  long points = 0;    // file changes of the uncut cycle
+  long tried = 0;     // kill points tried
+  long losses = 0;    // files lost, changed, doubled or left out of place
+  long unusable = 0;  // installations whose next start did not play a game
+  std::vector<std::string> faults;  // "kill point N (what): fault"
+  std::vector<std::string> uncutFaults;  // what two cycles without a kill leave out of place already
+};
+
+// Kills at points 1, 1 + stride, ... up to the cycle's number of file changes.
+SweepFigures SweepKills(const KillScenario& scenario, long stride);
+
+}  // namespace cycle

@@ -1,0 +1,64 @@
+// Launch cycles cut off at their file changes, each followed by the user's next start. A short sweep
+// (every few kill points) runs with the tests; ZANTOLIX_SOAK=1 (`make soak`) tries every point.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <iostream>
+
+#include "kill_sweep.h"
+
+namespace cycle {
+
+void PrintTo(const KillScenario& scenario, std::ostream* out) { *out << scenario.name; }
+
+namespace {
+
+long Stride(long quick) {
+  const char* soak = std::getenv("ZANTOLIX_SOAK");
+  return soak && *soak && std::string(soak) != "0" ? 1 : quick;
+}
+
+class KillSweep : public testing::TestWithParam<KillScenario> {};
+
+TEST_P(KillSweep, NothingIsLostAndTheNextStartPlays) {
+  SweepFigures figures = SweepKills(GetParam(), Stride(9));
+  std::cout << "[kill sweep] " << GetParam().name << ": " << figures.points << " file changes, " << figures.tried
+            << " kill points tried, " << figures.losses << " losses, " << figures.unusable
+            << " installations left unusable\n";
+  for (const std::string& fault : figures.uncutFaults) std::cout << "[kill sweep]   without a kill: " << fault << "\n";
+  for (const std::string& fault : figures.faults) ADD_FAILURE() << fault;
+  EXPECT_GT(figures.tried, 0);
+}
+
+const KillScenario kScenarios[] = {
+    {"CdRomLaunch", nullptr, {}, {"key c"}},
+    {"HardDiskLaunch", nullptr, {"--cdrom", "no"}, {"key h"}},
+    // Every store to convert at the start: the loose ones packed, the packed ones unpacked.
+    {"StartUpConvertsTheStores",
+     [](const DemoCopy& demo) {
+       demo.SetIni("compress_game.dats", "yes");
+       demo.SetIni("compress_general.mix_files", "yes");
+       demo.SetIni("compress_savegames", "no");
+       demo.SetIni("compress_singleplayermissions", "yes");
+       demo.SetIni("compress_multimaps", "yes");
+     },
+     {},
+     {"key c"}},
+    // The last game died: the start repairs first, then the menus launch again.
+    {"RepairAfterACrash",
+     [](const DemoCopy& demo) {
+       test_support::WriteFile(demo.D("") / "CRASH.NOW", "");
+       demo.Run("zantolix.bat", {}, {"key c"});
+       fs::remove(demo.D("CRASH.NOW"));
+       fs::remove(demo.D("HHGAME.LOG"));
+       test_support::WriteFile(demo.D("HH\\HHCD") / "SAVEGAME.007", "saved before the crash");
+     },
+     {},
+     {"key c"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cycles, KillSweep, testing::ValuesIn(kScenarios),
+                         [](const auto& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace cycle
