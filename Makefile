@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 # `make install PREFIX=/usr DESTDIR=/tmp/stage`: the GNU install directories under PREFIX.
 PREFIX ?= /usr/local
 
-.PHONY: deps build demo test test-sanitize install bench clean
+.PHONY: deps build demo test test-sanitize install bench soak clean
 
 deps:
 	@./scripts/install-deps.sh
