@@ -25,6 +25,13 @@ std::string Upper(std::string text) {
 
 const char* const kGameSavegame = "Harrow & Hold savegame, played in ";
 
+// A savegame the stand-in game wrote, or began to write when the power went (the game's own file).
+bool FromTheGame(const std::string& content) {
+  std::string_view text = content;
+  std::string_view start = kGameSavegame;
+  return text.substr(0, start.size()) == start.substr(0, text.size());
+}
+
 // Every stored copy of each file that matters, by the place it belongs to: the loose file and the
 // members of the archives that may hold it.
 using Inventory = std::map<std::string, std::vector<std::string>>;
@@ -134,7 +141,7 @@ std::vector<std::string> Compare(const Inventory& before, const Inventory& after
     }
     if (found->second.size() > 1) faults.push_back("stored " + std::to_string(found->second.size()) + " times: " + home);
     const std::string& now = found->second.front();
-    bool played = home.find("SAVEGAME.") != std::string::npos && now.rfind(kGameSavegame, 0) == 0;
+    bool played = home.find("SAVEGAME.") != std::string::npos && FromTheGame(now);
     bool defaults = home == "ZANTOLIX.SYS" && now == cutDefaults;
     if (now != copies.front() && !played && !defaults) faults.push_back("changed " + home);
   }
@@ -148,7 +155,7 @@ std::vector<std::string> Compare(const Inventory& before, const Inventory& after
       faults.push_back(home);
     } else if (copies.size() > 1) {
       faults.push_back("stored " + std::to_string(copies.size()) + " times: " + home);
-    } else if (copies.front().rfind(kGameSavegame, 0) != 0) {
+    } else if (!FromTheGame(copies.front())) {
       faults.push_back("unexpected " + home);
     }
   }

@@ -30,9 +30,17 @@ TEST_P(KillSweep, NothingIsLostAndTheNextStartPlays) {
   EXPECT_GT(figures.tried, 0);
 }
 
+// The user's choices on the menus: the version, the movie offer (CD-ROM only), the side.
+const std::vector<std::string> kCdRomGdi = {"key c", "wait 30", "key n", "wait 30", "key g"};
+const std::vector<std::string> kCdRomNod = {"key c", "wait 30", "key n", "wait 30", "key n"};
+const std::vector<std::string> kHardDiskCovert = {"key h", "wait 30", "key c"};
+const std::vector<std::string> kMovies = {"key c", "wait 30", "key y"};
+
 const KillScenario kScenarios[] = {
-    {"CdRomLaunch", nullptr, {}, {"key c"}},
-    {"HardDiskLaunch", nullptr, {"--cdrom", "no"}, {"key h"}},
+    {"CdRomGdi", nullptr, {}, kCdRomGdi},
+    {"CdRomNod", nullptr, {}, kCdRomNod},
+    {"HardDiskCovert", nullptr, {"--cdrom", "no"}, kHardDiskCovert},
+    {"MovieLaunch", nullptr, {}, kMovies},
     // Every store to convert at the start: the loose ones packed, the packed ones unpacked.
     {"StartUpConvertsTheStores",
      [](const DemoCopy& demo) {
@@ -43,18 +51,18 @@ const KillScenario kScenarios[] = {
        demo.SetIni("compress_multimaps", "yes");
      },
      {},
-     {"key c"}},
+     kCdRomGdi},
     // The last game died: the start repairs first, then the menus launch again.
     {"RepairAfterACrash",
      [](const DemoCopy& demo) {
        test_support::WriteFile(demo.D("") / "CRASH.NOW", "");
-       demo.Run("zantolix.bat", {}, {"key c"});
+       demo.Run("zantolix.bat", {}, kCdRomNod);
        fs::remove(demo.D("CRASH.NOW"));
        fs::remove(demo.D("HHGAME.LOG"));
        test_support::WriteFile(demo.D("HH\\HHCD") / "SAVEGAME.007", "saved before the crash");
      },
      {},
-     {"key c"}},
+     kCdRomNod},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cycles, KillSweep, testing::ValuesIn(kScenarios),

@@ -13,6 +13,7 @@
 #include "core/batch_file.h"
 #include "files/probes.h"
 #include "files/reconcile_stores.h"
+#include "files/savegames_in_play.h"
 #include "files/shell_command.h"
 #include "machine/machine.h"
 #include "screen/mouse.h"
@@ -169,6 +170,7 @@ void StartUp() {
   CheckCdRomDriver();
   S.moviesZipAbsent = GameFileExists(S.cdromDir, "HHMOVIES.ZIP") ? 0 : 1;
   S.covertAbsent = GameFileExists(S.cdromDir, "SC-*.*") ? 0 : 1;
+  ReturnUnplayedSavegames();
   CheckStraySavegames();
 
   ResumeGameDatTransit();

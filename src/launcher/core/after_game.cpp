@@ -10,6 +10,7 @@
 #include "config/settings.h"
 #include "files/io_check.h"
 #include "files/probes.h"
+#include "files/savegames_in_play.h"
 #include "files/shell_command.h"
 #include "machine/machine.h"
 #include "screen/video_mode.h"
@@ -120,8 +121,15 @@ void RestoreMovieRunSavegames() {
 // archive was parked as zantolix.tmp, else moved as loose files.
 void ReturnSideSavegames() {
   if (!FileExists(GamePath(S.cdromDir, "savegame.*").View()) &&
-      !FileExists(GamePath(S.harddiskDir, "savegame.*").View()))
+      !FileExists(GamePath(S.harddiskDir, "savegame.*").View())) {
+    // The savegames in play go only once their new archive is there: with none left and both
+    // archives present, a run was cut off just before the parked archive's deletion.
+    const Text<80>* side = SideDirectory();
+    LongText parked = side ? GamePath(*side, "zantolix.tmp") : LongText();
+    if (side && FileExists(parked.View()) && FileExists(GamePath(*side, "savegame.zip").View()))
+      DeleteFiles(parked.View());
     return;
+  }
   if (const Text<80>* side = SideDirectory()) {
     LongText inPlay = GamePath(VersionDir(), "savegame.*");
     LongText parked = GamePath(*side, "zantolix.tmp");
@@ -201,6 +209,7 @@ void RestoreAfterGame() {
     RestoreMovieRunSavegames();
   } else if (S.separateSavegames == On) {
     ReturnSideSavegames();
+    ClearSavegamesInPlay();
   }
 
   if (S.gameType == "COV" && CollectionNumber(S.singleCollection) > 0) {

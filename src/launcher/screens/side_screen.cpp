@@ -6,6 +6,7 @@
 #include "config/settings.h"
 #include "files/io_check.h"
 #include "files/probes.h"
+#include "files/savegames_in_play.h"
 #include "files/shell_command.h"
 #include "machine/machine.h"
 #include "screen/bitmap_text.h"
@@ -237,6 +238,7 @@ void Pass() {
 // parked as zantolix.tmp; loose savegames are moved, so each file lies in one place or the other
 // whatever happens on the way.
 void PutSavegamesInPlace(const Text<80>& sideDir) {
+  MarkSavegamesInPlay();
   LongText archive = GamePath(sideDir, "savegame.zip");
   if (FileExists(archive.View())) {
     ShowStatus("moving/unpacking savegames...");
