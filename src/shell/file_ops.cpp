@@ -25,7 +25,18 @@ uint16_t WriteAll(int handle, const char* data, uint32_t size) {
 
 }  // namespace
 
+// A copy onto a file is written whole under a name of its own in the destination's directory and then
+// takes the destination's place: a copy cut off on the way never leaves the destination cut short.
+std::string PartialCopyName(std::string_view to) {
+  dos::Location where;
+  if (dos::Resolve(to, where) != dos::kOk || where.isDevice || where.isDirectory) return std::string(to);
+  size_t slash = to.find_last_of("\\:");
+  std::string partial(slash == std::string_view::npos ? std::string_view() : to.substr(0, slash + 1));
+  return partial + "COPY$$$$.$$$";
+}
+
 uint16_t CopyFileData(std::string_view from, std::string_view to, bool append, bool toCtrlZ) {
+  std::string partial = append ? std::string(to) : PartialCopyName(to);
   int in = -1;
   uint16_t error = dos::OpenFile(from, dos::Access::Read, in);
   if (error) return error;
@@ -35,7 +46,7 @@ uint16_t CopyFileData(std::string_view from, std::string_view to, bool append, b
     uint32_t end = 0;
     if (!error) dos::SeekFile(out, 0, 2, end);
   } else {
-    error = dos::CreateFile(to, 0, out);
+    error = dos::CreateFile(partial, 0, out);
   }
   if (error) {
     dos::CloseFile(in);
@@ -61,8 +72,9 @@ uint16_t CopyFileData(std::string_view from, std::string_view to, bool append, b
   }
   dos::CloseFile(in);
   dos::CloseFile(out);
+  if (!error && partial != to) error = dos::ReplaceFile(partial, to);
   if (error) {
-    if (!append) dos::DeleteFile(to);
+    if (!append) dos::DeleteFile(partial);
     return error;
   }
   return dos::kOk;

@@ -30,10 +30,11 @@ TEST_P(KillSweep, NothingIsLostAndTheNextStartPlays) {
   EXPECT_GT(figures.tried, 0);
 }
 
-// The user's choices on the menus: the version, the movie offer (CD-ROM only), the side.
-const std::vector<std::string> kCdRomGdi = {"key c", "wait 30", "key n", "wait 30", "key g"};
-const std::vector<std::string> kCdRomNod = {"key c", "wait 30", "key n", "wait 30", "key n"};
-const std::vector<std::string> kHardDiskCovert = {"key h", "wait 30", "key c"};
+// The user's choices on the menus: the version, the movie offer (CD-ROM only), the game data (the
+// default), the side.
+const std::vector<std::string> kCdRomGdi = {"key c", "wait 30", "key n", "wait 30", "key Enter", "wait 30", "key g"};
+const std::vector<std::string> kCdRomNod = {"key c", "wait 30", "key n", "wait 30", "key Enter", "wait 30", "key n"};
+const std::vector<std::string> kHardDiskCovert = {"key h", "wait 30", "key Enter", "wait 30", "key c", "wait 30", "key Enter"};
 const std::vector<std::string> kMovies = {"key c", "wait 30", "key y"};
 
 const KillScenario kScenarios[] = {

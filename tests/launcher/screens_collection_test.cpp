@@ -81,7 +81,9 @@ TEST(CollectionPickers, TheChosenCollectionIsPutInPlaceAndTheAfterGameRunTakesIt
     ASSERT_EQ(RunOutcome(tree, launch), c.type + " cd") << launch.out << launch.err;
     // Covert operations leave their side marker behind; entry 4 lies behind a gap and is pointed at.
     Names gameFiles = c.type == "COV" ? With(kGameFiles, {"cov.sid"}) : kGameFiles;
-    EXPECT_EQ(tree.VersionFiles(), With(gameFiles, c.installed));
+    // While the side's savegames are lent out, the marker inplay.cov says whose they are.
+    Names inPlay = c.type == "COV" ? With(gameFiles, {"inplay.cov"}) : gameFiles;
+    EXPECT_EQ(tree.VersionFiles(), With(inPlay, c.installed));
 
     RunResult after = RunLauncher(tree, {.parameters = {"printbar", "C:\\ZANTOLIX", c.type, "cd", "D:\\"}});
     ASSERT_EQ(after.status, 0) << after.out << after.err;

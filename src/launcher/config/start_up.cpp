@@ -11,6 +11,7 @@
 #include "config/ini_file.h"
 #include "config/settings.h"
 #include "core/batch_file.h"
+#include "files/collection_copies.h"
 #include "files/probes.h"
 #include "files/reconcile_stores.h"
 #include "files/savegames_in_play.h"
@@ -164,6 +165,7 @@ void StartUp() {
   LoadPictureSheet();
   ReadIniFile();
 
+  DropCollectionCopies();
   CheckLeftoverMissions();
   S.gameDriveDir = CurrentDirectoryWithDrive(static_cast<uint8_t>(S.gameDrive - 'a' + 1), S.gameDrive);
   CheckFixedMapCollection();

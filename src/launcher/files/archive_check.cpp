@@ -129,3 +129,9 @@ bool MembersAllLoose(std::string_view archive) { return Check(archive, "", ""); 
 bool ArchiveHoldsFile(std::string_view archive, std::string_view member, std::string_view loose) {
   return Check(archive, member, loose);
 }
+
+bool SameContent(std::string_view first, std::string_view second) {
+  LongText a(first), b(second);
+  uint32_t sizeA = 0, crcA = 0, sizeB = 0, crcB = 0;
+  return LooseFile(a.CStr(), sizeA, crcA) && LooseFile(b.CStr(), sizeB, crcB) && sizeA == sizeB && crcA == crcB;
+}

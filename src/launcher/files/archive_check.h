@@ -11,3 +11,6 @@ bool MembersAllLoose(std::string_view archive);
 // True when the archive holds a member named `member` (without regard to case) whose size and CRC-32
 // are those of the loose file `loose`.
 bool ArchiveHoldsFile(std::string_view archive, std::string_view member, std::string_view loose);
+
+// True when both files can be read and have the same size and CRC-32.
+bool SameContent(std::string_view first, std::string_view second);
