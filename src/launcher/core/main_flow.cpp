@@ -42,31 +42,28 @@ LongText FixedCollectionDir() {
   return dir;
 }
 
-// Level C: the map collection and the multiplayer setup. True when the launch follows, false when
-// the flow goes back to the side screen.
+// The map collection and the multiplayer setup. True when the launch follows, false when the flow
+// goes back to the side screen.
 bool RunMultiplayerLevel() {
-  S.savedMultiDefault = S.defaultMultiCollection;  // C1
+  // "back" on the setup gives the collection picker the default it had when this level began.
+  S.savedMultiDefault = S.defaultMultiCollection;
   for (;;) {
-    if (S.autouseMultiCollection == 0) {  // C2
-      PickMultiCollection();
-      if (S.backRequested == 1) {
-        S.backRequested = 0;
-        S.lastKey = 0;
-        S.gameType.Clear();
-        return false;
-      }
-    } else {  // C3
-      if (S.backRequested == 1) {
-        S.backRequested = 0;
-        S.lastKey = 0;
-        S.gameType.Clear();
-        return false;
-      }
-      PutFixedMapCollectionInPlace();
+    // The user picks the maps, or the INI fixes them. A "back" that reaches a fixed collection (from
+    // the setup) passes on to the side screen, as does "back" on the picker.
+    if (S.autouseMultiCollection == 0) PickMultiCollection();
+    if (S.backRequested == 1) {
+      S.backRequested = 0;
+      S.lastKey = 0;
+      S.gameType.Clear();
+      return false;
     }
-    MultiplayerSetup();  // C4
+    if (S.autouseMultiCollection != 0) PutFixedMapCollectionInPlace();
+
+    MultiplayerSetup();
     if (S.backRequested == 0) return true;
-    S.defaultMultiCollection = S.savedMultiDefault;  // C5: backRequested stays 1
+    // Back from the setup: the maps leave the version directory again, and backRequested stays set
+    // so that a fixed collection leads on to the side screen; the picker clears it on entry.
+    S.defaultMultiCollection = S.savedMultiDefault;
     RemoveMultiplayerMaps();
   }
 }
