@@ -105,11 +105,13 @@ TEST(MultiplayerSetup, MarkAsDefaultWritesOnlyAfterARealChange) {
       {"the arrows alone change nothing to save", Then(Press("left", 226, 88), Keys({"d", "Enter", "o", "Enter"})), ""},
       {"a switch is saved", Keys({"m", "d", "Enter", "o", "Enter"}), "15", false},
       {"a digit typed into the field is saved", Keys({"4", "2", "d", "Enter", "o", "Enter"}), "42"},
+      // Up twice from ok reaches the field without typing; the sixth digit changes nothing but counts.
+      {"a sixth digit counts as a change", Keys({"Up", "Up", "6", "d", "o", "Enter"}), "12345"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     SetupTree tree;
-    tree.Defaults("1", "2", "0", "15");
+    tree.Defaults("1", "2", "0", c.written == "12345" ? "12345" : "15");
     std::string before = tree.DefaultsFile();
     tree.GameLine(Join(c.script, {"wait 30"}));
     EXPECT_EQ(tree.DefaultsFile(), c.written.empty() ? before
