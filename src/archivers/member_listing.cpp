@@ -6,7 +6,6 @@
 
 #include "dos/dos_errors.h"
 #include "dos/dos_names.h"
-#include "dos_support.h"
 
 namespace archivers {
 
@@ -44,11 +43,21 @@ std::string MethodName(const Member& member) {
 
 bool MemberSelected(const Member& member, const std::vector<std::string>& patterns) {
   if (patterns.empty()) return true;
-  std::string name = dos::UpperName(LastComponent(member.name));
-  size_t slash = name.find_last_of('/');
-  if (slash != std::string::npos) name = name.substr(slash + 1);
-  return std::any_of(patterns.begin(), patterns.end(), [&](const std::string& pattern) {
-    return dos::MatchesPattern(dos::UpperName(LastComponent(pattern)), name);
+  // The stored name as directory and name, "/" and "\" alike.
+  std::string stored = dos::UpperName(member.name);
+  for (char& c : stored)
+    if (c == '\\') c = '/';
+  size_t slash = stored.find_last_of('/');
+  std::string directory = slash == std::string::npos ? "" : stored.substr(0, slash + 1);
+  std::string name = slash == std::string::npos ? stored : stored.substr(slash + 1);
+  return std::any_of(patterns.begin(), patterns.end(), [&](const std::string& given) {
+    // A pattern with a path ("save\*.*") matches in that stored directory only; one without, in any.
+    std::string pattern = dos::UpperName(given);
+    for (char& c : pattern)
+      if (c == '\\') c = '/';
+    size_t cut = pattern.find_last_of('/');
+    if (cut != std::string::npos && pattern.substr(0, cut + 1) != directory) return false;
+    return dos::MatchesPattern(cut == std::string::npos ? pattern : pattern.substr(cut + 1), name);
   });
 }
 

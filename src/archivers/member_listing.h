@@ -13,13 +13,12 @@ namespace archivers {
 // "Stored", "DeflatN", "DeflatX", "DeflatF", "DeflatS" (the deflate level from the flag bits), ...
 std::string MethodName(const Member& member);
 
-// Lists the members, all of them or those whose names match one of `patterns` (DOS patterns on the
-// member's last component). Returns how many were listed.
+// Lists the members, all of them or those MemberSelected picks. Returns how many were listed.
 size_t ListMembers(const std::vector<Member>& members, const std::vector<std::string>& patterns,
                    const Report& report);
 
-// True when the member's name (its last component, upper case) matches one of the patterns, or
-// there are none.
+// True when the member's name matches one of the patterns, or there are none: a pattern with a path
+// ("SAVE\*.*") in that stored directory only, one without in any directory.
 bool MemberSelected(const Member& member, const std::vector<std::string>& patterns);
 
 }  // namespace archivers

@@ -155,6 +155,10 @@ TEST_F(OptionsTest, RecurseWithAndWithoutPaths) {
   WriteFile(D("game/SAVE/OLD/SAVE.001"), "s1");
   EXPECT_EQ(Pkzip("-r -p d:\\tree d:\\game\\*.*"), 0) << output();
   EXPECT_EQ(Names("tree.zip"), "PLAY.EXE\nSAVE/SAVE.000\nSAVE/OLD/SAVE.001\n");
+  // A pattern with a path picks members of that stored directory only.
+  fs::copy_file(D("tree.zip"), D("cut.zip"));
+  EXPECT_EQ(Pkzip("-d d:\\cut save\\old\\*.*"), 0) << output();
+  EXPECT_EQ(Names("cut.zip"), "PLAY.EXE\nSAVE/SAVE.000\n");
   EXPECT_EQ(Pkzip("-r d:\\flat d:\\game\\save.*"), 0) << output();
   EXPECT_EQ(Names("flat.zip"), "SAVE.000\nSAVE.001\n");
   // And back with PKUNZIP -d.
