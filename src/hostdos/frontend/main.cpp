@@ -7,6 +7,10 @@
 #include "frontend/run_command.h"
 #include "frontend/setup_command.h"
 
+// D-Bus, which SDL opens for the screen saver and input methods, keeps an allocation to the end that
+// the leak checker of the sanitizer build would report as the front end's own.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+
 int main(int argc, char** argv) {
   using namespace hostdos::frontend;
   const std::string command = argc >= 2 ? argv[1] : "";
