@@ -42,10 +42,11 @@ class ProgramStart : public ::testing::Test {
     fs::create_directories(temp_ / "c" / "BIN");
   }
   RunResult Run() {
-    // A host variable that must stay out of the DOS environment.
+    // A host variable that must stay out of the DOS environment, and one the loader reads, which host
+    // programs keep but DOS never sees.
     return RunProgram(test_support::BinDir() / "hostdos",
                       {"run", "--headless", "--config", (temp_ / "hostdos.conf").string()},
-                      {"ZANTOLIX_HOST_ONLY=leak"});
+                      {"ZANTOLIX_HOST_ONLY=leak", "LD_LIBRARY_PATH=/nonexistent-lib"});
   }
   std::string C(const std::string& name) { return ReadFile(temp_ / "c" / name); }
 
@@ -58,6 +59,7 @@ void ExpectDosEnvironment(const std::string& text) {
   EXPECT_FALSE(HasLineStarting(text, "HOSTDOS_")) << text;
   EXPECT_FALSE(HasLineStarting(text, "ZANTOLIX_HOST_ONLY")) << text;
   EXPECT_FALSE(HasLineStarting(text, "HOME=")) << text;
+  EXPECT_FALSE(HasLineStarting(text, "LD_LIBRARY_PATH")) << text;
 }
 
 TEST_F(ProgramStart, SetShowsTheSessionEnvironmentAndHostProgramsGetTheirOwnTail) {
@@ -79,6 +81,7 @@ TEST_F(ProgramStart, SetShowsTheSessionEnvironmentAndHostProgramsGetTheirOwnTail
   std::string env = C("env.txt");
   EXPECT_TRUE(HasLine(env, "GREETING=hello world")) << env;
   EXPECT_FALSE(HasLineStarting(env, "ZANTOLIX_HOST_ONLY")) << env;
+  EXPECT_TRUE(HasLine(env, "LD_LIBRARY_PATH=/nonexistent-lib")) << env;
   EXPECT_EQ(C("tail.txt"), "[  alpha   beta]");
   EXPECT_EQ(C("nested.txt"), "own\r\n");
 }
