@@ -1,7 +1,9 @@
 #include "dos/dos_emulator.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -208,9 +210,11 @@ uint16_t RunInEmulator(const Location& program, std::string_view tail, uint8_t& 
     if (pid < 0) {
       result = startError == ENOENT ? static_cast<uint16_t>(kFileNotFound) : FromErrno(startError);
     } else {
-      // DOS waits for the program; a session that is being stopped takes the emulator with it.
+      // DOS waits for the program; a session that is being stopped takes the emulator with it. The
+      // wait sleeps on the child (a pidfd) and looks at the session a few times a second.
       int status = 0;
       bool stopped = false;
+      int child = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
       for (;;) {
         pid_t done = waitpid(pid, &status, WNOHANG);
         if (done == pid || (done < 0 && errno != EINTR)) break;
@@ -218,9 +222,15 @@ uint16_t RunInEmulator(const Location& program, std::string_view tail, uint8_t& 
           kill(pid, SIGTERM);
           stopped = true;
         }
-        timespec pause{0, 20 * 1000 * 1000};
-        nanosleep(&pause, nullptr);
+        if (child >= 0) {
+          pollfd exited{child, POLLIN, 0};
+          poll(&exited, 1, 250);
+        } else {
+          timespec pause{0, 20 * 1000 * 1000};
+          nanosleep(&pause, nullptr);
+        }
       }
+      if (child >= 0) close(child);
       if (WIFEXITED(status) && WEXITSTATUS(status) == 127) result = kFileNotFound;
       exitCode = ReadExitCode(run.runFolder);
       TakeBackDirectories(run.runFolder, run.spareDrive);
