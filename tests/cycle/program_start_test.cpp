@@ -103,6 +103,7 @@ TEST_F(ProgramStart, DosProgramSeesTheSessionEnvironmentAndItsDirectoryChangesSt
   EXPECT_EQ(C("level.txt"), "seven\r\n");
   EXPECT_EQ(C("where.txt"), "D:\\SUB\r\n") << "the program's drive and directory stay current";
   EXPECT_EQ(C("wherec.txt"), "C:\\\r\n");
+  EXPECT_NE(probeText.find("IPX=Y\r\n"), std::string::npos) << "the session's IPX flag is on";
 }
 
 }  // namespace

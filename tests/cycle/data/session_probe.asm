@@ -1,5 +1,6 @@
-; PROBE.COM: writes C:\PROBE.TXT with its command tail and its environment, one string a line, then
-; makes D:\SUB the current drive and directory and ends with exit code 7.
+; PROBE.COM: writes C:\PROBE.TXT with its command tail, its environment, one string a line, and
+; whether an IPX driver answers (IPX=Y or IPX=N), then makes D:\SUB the current drive and directory
+; and ends with exit code 7.
         org 100h
 
         mov ah, 3Ch
@@ -49,6 +50,19 @@
         lea si, [di + 1]
         jmp .next
 .done:  pop ds
+        push bx
+        push es
+        mov ax, 7A00h
+        int 2Fh
+        pop es
+        pop bx
+        cmp al, 0FFh
+        jne .noipx
+        mov byte [ipxflag + 4], 'Y'
+.noipx: mov ah, 40h
+        mov cx, 7
+        mov dx, ipxflag
+        int 21h
         mov ah, 3Eh
         int 21h
 
@@ -68,3 +82,4 @@ tailhdr db 'TAIL=['
 tailend db ']', 13, 10
 crlf    db 13, 10
 subdir  db '\SUB', 0
+ipxflag db 'IPX=N', 13, 10
