@@ -35,8 +35,9 @@ std::string Window::StartVideo() {
 }
 
 std::string Window::DisplayProblem() {
+  // When the display is there, SDL's video stays started for the window, which opens on it.
   std::string problem = StartVideo();
-  if (problem.empty()) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (!problem.empty()) SDL_Quit();
   return problem;
 }
 
