@@ -165,6 +165,8 @@ TEST(GameDatPicker, Frames) {
       {"gamedat_default_7", kOneToNine, "7", {}},
       {"gamedat_scrolled", kOneToNine, "7", {"key Down", "key Tab"}},
       {"gamedat_gap", {1, 2, 4}, "0", {"key Tab", "key Tab"}},
+      // Held on the down arrow, which shows pressed while the cursor walks down.
+      {"gamedat_arrow_held", kOneToNine, "0", {"mouse 610 105", "press left", "wait 8"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.frame);

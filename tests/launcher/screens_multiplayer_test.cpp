@@ -129,11 +129,13 @@ TEST(MultiplayerSetup, Frames) {
   TempDir shots;
   RunResult result = RunLauncher(
       tree, {.script = {"wait 60", "key m", "wait 30", "key Down", "key Enter", "wait 30", "shot setup", "key s",
-                        "key c", "key 4", "wait 30", "shot switched", "key x", "wait 2", "key Enter"},
+                        "key c", "key 4", "wait 30", "shot switched", "mouse 226 88", "press left", "wait 3",
+                        "shot held", "release left", "wait 10", "key x", "wait 2", "key Enter"},
              .options = {"--screenshots", shots.path().string()}});
   EXPECT_EQ(result.status, ExitCodeAbort) << result.out << result.err;
   ExpectGoldenFrame(shots / "setup.png", "multiplayer_setup");
   ExpectGoldenFrame(shots / "switched.png", "multiplayer_setup_switched");
+  ExpectGoldenFrame(shots / "held.png", "multiplayer_setup_arrow_held");
 }
 
 }  // namespace
