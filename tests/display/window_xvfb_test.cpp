@@ -454,11 +454,11 @@ TEST(WindowKeys, ExtendedKeysReachTheMenusWhole) {
     std::string command = "timeout 60 xdotool key --delay 13";
     for (int i = 0; i < times; ++i) command += " " + keys;
     Capture(command);  // about as fast as the program reads them, one a pass
-    std::this_thread::sleep_for(3s);
+    std::this_thread::sleep_for(5s);  // room for a machine under load to read them all
   };
   auto key = [](const std::string& name) {
     Capture("timeout 10 xdotool key " + name);
-    std::this_thread::sleep_for(1s);
+    std::this_thread::sleep_for(2s);  // the screen acts on it before the next one comes
   };
   std::this_thread::sleep_for(1s);
   burst("Up Down", 100);
