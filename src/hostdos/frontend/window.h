@@ -21,8 +21,9 @@ struct DeviceOptions;
 
 class Window {
  public:
-  // Why no window can open here (no display, or only SDL's invisible drivers), or empty when one can.
-  // Asked before the session's program starts, so that a run without a display ends before it begins.
+  // Why no window can open here (no display, or only SDL's invisible drivers), or empty when one can,
+  // SDL's video then left started for Open. Asked before the session's program starts, so that a run
+  // without a display ends before it begins.
   static std::string DisplayProblem();
   // Opens the window; nullptr with `error` set when there is no display to open it on.
   static std::unique_ptr<Window> Open(const DeviceOptions& options, const SessionState& session,
