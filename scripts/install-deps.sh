@@ -2,7 +2,8 @@
 # Installs the Debian packages that building, the demo and the tests need, when any is missing.
 set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config libgtest-dev libgmock-dev libsdl2-dev libzip-dev
-          libpng-dev zlib1g-dev libx11-dev dosbox bubblewrap nasm xvfb xdotool attr zip unzip)
+          libpng-dev zlib1g-dev libx11-dev dosbox bubblewrap nasm xvfb xdotool attr zip unzip clang
+          libclang-rt-14-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

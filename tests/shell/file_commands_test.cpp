@@ -97,6 +97,30 @@ TEST_F(CopyTest, WildcardSourceOntoOneFileJoinsThem) {
   EXPECT_EQ(ReadFile(C("AB.DAT")), "one\r\ntwo\r\none\r\n\x1a");
 }
 
+// Plus signs without files once ended the interpreter; they are a syntax error or copy nothing.
+TEST_F(CopyTest, PlusSignsWithoutFilesAreRejected) {
+  WriteFile(C("A.TXT"), "one\r\n");
+  for (const char* line : {"copy +", "copy ++", "copy + +", "copy a.txt+", "copy +a.txt"}) {
+    SCOPED_TRACE(line);
+    Run(std::string(line) + " > out.txt");
+    EXPECT_NE(ReadFile(C("OUT.TXT")), "");
+  }
+  EXPECT_EQ(ReadFile(C("A.TXT")), "one\r\n");
+}
+
+// A copy onto a file is written whole first: when it cannot take the destination's place (here the
+// destination is read-only) the destination keeps its content and no partial file stays behind.
+TEST_F(CopyTest, ACopyThatCannotReplaceItsDestinationLeavesIt) {
+  WriteFile(C("A.TXT"), "new");
+  WriteFile(C("RO.TXT"), "kept");
+  ASSERT_EQ(dos::SetAttributes("C:\\RO.TXT", dos::kReadOnly), dos::kOk);
+  Run("copy a.txt ro.txt > nul");
+  EXPECT_EQ(ReadFile(C("RO.TXT")), "kept");
+  EXPECT_EQ(Names(C()), (std::vector<std::string>{"A.TXT", "RO.TXT"}));
+  Run("copy a.txt b.txt > nul");
+  EXPECT_EQ(ReadFile(C("B.TXT")), "new");
+}
+
 TEST_F(CopyTest, SingleFileKeepsItsTimeAndCannotCopyOntoItself) {
   WriteFile(C("A.TXT"), "a");
   fs::last_write_time(C("A.TXT"), fs::file_time_type::clock::now() - std::chrono::hours(48));
