@@ -139,6 +139,8 @@ constexpr MenuItem kOkButton = LabelItem("[  ok  ]", 3, kButtonRowY);
 constexpr MenuItem kMarkAsDefaultButton = LabelItem("[ mark as default ]", 12, kButtonRowY);
 constexpr MenuItem kBackButton = LabelItem("[  back  ]", 32, kButtonRowY);
 constexpr MenuItem kExitButton = LabelItem("[  exit  ]", 43, kButtonRowY);
+// The row as one table, in that order.
+constexpr MenuItem kButtonRow[] = {kOkButton, kMarkAsDefaultButton, kBackButton, kExitButton};
 
 // ---- the status line --------------------------------------------------------------------------
 

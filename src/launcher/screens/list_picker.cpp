@@ -19,8 +19,8 @@ constexpr uint8_t kMarkItem = 3;
 constexpr uint8_t kBackItem = 4;
 constexpr uint8_t kExitItem = 5;
 
-// The buttons are items 2..5 of the screen and 1..4 of this table.
-constexpr MenuItem kButtons[] = {kOkButton, kMarkAsDefaultButton, kBackButton, kExitButton};
+// The buttons are items 2..5 of the screen and 1..4 of kButtonRow.
+constexpr MenuItems kButtons = kButtonRow;
 
 // The running picker: its variant, its default as it was on entry, and the choice.
 const ListPicker* running = nullptr;

@@ -47,8 +47,8 @@ constexpr Switch kSwitches[] = {
     {"[    stealth on    ]", "[    stealth off   ]", 28, 100, {324, 100, 563, 108}, &LaunchSettingsRecord::stealth},
 };
 
-// Items 5..8 of the screen are 1..4 of this table.
-constexpr MenuItem kButtons[] = {kOkButton, kMarkAsDefaultButton, kBackButton, kExitButton};
+// Items 5..8 of the screen are 1..4 of kButtonRow.
+constexpr MenuItems kButtons = kButtonRow;
 
 // Where Up and Down move the focus from each item.
 constexpr uint8_t kUp[kItems + 1] = {0, 6, 7, 1, 2, 3, 3, 4, 4};
