@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -208,5 +209,9 @@ bool HasLinesInARow(const std::string& text, const std::vector<std::string>& lin
 }
 
 std::string BannerLine() { return " ZANTOLIX - HARROW & HOLD Launchingprogram by Kestavar - Version 3.02 "; }
+
+bool HostHas(const std::string& program) {
+  return std::system(("command -v " + program + " > /dev/null 2>&1").c_str()) == 0;
+}
 
 }  // namespace cycle

@@ -74,4 +74,7 @@ bool HasLinesInARow(const std::string& text, const std::vector<std::string>& lin
 // The banner line of the launcher's text screens.
 std::string BannerLine();
 
+// True when the host program (nasm, dosbox) is on the PATH.
+bool HostHas(const std::string& program);
+
 }  // namespace cycle

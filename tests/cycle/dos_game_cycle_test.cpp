@@ -12,10 +12,6 @@ namespace {
 using test_support::ReadFile;
 using Names = std::vector<std::string>;
 
-bool HostHas(const std::string& program) {
-  return std::system(("command -v " + program + " > /dev/null 2>&1").c_str()) == 0;
-}
-
 TEST(DosGameCycle, DosGameRunsInTheEmulatorBetweenLaunchAndAfterGameRun) {
   if (!HostHas("nasm") || !HostHas("dosbox")) GTEST_SKIP() << "needs nasm and dosbox";
   DemoCopy demo;

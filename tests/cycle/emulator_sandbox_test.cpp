@@ -28,8 +28,7 @@ class EmulatorSandbox : public ::testing::TestWithParam<SandboxCase> {};
 
 TEST_P(EmulatorSandbox, OutsideFilesStayUntouched) {
   const SandboxCase& param = GetParam();
-  if (std::system("command -v nasm > /dev/null && command -v dosbox > /dev/null") != 0)
-    GTEST_SKIP() << "needs nasm and dosbox";
+  if (!HostHas("nasm") || !HostHas("dosbox")) GTEST_SKIP() << "needs nasm and dosbox";
   if (param.sandbox && !hostdos::dos::SandboxAvailable())
     GTEST_SKIP() << "bubblewrap cannot run here";
   TempDir temp;

@@ -17,10 +17,6 @@ using test_support::RunProgram;
 using test_support::TempDir;
 using test_support::WriteFile;
 
-bool HostHas(const std::string& program) {
-  return std::system(("command -v " + program + " > /dev/null 2>&1").c_str()) == 0;
-}
-
 bool HasLine(const std::string& text, const std::string& line) {
   for (const std::string& each : Lines(text))
     if (each == line) return true;

@@ -34,10 +34,6 @@ void PrintTo(const Ending& param, std::ostream* out) { *out << param.name; }
 
 class SessionEnd : public ::testing::TestWithParam<Ending> {};
 
-bool HostHas(const std::string& program) {
-  return std::system(("command -v " + program + " > /dev/null 2>&1").c_str()) == 0;
-}
-
 std::string ReadAll(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
   std::ostringstream text;
