@@ -116,4 +116,22 @@ TEST(CollectionPickers, BackWritesAChangedDefaultOnlyInTheMultiplayerPicker) {
   }
 }
 
+// The mission picker reads SINGLCOL.DES only when it is reached: a bad line stops the program there,
+// and a game that never reaches the picker is launched as ever.
+TEST(CollectionPickers, ABadMissionListStopsTheProgramOnlyWhenThePickerIsReached) {
+  for (const std::string side : {"g", "c"}) {
+    SCOPED_TRACE(side);
+    CollectionTree tree;
+    WriteLines(tree.program / "SINGLCOL.DES", {"Missions", "01:First campaign", "1x:a bad line"});
+    RunResult result = RunLauncher(tree, {.script = {"wait 60", "key " + side, "wait 30", "key Enter"}});
+    if (side == "g") {
+      EXPECT_EQ(RunOutcome(tree, result), "GDI cd");
+    } else {
+      EXPECT_EQ(result.status, ExitCodeAbort);
+      EXPECT_TRUE(HasLinesInOrder(result.out, {" ■ Error in SINGLCOL.DES. The line", "   1x:a bad line"}))
+          << result.out;
+    }
+  }
+}
+
 }  // namespace
