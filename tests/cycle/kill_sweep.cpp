@@ -32,10 +32,6 @@ bool FromTheGame(const std::string& content) {
   return text.substr(0, start.size()) == start.substr(0, text.size());
 }
 
-// Every stored copy of each file that matters, by the place it belongs to: the loose file and the
-// members of the archives that may hold it.
-using Inventory = std::map<std::string, std::vector<std::string>>;
-
 // The place a file of the game drive belongs to ("" for one that is not checked): its store's
 // directory and its own name, whatever form the store has.
 std::string HomeOf(const std::string& folder, const std::string& name) {
@@ -83,7 +79,9 @@ std::vector<std::pair<std::string, std::string>> Members(const fs::path& archive
   return members;
 }
 
-Inventory Take(const DemoCopy& demo) {
+}  // namespace
+
+Inventory TakeInventory(const DemoCopy& demo) {
   Inventory inventory;
   fs::path drive = demo.root() / "d";
   for (const fs::directory_entry& entry : fs::recursive_directory_iterator(drive)) {
@@ -120,7 +118,8 @@ size_t GameRuns(const DemoCopy& demo) {
 
 // What may differ from the installation before the cycle: the savegames a game wrote, and the
 // defaults as an uncut cycle leaves them.
-std::vector<std::string> Compare(const Inventory& before, const Inventory& after, const std::string& cutDefaults) {
+std::vector<std::string> CompareInventories(const Inventory& before, const Inventory& after,
+                                            const std::string& cutDefaults) {
   std::vector<std::string> faults;
   for (const auto& [home, copies] : before) {
     if (home.rfind("left in ", 0) == 0) {
@@ -162,6 +161,8 @@ std::vector<std::string> Compare(const Inventory& before, const Inventory& after
   return faults;
 }
 
+namespace {
+
 std::string ChangeAt(const std::string& log, long point) {
   std::string prefix = std::to_string(point) + " ";
   for (const std::string& line : Lines(log))
@@ -179,7 +180,7 @@ SweepFigures SweepKills(const KillScenario& scenario, long stride) {
   {
     DemoCopy demo;
     if (scenario.prepare) scenario.prepare(demo);
-    Inventory before = Take(demo);
+    Inventory before = TakeInventory(demo);
     fs::path counter = demo.root() / "kill.count";
     fs::path logFile = demo.root() / "kill.log";
     RunResult run = demo.Run("zantolix.bat", scenario.options, scenario.script,
@@ -193,14 +194,14 @@ SweepFigures SweepKills(const KillScenario& scenario, long stride) {
     defaultsAfter = ReadFile(demo.C("ZANTOLIX\\ZANTOLIX.SYS"));
     // What two uncut cycles leave is the measure: a kill adds no fault of its own to it.
     demo.Run("zantolix.bat", scenario.options, scenario.script);
-    uncut = Compare(before, Take(demo), defaultsAfter);
+    uncut = CompareInventories(before, TakeInventory(demo), defaultsAfter);
     for (const std::string& fault : uncut) figures.uncutFaults.push_back(fault);
   }
   for (long point = 1; point <= figures.points; point += stride) {
     ++figures.tried;
     DemoCopy demo;
     if (scenario.prepare) scenario.prepare(demo);
-    Inventory before = Take(demo);
+    Inventory before = TakeInventory(demo);
     fs::path counter = demo.root() / "kill.count";
     demo.Run("zantolix.bat", scenario.options, scenario.script,
              {"HOSTDOS_KILL_COUNTER=" + counter.string(), "HOSTDOS_KILL_AT=" + std::to_string(point)});
@@ -215,7 +216,7 @@ SweepFigures SweepKills(const KillScenario& scenario, long stride) {
       figures.faults.push_back(where + "the next start played no game (status " + std::to_string(next.status) +
                                ")\n" + screen);
     }
-    for (const std::string& fault : Compare(before, Take(demo), defaultsAfter)) {
+    for (const std::string& fault : CompareInventories(before, TakeInventory(demo), defaultsAfter)) {
       if (std::find(uncut.begin(), uncut.end(), fault) != uncut.end()) continue;
       ++figures.losses;
       figures.faults.push_back(where + fault);

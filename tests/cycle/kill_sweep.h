@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -31,5 +32,16 @@ struct SweepFigures {
 
 // Kills at points 1, 1 + stride, ... up to the cycle's number of file changes.
 SweepFigures SweepKills(const KillScenario& scenario, long stride);
+
+// Every stored copy of each file that matters (savegames, general.mix, game data, collection files,
+// the hall of fame, ZANTOLIX.SYS and .INI), by the place it belongs to, whatever form its store has.
+using Inventory = std::map<std::string, std::vector<std::string>>;
+Inventory TakeInventory(const DemoCopy& demo);
+// The faults of `after` measured against `before`: lost, changed, stored twice, left out of place. New
+// savegames of the game are expected, and ZANTOLIX.SYS may hold `defaultsAfter`.
+std::vector<std::string> CompareInventories(const Inventory& before, const Inventory& after,
+                                            const std::string& defaultsAfter);
+// Lines the stand-in game wrote to D:\HHGAME.LOG, one per game.
+size_t GameRuns(const DemoCopy& demo);
 
 }  // namespace cycle
