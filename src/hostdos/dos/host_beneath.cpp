@@ -82,6 +82,16 @@ bool BelowRoot(const std::string& root, std::string_view target, std::string& be
   return true;
 }
 
+// The target of the link `name` in the folder `dirfd` ("" for dirfd itself), in a buffer of the heap
+// rather than one of PATH_MAX on the stack. Returns an errno value.
+int ReadLink(int dirfd, const char* name, std::string& target) {
+  target.resize(PATH_MAX);
+  ssize_t length = readlinkat(dirfd, name, target.data(), target.size() - 1);
+  if (length < 0) return errno;
+  target.resize(static_cast<size_t>(length));
+  return 0;
+}
+
 // Puts the components of a link's text in front of the walk. An absolute link must lead into the
 // drive's folder (by its real or its configured path); `fromRoot` then says the walk starts again at
 // the folder. EXDEV for a link that leads elsewhere, ELOOP after too many links.
@@ -132,12 +142,10 @@ int SpellWithoutAbsoluteLinks(const HostRoot& root, std::string_view relative, b
       prefix = candidate;
       continue;
     }
-    char target[PATH_MAX];
-    ssize_t length = readlinkat(entry.Get(), "", target, sizeof target - 1);
-    if (length < 0) return errno;
+    std::string target;
+    if (int failure = ReadLink(entry.Get(), "", target)) return failure;
     bool fromRoot = false;
-    if (int failure = ExpandLink(root, std::string_view(target, static_cast<size_t>(length)), links, queue, fromRoot))
-      return failure;
+    if (int failure = ExpandLink(root, target, links, queue, fromRoot)) return failure;
     if (fromRoot) prefix.clear();
   }
   spelled = prefix;
@@ -187,12 +195,10 @@ int WalkOpen(const HostRoot& root, std::string_view relative, int flags, mode_t 
     }
     if (fd >= 0) close(fd);
     if (last && !followLast) return fd < 0 ? failure : ELOOP;
-    char target[PATH_MAX];
-    ssize_t length = readlinkat(here(), part.c_str(), target, sizeof target - 1);
-    if (length < 0) return errno;
+    std::string target;
+    if (int failure = ReadLink(here(), part.c_str(), target)) return failure;
     bool fromRoot = false;
-    if (int failure = ExpandLink(root, std::string_view(target, static_cast<size_t>(length)), links, queue, fromRoot))
-      return failure;
+    if (int failure = ExpandLink(root, target, links, queue, fromRoot)) return failure;
     if (fromRoot) held.clear();
   }
   int fd = openat(here(), ".", flags | O_CLOEXEC, mode);
@@ -218,8 +224,10 @@ int OpenHostRoot(const std::string& path, HostRoot& root) {
   root.fd = Fd(fd);
   root.path = path;
   while (root.path.size() > 1 && root.path.back() == '/') root.path.pop_back();
-  char buffer[PATH_MAX];
-  root.real = realpath(path.c_str(), buffer) ? std::string(buffer) : root.path;
+  // realpath's own buffer, not one of PATH_MAX on the stack: programs run with small stacks.
+  char* real = realpath(path.c_str(), nullptr);
+  root.real = real ? std::string(real) : root.path;
+  std::free(real);
   return 0;
 }
 
