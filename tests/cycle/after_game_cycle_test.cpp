@@ -66,6 +66,29 @@ TEST(AfterGameCycle, SavegamesAreKeptWhenTheNewArchiveCannotBeMade) {
   ASSERT_EQ(run.status, 0) << run.out << run.err;
   EXPECT_EQ(ReadFile(demo.D("HH\\SIDES\\NOD\\ZANTOLIX.TMP")), archiveBefore);
   EXPECT_EQ(FilesIn(demo.D("HH\\HHCD"), "SAVEGAME"), (Names{"SAVEGAME.000", "SAVEGAME.001", "SAVEGAME.002"}));
+  // The user is told, and the crash marker stays for the next start's repair.
+  EXPECT_NE(run.out.find("Not every file of the last game could be put back"), std::string::npos) << run.out;
+  EXPECT_TRUE(fs::exists(demo.C("ZANTOLIX\\HHCRASH.HHX")));
+}
+
+// A read-only hall of fame in the CD-ROM version's directory stops the hard-disk game's one from
+// going back: both stay, the user is told, and the marker stays.
+TEST(AfterGameCycle, HallOfFameThatCannotGoBackKeepsTheMarker) {
+  DemoCopy demo;
+  fs::path cdrom = demo.D("HH\\HHCD\\HALLFAME.DAT");
+  std::string before = ReadFile(cdrom);
+  WriteFile(demo.D("HH\\HHHD") / "HALLFAME.DAT", "the hard-disk game's hall of fame");
+  fs::permissions(cdrom, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+  AfterGameCycle cycle;
+  cycle.hardDisk = true;
+  RunResult run = RunAfterGameCycle(demo, cycle, {"--cdrom", "no"});
+
+  ASSERT_EQ(run.status, 0) << run.out << run.err;
+  EXPECT_EQ(ReadFile(cdrom), before);
+  EXPECT_EQ(ReadFile(demo.D("HH\\HHHD\\HALLFAME.DAT")), "the hard-disk game's hall of fame");
+  EXPECT_NE(run.out.find("Not every file of the last game could be put back"), std::string::npos) << run.out;
+  EXPECT_TRUE(fs::exists(demo.C("ZANTOLIX\\HHCRASH.HHX")));
 }
 
 // Without a parked archive the savegames in play came from loose files: they move back loose, and the
