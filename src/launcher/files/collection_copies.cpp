@@ -44,14 +44,10 @@ bool HeldByACollection(const Text<80>& collections, std::string_view archive, st
 void DropCopies(const Text<80>& versionDir, std::string_view pattern, const Text<80>& collections,
                 std::string_view archive) {
   LongText search = GamePath(versionDir, pattern);
-  // The names first: deleting while a search walks the directory would upset it.
-  Text<12> names[64];
-  uint8_t count = 0;
-  machine::SearchRecord found;
-  for (uint16_t error = machine::FindFirst(search.CStr(), 39, found); error == 0 && count < 64;
-       error = machine::FindNext(found))
-    names[count++] = LowerCase(found.name).View();
-  for (uint8_t i = 0; i < count; ++i) {
+  static NameList list;
+  ListFiles(search.View(), list);
+  const Text<12>* names = list.names;
+  for (uint8_t i = 0; i < list.count; ++i) {
     LongText file = GamePath(versionDir, names[i].View());
     if (HeldByACollection(collections, archive, names[i].View(), file.View())) DeleteFiles(file.View());
   }

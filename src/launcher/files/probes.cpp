@@ -1,5 +1,6 @@
 #include "files/probes.h"
 
+#include "config/config_line.h"
 #include "config/fixed_text.h"
 #include "machine/machine.h"
 
@@ -22,3 +23,12 @@ bool FileExists(std::string_view path) { return Probe(path, 39); }
 bool DirExists(std::string_view path) { return Probe(path, 16); }
 
 bool IsDirectory(std::string_view path) { return Probe(path, 16) && (searchRecord.attributes & 16) != 0; }
+
+void ListFiles(std::string_view pattern, NameList& list) {
+  LongText search(pattern);
+  list.count = 0;
+  machine::SearchRecord found;
+  for (uint16_t error = machine::FindFirst(search.CStr(), 39, found); error == 0 && list.count < kNameListSize;
+       error = machine::FindNext(found))
+    list.names[list.count++] = LowerCase(found.name).View();
+}

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "config/fixed_text.h"
+
 // The DOS error of the last probe or start of the command interpreter; 0 for success.
 extern uint16_t lastDosError;
 
@@ -16,3 +18,12 @@ bool DirExists(std::string_view path);
 
 // True only for a directory (its attributes say so), never for an ordinary file of the name.
 bool IsDirectory(std::string_view path);
+
+// The names of the files (mask 39) matching a pattern, lower-cased, at most kNameListSize: taken
+// before files are deleted or moved, so that no search walks a directory that changes under it.
+constexpr uint8_t kNameListSize = 64;
+struct NameList {
+  Text<12> names[kNameListSize];
+  uint8_t count = 0;
+};
+void ListFiles(std::string_view pattern, NameList& list);

@@ -55,13 +55,12 @@ void UnpackArchive(std::string_view archive) {
 void DropPackedCopies(std::string_view archive, std::string_view pattern) {
   if (!FileExists(archive) || !FileExists(pattern)) return;
   LongText archiveName = LowerCase(archive);
-  LongText patternText(pattern);
-  machine::SearchRecord record;
-  for (uint16_t error = machine::FindFirst(patternText.CStr(), 39, record); error == 0;
-       error = machine::FindNext(record)) {
-    LongText name = LowerCase(record.name);
-    if (name.View() == archiveName.View()) continue;
-    if (ArchiveHoldsFile(archive, name.View(), name.View())) DeleteFiles(name.View());
+  static NameList list;
+  ListFiles(pattern, list);
+  for (uint8_t i = 0; i < list.count; ++i) {
+    std::string_view name = list.names[i].View();
+    if (name == archiveName.View()) continue;
+    if (ArchiveHoldsFile(archive, name, name)) DeleteFiles(name);
   }
 }
 

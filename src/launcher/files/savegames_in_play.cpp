@@ -36,14 +36,10 @@ void ReturnFrom(const Text<80>& versionDir) {
     LongText parked = GamePath(*side, "zantolix.tmp");
     LongText packed = GamePath(*side, "savegame.zip");
     LongText pattern = GamePath(versionDir, "savegame.*");
-    // The names first: deleting and moving while a search walks the directory would upset it.
-    Text<12> names[64];
-    uint8_t count = 0;
-    machine::SearchRecord found;
-    for (uint16_t error = machine::FindFirst(pattern.CStr(), 39, found); error == 0 && count < 64;
-         error = machine::FindNext(found))
-      names[count++] = LowerCase(found.name).View();
-    for (uint8_t i = 0; i < count; ++i) {
+    static NameList list;
+    ListFiles(pattern.View(), list);
+    const Text<12>* names = list.names;
+    for (uint8_t i = 0; i < list.count; ++i) {
       LongText file = GamePath(versionDir, names[i].View());
       bool stored = (FileExists(parked.View()) && ArchiveHoldsFile(parked.View(), names[i].View(), file.View())) ||
                     (FileExists(packed.View()) && ArchiveHoldsFile(packed.View(), names[i].View(), file.View()));
