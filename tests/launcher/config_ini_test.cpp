@@ -201,6 +201,9 @@ const std::string kSeparateYes = LineError("#seperate_savegames=yes");
 const std::string kCompressOn = LineError("#compress_savegames=on");
 const std::string kLoneZero = LineError("#autouse_game.dat=0");
 const std::string kCollectionWord = LineError("#autouse_multiplayermap_collection=all");
+const std::string kGameDatWildcard = LineError("#autouse_game.dat=12*");
+const std::string kCollectionPath = LineError("#autouse_singleplayermission_collection=03\\..\\x");
+const std::string kCollectionBlank = LineError("#autouse_multiplayermap_collection=03 -o");
 const std::string kNoColl = LineError("#singleplayermission_collection_path=\\hh");
 const std::string kNoGameDat = LineError("#game.dat_path=\\hh\\gdi");
 // A line over the length limit would be read cut short: \hh\gdi plus the rest names another folder.
@@ -251,6 +254,15 @@ const RejectedCase kRejected[] = {
     {"CollectionChoiceWord",
      [](Lines& l, const fs::path&) { l[16] = "#autouse_multiplayermap_collection=all"; },
      kCollectionWord.c_str()},
+    // A number goes into file names and command lines: only letters and digits may follow its digits.
+    {"GameDatNumberWithWildcard", [](Lines& l, const fs::path&) { l[21] = "#autouse_game.dat=12*"; },
+     kGameDatWildcard.c_str()},
+    {"CollectionNumberWithPath",
+     [](Lines& l, const fs::path&) { l[13] = "#autouse_singleplayermission_collection=03\\..\\x"; },
+     kCollectionPath.c_str()},
+    {"CollectionNumberWithBlank",
+     [](Lines& l, const fs::path&) { l[16] = "#autouse_multiplayermap_collection=03 -o"; },
+     kCollectionBlank.c_str()},
     {"CollectionDirWithoutColl",
      [](Lines& l, const fs::path&) { l[14] = "#singleplayermission_collection_path=\\hh"; }, kNoColl.c_str()},
     {"GameDatDirWithoutGameFiles", [](Lines& l, const fs::path&) { l[19] = "#game.dat_path=\\hh\\gdi"; },

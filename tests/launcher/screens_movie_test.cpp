@@ -158,6 +158,32 @@ TEST(MovieOffer, YesParksTheSavegamesUnpacksTheMoviesAndLaunches) {
   EXPECT_FALSE(fs::exists(run.tree.Game("HHCD/README.TXT")));
 }
 
+// The movie run's after-game run deletes savegame.* and renames zantolix.* back: with a ZANTOLIX.*
+// file already there, parking would lose a savegame (its rename fails) and turn that file into one.
+// Yes then ends on the error screen with nothing changed.
+TEST(MovieOffer, YesRefusesToParkWhileAZantolixFileIsInTheWay) {
+  MovieRun run;
+  SetIniValue(run.tree.ini, "#seperate_savegames", "off");
+  run.tree.WriteIni();
+  WriteFile(run.tree.Game("HHCD/SAVEGAME.SAV"), "saved");
+  WriteFile(run.tree.Game("HHCD/SAVEGAME.001"), "saved too");
+  WriteFile(run.tree.Game("HHCD/ZANTOLIX.SAV"), "someone else's");
+  std::string batBefore = ReadFile(run.tree.program / "ZANTOLIX.BAT");
+  RunResult result = RunLauncher(run.tree, {.script = {"key c", "wait 30", "key y", "wait 30"}});
+  EXPECT_EQ(result.status, 100);
+  EXPECT_TRUE(HasLinesInOrder(
+      result.out, {"ERROR:", "", " ■ The savegames in your CD-ROM version directory cannot be put aside for",
+                   "   the movies: a file ZANTOLIX.* there is in the way. Nothing has been changed."}))
+      << result.out;
+  EXPECT_EQ(ReadFile(run.tree.Game("HHCD/SAVEGAME.SAV")), "saved");
+  EXPECT_EQ(ReadFile(run.tree.Game("HHCD/SAVEGAME.001")), "saved too");
+  EXPECT_EQ(ReadFile(run.tree.Game("HHCD/ZANTOLIX.SAV")), "someone else's");
+  EXPECT_FALSE(fs::exists(run.tree.Game("HHCD/ZANTOLIX.001")));
+  EXPECT_FALSE(fs::exists(run.tree.Game("HHCD/MOVIE1.VQA")));
+  EXPECT_FALSE(fs::exists(run.tree.program / "HHCRASH.HHX"));
+  EXPECT_EQ(ReadFile(run.tree.program / "ZANTOLIX.BAT"), batBefore);
+}
+
 TEST(MovieOffer, FourteenWholeMegabytesMustBeFree) {
   EXPECT_FALSE(RoomForMovies(14680063));
   EXPECT_TRUE(RoomForMovies(14680064));

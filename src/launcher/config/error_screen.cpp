@@ -84,6 +84,9 @@ constexpr Message kMessages[] = {
     {20, "   Do you wish to continue? ",
      {{" \xFE SinglePlayer-missions exist in your ", true, " version directory."},
       {"   Continuing will delete them.", false, ""}, {}}},
+    {kMovieParkingError, nullptr,
+     {{" \xFE The savegames in your CD-ROM version directory cannot be put aside for", false, ""},
+      {"   the movies: a file ZANTOLIX.* there is in the way. Nothing has been changed.", false, ""}, {}}},
     // A bad entry line of SINGLCOL.DES, in the form of 6 and 9.
     {kSingleCollectionLineError, nullptr,
      {{" \xFE Error in SINGLCOL.DES. The line", false, ""},

@@ -13,5 +13,8 @@ constexpr std::string_view kProgramVersion = "3.02";
 // program with exit code 100. The detail is cut to 80 characters.
 void ReportError(uint8_t code, std::string_view detail);
 
+// The savegames of the CD-ROM version directory could not be parked for the movie run.
+constexpr uint8_t kMovieParkingError = 23;
+
 // Text mode, the banner, back to the directory the program was started in, exit code 100.
 [[noreturn]] void AbortToDos();

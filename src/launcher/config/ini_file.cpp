@@ -38,9 +38,19 @@ bool FileOnDrive(std::string_view dir, std::string_view tail) {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// Two leading digits, or a single digit 1..9; a lone 0 is no number.
+bool IsLetterOrDigit(char c) { return IsDigit(c) || (c >= 'a' && c <= 'z'); }
+
+// Two leading digits, or a single digit 1..9; a lone 0 is no number. The text goes into file names
+// and archiver command lines as written (07 names coll07), so after the digits only letters and
+// digits may follow: a wildcard, blank, path or switch character would change what those commands do.
 bool IsNumber(std::string_view v) {
-  if (v.size() >= 2) return IsDigit(v[0]) && IsDigit(v[1]);
+  if (v.size() >= 2) {
+    if (!IsDigit(v[0]) || !IsDigit(v[1])) return false;
+    for (char c : v) {
+      if (!IsLetterOrDigit(c)) return false;
+    }
+    return true;
+  }
   return v.size() == 1 && v[0] >= '1' && v[0] <= '9';
 }
 

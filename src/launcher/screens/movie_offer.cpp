@@ -77,6 +77,22 @@ void Pass() {
   if (S.exitRequested == 1) AbortToDos();
 }
 
+// The after-game run of the movie run deletes savegame.* and then renames zantolix.* back, so a
+// savegame that did not take its parking name would be lost, and any other zantolix.* file would
+// come back as a savegame. So nothing is parked while a zantolix.* file is there, and a rename that
+// left a savegame behind is undone; both end on the error screen before the movies or the batch file
+// are touched.
+void ParkSavegames() {
+  LongText savegames = GamePath(S.cdromDir, "savegame.*");
+  LongText parked = GamePath(S.cdromDir, "zantolix.*");
+  if (!FileExists(savegames.View())) return;
+  if (FileExists(parked.View())) ReportError(kMovieParkingError, "");
+  RenameFiles(savegames.View(), "zantolix.*");
+  if (!FileExists(savegames.View())) return;
+  if (FileExists(parked.View())) RenameFiles(parked.View(), "savegame.*");
+  ReportError(kMovieParkingError, "");
+}
+
 // The movies go into the CD-ROM version's directory for this one game. The savegames there are
 // parked as zantolix.* first (the after-game run deletes what the movie run saved and gives them
 // their names back); the new name is given without drive and directory, the form every command
@@ -85,8 +101,7 @@ void Pass() {
 [[noreturn]] void InstallAndLaunch() {
   if (!RoomForMovies(machine::DiskFree(static_cast<uint8_t>(S.gameDrive - 'a' + 1)))) ReportError(14, "");
   ShowStatus("installing hhmovies...");
-  LongText savegames = GamePath(S.cdromDir, "savegame.*");
-  if (FileExists(savegames.View())) RenameFiles(savegames.View(), "zantolix.*");
+  ParkSavegames();
   LongText archive("-x*.txt ");
   archive.Append(GamePath(S.cdromDir, "hhmovies.zip").View());
   UnzipArchive(archive.View(), GamePath(S.cdromDir, "").View());
