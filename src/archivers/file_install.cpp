@@ -1,6 +1,7 @@
 #include "file_install.h"
 
 #include "dos/kill_point.h"
+#include "stale_temporaries.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -56,6 +57,7 @@ ExtractStatus InstallFile(const dos::Location& target, time_t mtime, const std::
     return ExtractStatus::WriteError;
   }
   std::string temp;
+  RemoveStaleTemporaries(parent.Get());
   dos::FileChangePoint("extract", leaf);
   int fd = CreateTemporary(parent.Get(), temp);
   if (fd < 0) return CreateFailure(errno);

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "dos/dos_files.h"
+#include "stale_temporaries.h"
 
 namespace archivers {
 
@@ -117,6 +118,7 @@ int OpenExisting(ArchiveFile& file) {
 }
 
 zip_int64_t BeginWrite(ArchiveFile& file) {
+  RemoveStaleTemporaries(file.parent.Get());
   static unsigned counter = 0;
   for (int attempt = 0; attempt < 100; ++attempt) {
     char name[40];

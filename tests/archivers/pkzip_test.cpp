@@ -1,5 +1,8 @@
 // PKZIP.EXE run for real in a session: the launcher's command lines, -m, -a, DOS names and wildcards,
 // and what the exit code tells.
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "archiver_fixture.h"
 #include "dos/dos_files.h"
 
@@ -21,6 +24,25 @@ TEST_F(PkzipTest, SavegamesArePackedFromAnotherDirectoryUnderTheirDosNames) {
   EXPECT_EQ(ReadZip(D("hh/gdi/savegame.zip")),
             (Members{{"SAVEGAME", "no extension"}, {"SAVEGAME.001", "first"}, {"SAVEGAME.002", "second"}}));
   EXPECT_EQ(Entries(D("hh/hhcd")).size(), 4u) << "without -m the files stay";
+}
+
+// A killed archiver leaves its temporary file; the next run in that folder removes it, and only the
+// ones whose process is gone.
+TEST_F(PkzipTest, TemporariesOfKilledArchiversGoAtTheNextRun) {
+  pid_t gone = fork();
+  if (gone == 0) _exit(0);
+  waitpid(gone, nullptr, 0);
+  fs::create_directories(D("gd"));
+  std::string stale = ".pkzip-" + std::to_string(gone) + "-0-0";
+  std::string unpacking = ".pkunzip-" + std::to_string(gone) + "-3-0";
+  std::string running = ".pkzip-" + std::to_string(getpid()) + "-0-0";
+  for (const std::string& name : {stale, unpacking, running}) WriteFile(D("gd") / name, "partial");
+  WriteFile(D("gd/game.dat"), "data");
+  Cd("D:\\GD");
+  EXPECT_EQ(Pkzip("-ex game game.dat"), 0) << output();
+  EXPECT_FALSE(fs::exists(D("gd") / stale));
+  EXPECT_FALSE(fs::exists(D("gd") / unpacking));
+  EXPECT_TRUE(fs::exists(D("gd") / running));
 }
 
 TEST_F(PkzipTest, MoveDeletesEachFileOnceTheArchiveHoldsIt) {
