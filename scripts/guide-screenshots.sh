@@ -26,11 +26,15 @@ set_ini() {
 
 # shoot NAME SETUP KEYS...: a fresh copy of the demo, SETUP run on it (a function, or :), then a
 # session whose script waits for the screen, presses KEYS, waits, and saves NAME.png.
+# With command=shot.bat the launcher runs from a batch file that waits for a key after it, so that
+# the screen a program leaves when it ends (an error screen) can be taken too.
+command=zantolix.bat
 shoot() {
   local name=$1 setup=$2
   shift 2
   local demo=$work/$name
   cp -a "$pristine" "$demo"
+  printf '@zantolix.exe\r\n@pause > nul\r\n' > "$demo/c/ZANTOLIX/SHOT.BAT"
   "$setup" "$demo"
   {
     echo "wait 40"
@@ -39,7 +43,7 @@ shoot() {
     echo "key Alt+X"
   } > "$demo/input.txt"
   "$build/bin/hostdos" run --config "$demo/hostdos.conf" --headless --idle-limit 2 --input "$demo/input.txt" \
-    --screenshots "$out" -- zantolix.bat > "$demo/console.txt" 2>&1 || true
+    --screenshots "$out" -- "$command" > "$demo/console.txt" 2>&1 || true
   if [ -f "$out/$name.png" ]; then echo "shot $name"; else echo "no $name screen (not shown)"; fi
 }
 
@@ -50,6 +54,8 @@ side_first() { no_movies "$1"; set_ini "$1" autouse_game.dat normal; }
 fixed_maps() { side_first "$1"; set_ini "$1" autouse_multiplayermap_collection normal; }
 # Single-player missions left in the version directory: start-up asks before it deletes them.
 leftover_missions() { printf 'x' > "$1/d/HH/HHCD/SCG01EA.INI"; }
+# A settings line with a value the launcher refuses.
+bad_ini_line() { set_ini "$1" autostart maybe; }
 
 shoot version-screen :
 shoot movie-offer cd_version
@@ -59,11 +65,12 @@ shoot singleplayer-picker side_first c
 shoot multiplayer-picker side_first m
 shoot multiplayer-setup fixed_maps m
 shoot error-question leftover_missions
+command=shot.bat shoot error-screen bad_ini_line
 
 # A picture equal to one taken earlier shows another screen than its name says.
 declare -A seen=()
 for shot in version-screen side-screen gamedat-picker movie-offer singleplayer-picker multiplayer-picker \
-            multiplayer-setup error-question; do
+            multiplayer-setup error-question error-screen; do
   file=$out/$shot.png
   [ -f "$file" ] || continue
   sum=$(sha256sum < "$file")
