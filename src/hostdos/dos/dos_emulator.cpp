@@ -14,11 +14,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "dos/dos_errors.h"
+#include "dos/dos_exec.h"
 #include "dos/emulator_run_files.h"
 #include "dos/emulator_sandbox.h"
 #include "session/session.h"
@@ -44,14 +44,6 @@ int SpareDrive(const SessionState& session) {
 std::string Variable(const char* name) {
   const char* value = std::getenv(name);
   return value ? value : "";
-}
-
-std::vector<std::string> SplitCommand(const std::string& command) {
-  std::vector<std::string> words;
-  std::istringstream in(command);
-  std::string word;
-  while (in >> word) words.push_back(word);
-  return words;
 }
 
 // The emulator's environment: the host's, with SDL's dummy drivers when the session has no window.
@@ -151,7 +143,7 @@ uint16_t RunInEmulator(const Location& program, std::string_view tail, uint8_t& 
   run.spareDrive = SpareDrive(session);
   if (run.spareDrive < 0) return kNotEnoughMemory;
 
-  std::vector<std::string> words = SplitCommand(EmulatorCommand());
+  std::vector<std::string> words = SplitParameters(EmulatorCommand());
   if (words.empty()) words.push_back("dosbox");
   words[0] = FindHostProgram(words[0]);
   if (words[0].empty()) return kFileNotFound;

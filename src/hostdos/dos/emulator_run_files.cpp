@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "dos/dos_exec.h"
 #include "dos/dos_files.h"
 
 namespace hostdos::dos {
@@ -25,14 +26,6 @@ std::string Quoted(const std::string& hostPath) { return "\"" + hostPath + "\"";
 
 char Letter(int drive) { return static_cast<char>('A' + drive); }
 
-std::vector<std::string> Words(std::string_view text) {
-  std::vector<std::string> words;
-  std::istringstream in{std::string(text)};
-  std::string word;
-  while (in >> word) words.push_back(word);
-  return words;
-}
-
 bool ValidPort(const std::string& text) {
   if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos) return false;
   int port = std::stoi(text);
@@ -48,7 +41,7 @@ bool ValidHost(const std::string& text) {
 }  // namespace
 
 bool ValidIpxnet(std::string_view text) {
-  std::vector<std::string> words = Words(text);
+  std::vector<std::string> words = SplitParameters(text);
   if (words.empty()) return false;
   if (words[0] == "startserver") return words.size() == 1 || (words.size() == 2 && ValidPort(words[1]));
   if (words[0] == "connect")
