@@ -114,8 +114,14 @@ bool LetTheLauncherWriteItsBatchFile(const fs::path& drive, std::string& error) 
   return true;
 }
 
+// Says at once what was made or kept, so that a failure later still leaves the list on the screen.
 struct Report {
-  std::vector<std::string> made, kept;
+  bool madeAny = false;
+  void Made(const std::string& path) {
+    std::printf("made %s\n", path.c_str());
+    madeAny = true;
+  }
+  void Kept(const std::string& path) { std::printf("kept %s (it exists)\n", path.c_str()); }
 };
 
 }  // namespace
@@ -146,7 +152,8 @@ int SetupCommand(int argc, char** argv) {
 
   // The folder above the game folder becomes drive C: of the launcher's session, so it must really be
   // the game's own folder, not a whole drive or a home folder.
-  const GameFolder found = ScanGameFolder(game, "\\" + dos::UpperName(gameName));
+  const std::string gameDir = "\\" + dos::UpperName(gameName);
+  const GameFolder found = ScanGameFolder(game, gameDir);
   if (found.cdromDir.empty())
     return Fail("no H&H.EXE in " + game.string() + " or its directories: name the game's own folder", 2);
 
@@ -155,12 +162,11 @@ int SetupCommand(int argc, char** argv) {
   if (launcher.empty()) {
     launcher = drive / kLauncherDirName;
     if (!fs::create_directory(launcher, code) && code) return Fail("cannot make " + launcher.string() + ": " + code.message());
-    report.made.push_back(launcher.string() + "/");
+    report.Made(launcher.string() + "/");
   } else if (!fs::is_directory(launcher, code)) {
     return Fail(launcher.string() + " exists and is not a folder");
   }
 
-  const std::string gameDir = "\\" + dos::UpperName(gameName);
   std::vector<std::string> notFound;
   struct NewFile {
     const char* name;
@@ -183,22 +189,20 @@ int SetupCommand(int argc, char** argv) {
     if (outcome == Outcome::Failed) return Fail(error);
     if (outcome == Outcome::Made && std::strcmp(file.name, "ZANTOLIX.INI") == 0) iniMade = true;
     if (existing.empty()) existing = launcher / file.name;
-    (outcome == Outcome::Made ? report.made : report.kept).push_back(existing.string());
+    outcome == Outcome::Made ? report.Made(existing.string()) : report.Kept(existing.string());
   }
   const fs::path batch = launcher / "ZANTOLIX.BAT";
   if (fs::path existing = DosEntry(launcher, batch.filename().string()); !existing.empty()) {
-    report.kept.push_back(existing.string());
+    report.Kept(existing.string());
   } else {
     if (!LetTheLauncherWriteItsBatchFile(drive, error)) return Fail(error);
     if (DosEntry(launcher, batch.filename().string()).empty())
       return Fail("the launcher did not write " + batch.string() + "; run `hostdos run --config " +
                   (launcher / "hostdos.conf").string() + "` to see why");
-    report.made.push_back(batch.string());
+    report.Made(batch.string());
   }
 
-  for (const std::string& name : report.made) std::printf("made %s\n", name.c_str());
-  for (const std::string& name : report.kept) std::printf("kept %s (it exists)\n", name.c_str());
-  if (report.made.empty()) std::printf("nothing made: every file was there already\n");
+  if (!report.madeAny) std::printf("nothing made: every file was there already\n");
   if (iniMade && !notFound.empty()) {
     std::printf("Not found in the game folder; set them in ZANTOLIX.INI:\n");
     for (const std::string& what : notFound) std::printf("  %s\n", what.c_str());
