@@ -301,6 +301,7 @@ int RunPkunzip(const std::vector<std::string>& words, const Report& report) {
     UnzipUsage(report);
     return kUnzipBadParameters;
   }
+  dos::FolderHold hold;
   return Extraction(command, report).Run();
 }
 

@@ -216,6 +216,7 @@ int RunPkzip(const std::vector<std::string>& words, const Report& report) {
     ZipUsage(report);
     return kZipBadParameters;
   }
+  dos::FolderHold hold;
   dos::Location archive;
   std::string archiveDos;
   struct stat archiveStat = {};

@@ -9,8 +9,12 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "dos/host_beneath.h"
 
 namespace archivers {
 
@@ -29,9 +33,25 @@ long OwnerOf(const char* name) {
   return 0;
 }
 
+// Whether the folder was swept already under the folder hold in force: one run writes many files
+// into one folder, and a sweep reads all of it.
+bool SweptAlready(int folder) {
+  static unsigned sweptIn = 0;
+  static auto* swept = new std::set<std::pair<dev_t, ino_t>>;
+  unsigned hold = hostdos::dos::FolderHoldNumber();
+  struct stat info;
+  if (hold == 0 || ::fstat(folder, &info) != 0) return false;
+  if (hold != sweptIn) {
+    swept->clear();
+    sweptIn = hold;
+  }
+  return !swept->emplace(info.st_dev, info.st_ino).second;
+}
+
 }  // namespace
 
 void RemoveStaleTemporaries(int folder) {
+  if (SweptAlready(folder)) return;
   int copy = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (copy < 0) return;
   DIR* dir = ::fdopendir(copy);

@@ -5,7 +5,7 @@
 
 namespace archivers {
 
-// In the host folder open on `folder`.
+// In the host folder open on `folder`; under a folder hold, once per folder.
 void RemoveStaleTemporaries(int folder);
 
 }  // namespace archivers

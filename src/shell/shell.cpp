@@ -97,6 +97,8 @@ void Shell::RunCommand(std::string_view command) {
     return;
   }
   if (const InternalCommand* internal = FindInternalCommand(word.name)) {
+    // The folders a command's files lie in are opened once for all of them.
+    dos::FolderHold hold;
     internal->run(*this, word.rest);
     return;
   }

@@ -171,6 +171,7 @@ uint16_t RemoveDirectory(std::string_view path) {
   if (int failure = ParentOf(where, parent, leaf)) return LocationError(failure);
   FileChangePoint("rmdir", path);
   if (unlinkat(parent.Get(), leaf.c_str(), AT_REMOVEDIR) != 0) return LocationError(errno);
+  ForgetHeldFolders();
   NoteFolderChange(where, false);
   return kOk;
 }
@@ -308,6 +309,7 @@ uint16_t RenameFile(std::string_view from, std::string_view to) {
     if (errno == EEXIST) return kAccessDenied;
     return LocationError(errno);
   }
+  if (source.isDirectory) ForgetHeldFolders();
   NoteFolderChange(source, false);
   NoteFolderChange(target, true);
   return kOk;
@@ -342,9 +344,10 @@ uint16_t ReplaceFile(std::string_view from, std::string_view to) {
   NoteFolderChange(source, false);
   NoteFolderChange(target, true);
   // The directory entry itself reaches the disk too.
-  Fd folder;
+  Fd owned;
+  int folder = -1;
   const HostRoot* root = DriveRoot(target.drive);
-  if (root && OpenBeneath(*root, target.hostFolder, O_RDONLY | O_DIRECTORY, folder) == 0) fsync(folder.Get());
+  if (root && OpenFolderBeneath(*root, target.hostFolder, owned, folder) == 0) fsync(folder);
   return kOk;
 }
 

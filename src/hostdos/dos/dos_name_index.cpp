@@ -116,12 +116,13 @@ void NoteFolderChange(const Location& entry, bool present) {
   size_t slash = entry.hostEntry.rfind('/');
   std::string_view hostName = std::string_view(entry.hostEntry).substr(slash == std::string::npos ? 0 : slash + 1);
   Folder& folder = at->second;
-  Fd folderFd;
+  Fd owned;
+  int folderFd = -1;
   struct stat info;
   // An index not checked since another program ran is read again at its next use, as is one where
   // names differ only in case (a removal may uncover another entry).
   if (folder.programs != programsRun || folder.caseTwins ||
-      OpenBeneath(*root, entry.hostFolder, O_PATH | O_DIRECTORY, folderFd) != 0 || fstat(folderFd.Get(), &info) != 0 ||
+      OpenFolderBeneath(*root, entry.hostFolder, owned, folderFd) != 0 || fstat(folderFd, &info) != 0 ||
       folder.device != info.st_dev || folder.inode != info.st_ino) {
     folders.erase(at);
     return;
@@ -140,7 +141,10 @@ void NoteFolderChange(const Location& entry, bool present) {
   folder.changed = Nanoseconds(info.st_ctim);
 }
 
-void NoteProgramRan() { ++programsRun; }
+void NoteProgramRan() {
+  ++programsRun;
+  ForgetHeldFolders();
+}
 
 void ForgetNameIndex() { Folders().clear(); }
 

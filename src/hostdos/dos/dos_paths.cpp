@@ -32,12 +32,13 @@ struct Entry {
 // Finds the entry of the host folder `folder` whose DOS name equals `name` (compared in capitals).
 // Entries that are not 8.3 names, and links that lead outside the drive, are invisible.
 bool FindEntry(const HostRoot& root, const std::string& folder, std::string_view name, Entry& out) {
-  Fd listing;
-  if (OpenBeneath(root, folder, O_RDONLY | O_DIRECTORY, listing) != 0) return false;
+  Fd owned;
+  int listing = -1;
+  if (OpenFolderBeneath(root, folder, owned, listing) != 0) return false;
   std::string hostName;
-  if (!IndexedHostName(root, folder, listing.Get(), UpperName(name), hostName)) return false;
+  if (!IndexedHostName(root, folder, listing, UpperName(name), hostName)) return false;
   struct stat info;
-  if (fstatat(listing.Get(), hostName.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) return false;
+  if (fstatat(listing, hostName.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) return false;
   if (S_ISLNK(info.st_mode)) {
     Fd target;
     if (OpenBeneath(root, JoinHost(folder, hostName), O_PATH, target) != 0) return false;
@@ -110,6 +111,7 @@ struct HeldRoot {
   std::string configured;
   HostRoot root;
   bool open = false;
+  unsigned checkedInHold = 0;  // the folder hold under which the folder was last checked
 };
 
 }  // namespace
@@ -131,6 +133,9 @@ const HostRoot* DriveRoot(uint8_t drive) {
   if (drive >= kDriveCount || !session.drives[drive].mounted) return nullptr;
   HeldRoot& slot = held[drive];
   const char* configured = session.drives[drive].hostRoot;
+  // Under a folder hold the folder is checked once.
+  unsigned hold = FolderHoldNumber();
+  if (slot.open && hold != 0 && slot.checkedInHold == hold && slot.configured == configured) return &slot.root;
   // The folder is opened again when the configured one is no longer the folder held (replaced).
   struct stat now, open;
   if (slot.open && (slot.configured != configured || stat(configured, &now) != 0 ||
@@ -139,9 +144,11 @@ const HostRoot* DriveRoot(uint8_t drive) {
   if (!slot.open) {
     slot.open = false;
     slot.configured = configured;
+    ForgetHeldFolders();
     if (OpenHostRoot(slot.configured, slot.root) != 0) return nullptr;
     slot.open = true;
   }
+  slot.checkedInHold = hold;
   return &slot.root;
 }
 

@@ -10,6 +10,7 @@
 #include <climits>
 #include <cstdlib>
 #include <deque>
+#include <unordered_map>
 #include <vector>
 
 namespace hostdos::dos {
@@ -247,11 +248,80 @@ int OpenBeneath(const HostRoot& root, std::string_view relative, int flags, Fd& 
   return KernelOpen(root.fd.Get(), spelled, flags, mode, out);
 }
 
+namespace {
+
+struct HeldFolders {
+  unsigned depth = 0;
+  unsigned number = 0;
+  std::unordered_map<std::string, Fd> folders;  // drive folder's descriptor, '\n', folder -> descriptor
+};
+
+// Folders held at most; past that the held ones are closed and held afresh.
+constexpr size_t kMaxHeldFolders = 64;
+
+HeldFolders& Held() {
+  static auto* held = new HeldFolders;
+  return *held;
+}
+
+}  // namespace
+
+FolderHold::FolderHold() {
+  HeldFolders& held = Held();
+  if (held.depth++ == 0) {
+    if (++held.number == 0) held.number = 1;
+  }
+}
+
+FolderHold::~FolderHold() {
+  HeldFolders& held = Held();
+  if (--held.depth == 0) held.folders.clear();
+}
+
+unsigned FolderHoldNumber() {
+  const HeldFolders& held = Held();
+  return held.depth > 0 ? held.number : 0;
+}
+
+void ForgetHeldFolders() { Held().folders.clear(); }
+
+int OpenFolderBeneath(const HostRoot& root, std::string_view folder, Fd& owned, int& fd) {
+  HeldFolders& held = Held();
+  if (held.depth == 0) {
+    int error = OpenBeneath(root, folder, O_RDONLY | O_DIRECTORY, owned);
+    fd = owned.Get();
+    return error;
+  }
+  std::string key = std::to_string(root.fd.Get());
+  key += '\n';
+  key += folder;
+  auto at = held.folders.find(key);
+  if (at == held.folders.end()) {
+    Fd opened;
+    if (int error = OpenBeneath(root, folder, O_RDONLY | O_DIRECTORY, opened)) return error;
+    if (held.folders.size() >= kMaxHeldFolders) held.folders.clear();
+    at = held.folders.emplace(std::move(key), std::move(opened)).first;
+  }
+  fd = at->second.Get();
+  return 0;
+}
+
 int OpenParentBeneath(const HostRoot& root, std::string_view relative, Fd& parent, std::string& leaf) {
   size_t slash = relative.rfind('/');
   std::string_view dir = slash == std::string_view::npos ? std::string_view() : relative.substr(0, slash);
   leaf = std::string(slash == std::string_view::npos ? relative : relative.substr(slash + 1));
   if (leaf.empty() || leaf == "." || leaf == "..") return EINVAL;
+  if (FolderHoldNumber() != 0) {
+    Fd unused;
+    int held = -1;
+    // A folder that may be searched but not read cannot be held; it is opened as a path below.
+    if (OpenFolderBeneath(root, dir, unused, held) == 0) {
+      int copy = fcntl(held, F_DUPFD_CLOEXEC, 0);
+      if (copy < 0) return errno;
+      parent = Fd(copy);
+      return 0;
+    }
+  }
   return OpenBeneath(root, dir, O_PATH | O_DIRECTORY, parent);
 }
 

@@ -49,6 +49,32 @@ void UseDescriptorWalk(bool walk);
 // errno value; EINVAL when `relative` has no last component.
 int OpenParentBeneath(const HostRoot& root, std::string_view relative, Fd& parent, std::string& leaf);
 
+// While a hold lives, the folders below a drive's folder that lookups open (to find a name, to act on
+// an entry in its folder) are opened beneath the drive once and then held, and each drive's folder is
+// checked once for having been replaced: for the length of one command, whose thousands of files would
+// otherwise open every folder on their paths again for each file. Holds nest; the outermost one's end
+// closes the held folders.
+class FolderHold {
+ public:
+  FolderHold();
+  ~FolderHold();
+  FolderHold(const FolderHold&) = delete;
+  FolderHold& operator=(const FolderHold&) = delete;
+};
+
+// The number of the hold in force (each outermost hold has its own), 0 when there is none.
+unsigned FolderHoldNumber();
+
+// Closes the held folders: a folder was removed or renamed, a drive's folder was opened again, or
+// another program ran and may have changed any folder.
+void ForgetHeldFolders();
+
+// Opens the folder `folder` ("" is the drive's folder) beneath the drive for lookups and *at(2)
+// calls. Under a hold `fd` is the held descriptor (valid until the hold ends or the held folders
+// are forgotten) and `owned` stays empty; else `owned` holds a fresh one and `fd` is it. Returns an
+// errno value.
+int OpenFolderBeneath(const HostRoot& root, std::string_view folder, Fd& owned, int& fd);
+
 // Joins two relative host paths.
 std::string JoinHost(std::string_view dir, std::string_view name);
 
