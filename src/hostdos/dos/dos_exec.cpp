@@ -112,6 +112,8 @@ uint16_t Execute(std::string_view program, std::string_view tail, uint8_t& exitC
   if (error) return error;
   if (where.name.empty() || !where.exists || where.isDirectory) return kFileNotFound;
   if (tail.size() > 126) tail = tail.substr(0, 126);
+  // What this program renamed into place is on the disk before another one runs.
+  FlushFolderSyncs();
   switch (Classify(where)) {
     case ProgramKind::Host: error = RunHost(where, tail, exitCode, redirect, false); break;
     case ProgramKind::Script: error = RunHost(where, tail, exitCode, redirect, true); break;

@@ -169,6 +169,7 @@ uint16_t RemoveDirectory(std::string_view path) {
   Fd parent;
   std::string leaf;
   if (int failure = ParentOf(where, parent, leaf)) return LocationError(failure);
+  FlushFolderSyncs();
   FileChangePoint("rmdir", path);
   if (unlinkat(parent.Get(), leaf.c_str(), AT_REMOVEDIR) != 0) return LocationError(errno);
   ForgetHeldFolders();
@@ -279,6 +280,7 @@ uint16_t DeleteFile(std::string_view path) {
   Fd parent;
   std::string leaf;
   if (int failure = ParentOf(where, parent, leaf)) return LocationError(failure);
+  FlushFolderSyncs();
   FileChangePoint("delete", path);
   if (unlinkat(parent.Get(), leaf.c_str(), 0) != 0) return LocationError(errno);
   NoteFolderChange(where, false);
@@ -347,7 +349,7 @@ uint16_t ReplaceFile(std::string_view from, std::string_view to) {
   Fd owned;
   int folder = -1;
   const HostRoot* root = DriveRoot(target.drive);
-  if (root && OpenFolderBeneath(*root, target.hostFolder, owned, folder) == 0) fsync(folder);
+  if (root && OpenFolderBeneath(*root, target.hostFolder, owned, folder) == 0) SyncFolder(folder);
   return kOk;
 }
 

@@ -254,6 +254,7 @@ struct HeldFolders {
   unsigned depth = 0;
   unsigned number = 0;
   std::unordered_map<std::string, Fd> folders;  // drive folder's descriptor, '\n', folder -> descriptor
+  std::vector<Fd> unsynced;                      // folders whose entries are still to be committed
 };
 
 // Folders held at most; past that the held ones are closed and held afresh.
@@ -275,7 +276,36 @@ FolderHold::FolderHold() {
 
 FolderHold::~FolderHold() {
   HeldFolders& held = Held();
-  if (--held.depth == 0) held.folders.clear();
+  if (--held.depth == 0) {
+    FlushFolderSyncs();
+    held.folders.clear();
+  }
+}
+
+void SyncFolder(int folderFd) {
+  HeldFolders& held = Held();
+  if (held.depth == 0) {
+    fsync(folderFd);
+    return;
+  }
+  struct stat info;
+  if (fstat(folderFd, &info) != 0) return;
+  for (const Fd& pending : held.unsynced) {
+    struct stat known;
+    if (fstat(pending.Get(), &known) == 0 && known.st_dev == info.st_dev && known.st_ino == info.st_ino) return;
+  }
+  int copy = fcntl(folderFd, F_DUPFD_CLOEXEC, 0);
+  if (copy < 0) {
+    fsync(folderFd);
+    return;
+  }
+  held.unsynced.emplace_back(copy);
+}
+
+void FlushFolderSyncs() {
+  HeldFolders& held = Held();
+  for (const Fd& pending : held.unsynced) fsync(pending.Get());
+  held.unsynced.clear();
 }
 
 unsigned FolderHoldNumber() {

@@ -69,6 +69,15 @@ unsigned FolderHoldNumber();
 // another program ran and may have changed any folder.
 void ForgetHeldFolders();
 
+// Commits a folder's entries to the disk (fsync). Under a hold this happens once per folder when the
+// outermost hold ends, or sooner at FlushFolderSyncs; the data of each file renamed into place there
+// was committed before its rename, so until then a power cut can only undo renames, never cut a file.
+void SyncFolder(int folderFd);
+
+// Commits the folders whose sync is still due: before an entry is removed (a move's source goes only
+// once its copy's name is on the disk) and before another program runs.
+void FlushFolderSyncs();
+
 // Opens the folder `folder` ("" is the drive's folder) beneath the drive for lookups and *at(2)
 // calls. Under a hold `fd` is the held descriptor (valid until the hold ends or the held folders
 // are forgotten) and `owned` stays empty; else `owned` holds a fresh one and `fd` is it. Returns an
