@@ -51,15 +51,19 @@ int CreateTemporary(int parent, std::string& name) {
 
 ExtractStatus InstallFile(const dos::Location& target, time_t mtime, const std::function<ExtractStatus(int fd)>& fill) {
   const dos::HostRoot* root = dos::DriveRoot(target.drive);
-  dos::Fd parent;
-  std::string leaf;
-  if (!root || target.isDevice || dos::OpenParentBeneath(*root, target.hostEntry, parent, leaf) != 0) {
+  size_t slash = target.hostEntry.rfind('/');
+  std::string leaf = target.hostEntry.substr(slash == std::string::npos ? 0 : slash + 1);
+  dos::Fd owned;
+  int folder = -1;
+  if (!root || target.isDevice || leaf.empty() || leaf == "." || leaf == ".." ||
+      dos::OpenFolderBeneath(*root, slash == std::string::npos ? std::string() : target.hostEntry.substr(0, slash),
+                             owned, folder) != 0) {
     return ExtractStatus::WriteError;
   }
   std::string temp;
-  RemoveStaleTemporaries(parent.Get());
+  RemoveStaleTemporaries(folder);
   dos::FileChangePoint("extract", leaf);
-  int fd = CreateTemporary(parent.Get(), temp);
+  int fd = CreateTemporary(folder, temp);
   if (fd < 0) return CreateFailure(errno);
   ExtractStatus status = fill(fd);
   if (status == ExtractStatus::Ok) {
@@ -69,10 +73,10 @@ ExtractStatus InstallFile(const dos::Location& target, time_t mtime, const std::
   }
   if (::close(fd) != 0 && status == ExtractStatus::Ok) status = CreateFailure(errno);
   if (status == ExtractStatus::Ok) dos::FileChangePoint("install", leaf);
-  if (status == ExtractStatus::Ok && ::renameat(parent.Get(), temp.c_str(), parent.Get(), leaf.c_str()) != 0) {
+  if (status == ExtractStatus::Ok && ::renameat(folder, temp.c_str(), folder, leaf.c_str()) != 0) {
     status = ExtractStatus::WriteError;
   }
-  if (status != ExtractStatus::Ok) ::unlinkat(parent.Get(), temp.c_str(), 0);
+  if (status != ExtractStatus::Ok) ::unlinkat(folder, temp.c_str(), 0);
   return status;
 }
 
