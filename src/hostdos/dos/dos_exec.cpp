@@ -41,19 +41,51 @@ ProgramKind Classify(const Location& program) {
   return ProgramKind::Invalid;
 }
 
+// What a host program is started with, made ready before any fork.
+struct HostStart {
+  Fd workDir, executable;
+  std::string dosName, tail;
+  std::vector<std::string> words;
+  std::vector<char*> argv;
+};
+
+int PrepareHostStart(const Location& program, std::string_view tail, HostStart& start) {
+  OpenCurrentDirectory(start.workDir);
+  if (int failure = OpenLocation(program, O_PATH, start.executable)) return failure;
+  start.dosName = program.DosPath();
+  start.tail = std::string(tail);
+  start.words = SplitParameters(tail);
+  start.argv.push_back(start.dosName.data());
+  for (std::string& word : start.words) start.argv.push_back(word.data());
+  start.argv.push_back(nullptr);
+  return 0;
+}
+
+// Makes this process the host program: its standard handles, its working folder, its tail, and for a
+// script the host's PATH. Returns the errno of a failed start.
+int BecomeHostProgram(HostStart& start, const ExecRedirect& redirect, bool hostScript) {
+  if (redirect.stdinFd >= 0) dup2(redirect.stdinFd, 0);
+  if (redirect.stdoutFd >= 0) dup2(redirect.stdoutFd, 1);
+  if (!start.workDir || fchdir(start.workDir.Get()) != 0) {
+    // Without its folder the program starts in the folder this process runs in.
+  }
+  setenv(kTailVariable, start.tail.c_str(), 1);
+  setenv(kTailOwnerVariable, std::to_string(getpid()).c_str(), 1);
+  if (hostScript) {
+    // A script runs host tools: it gets the host's PATH, and the DOS one as DOSPATH.
+    if (const char* dosPath = std::getenv("PATH")) setenv("DOSPATH", dosPath, 1);
+    if (const char* hostPath = std::getenv("HOSTDOS_HOST_PATH")) setenv("PATH", hostPath, 1);
+  }
+  // A script's interpreter reads it through /dev/fd, so its descriptor must stay open.
+  if (hostScript) fcntl(start.executable.Get(), F_SETFD, 0);
+  execveat(start.executable.Get(), "", start.argv.data(), environ, AT_EMPTY_PATH);
+  return errno;
+}
+
 uint16_t RunHost(const Location& program, std::string_view tail, uint8_t& exitCode, const ExecRedirect& redirect,
                  bool hostScript) {
-  Fd workDir, executable;
-  OpenCurrentDirectory(workDir);
-  if (int failure = OpenLocation(program, O_PATH, executable)) return LocationError(failure);
-  std::string dosName = program.DosPath();
-  std::vector<std::string> words = SplitParameters(tail);
-  std::vector<char*> argv;
-  argv.push_back(dosName.data());
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
-  std::string tailText(tail);
-
+  HostStart start;
+  if (int failure = PrepareHostStart(program, tail, start)) return LocationError(failure);
   int report[2];
   if (pipe2(report, O_CLOEXEC) != 0) return kNotEnoughMemory;
   pid_t parent = getpid();
@@ -65,22 +97,7 @@ uint16_t RunHost(const Location& program, std::string_view tail, uint8_t& exitCo
   }
   if (child == 0) {
     TieToParent(parent);
-    if (redirect.stdinFd >= 0) dup2(redirect.stdinFd, 0);
-    if (redirect.stdoutFd >= 0) dup2(redirect.stdoutFd, 1);
-    if (!workDir || fchdir(workDir.Get()) != 0) {
-      // Without its folder the program starts in the folder this process runs in.
-    }
-    setenv(kTailVariable, tailText.c_str(), 1);
-    setenv(kTailOwnerVariable, std::to_string(getpid()).c_str(), 1);
-    if (hostScript) {
-      // A script runs host tools: it gets the host's PATH, and the DOS one as DOSPATH.
-      if (const char* dosPath = std::getenv("PATH")) setenv("DOSPATH", dosPath, 1);
-      if (const char* hostPath = std::getenv("HOSTDOS_HOST_PATH")) setenv("PATH", hostPath, 1);
-    }
-    // A script's interpreter reads it through /dev/fd, so its descriptor must stay open.
-    if (hostScript) fcntl(executable.Get(), F_SETFD, 0);
-    execveat(executable.Get(), "", argv.data(), environ, AT_EMPTY_PATH);
-    int error = errno;
+    int error = BecomeHostProgram(start, redirect, hostScript);
     ssize_t ignored = write(report[1], &error, sizeof error);
     (void)ignored;
     _exit(127);
@@ -125,6 +142,21 @@ uint16_t Execute(std::string_view program, std::string_view tail, uint8_t& exitC
   NoteProgramRan();
   if (error == kOk) session.lastExitCode = exitCode;
   return error;
+}
+
+uint16_t ExecuteInPlace(std::string_view program, std::string_view tail) {
+  Location where;
+  uint16_t error = Resolve(program, where);
+  if (error) return error;
+  if (where.name.empty() || !where.exists || where.isDirectory) return kFileNotFound;
+  if (tail.size() > 126) tail = tail.substr(0, 126);
+  ProgramKind kind = Classify(where);
+  if (kind != ProgramKind::Host && kind != ProgramKind::Script) return kInvalidFormat;
+  FlushFolderSyncs();
+  HostStart start;
+  int failure = PrepareHostStart(where, tail, start);
+  if (!failure) failure = BecomeHostProgram(start, ExecRedirect{}, kind == ProgramKind::Script);
+  return LocationError(failure);
 }
 
 std::string FindProgram(std::string_view name) {

@@ -112,7 +112,9 @@ void EnterSessionEnvironment(const SessionConfig& config) {
 uint8_t RunDosCommandLine(const std::string& commandLine) {
   uint8_t code = 0;
   const char* comspec = std::getenv("COMSPEC");
-  uint16_t error = dos::Execute(comspec ? comspec : "", "/c " + commandLine, code);
+  // The interpreter takes this process's place: nothing is left to wait for it but the front end.
+  uint16_t error = dos::ExecuteInPlace(comspec ? comspec : "", "/c " + commandLine);
+  if (error == dos::kInvalidFormat) error = dos::Execute(comspec ? comspec : "", "/c " + commandLine, code);
   if (error != dos::kOk) {
     std::fprintf(stderr, "hostdos: cannot start the command interpreter %s: %s\n", comspec ? comspec : "",
                  dos::ErrorText(error));
