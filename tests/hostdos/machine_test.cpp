@@ -89,6 +89,40 @@ TEST(Machine, AProgramWokenAfterTheRetraceEndedStillSeesIt) {
   state.selfClocked = 1;
 }
 
+TEST(Machine, WithTheWindowsClockAWaitForTheRetraceEndEndsItForTheProgram) {
+  InProcessSession session;
+  hostdos::SessionState& state = session.state();
+  hostdos::Retrace& retrace = state.retrace;
+  const uint8_t headless = state.headless;
+  state.selfClocked = 0;
+  state.headless = 0;
+  state.frontEndPid = getpid();
+  constexpr int kRetraces = 3;
+  // Retraces far longer than a frame: a program that slept each one out would take half a minute.
+  std::thread clock([&] {
+    for (int i = 0; i < kRetraces; ++i) {
+      while (static_cast<int32_t>(retrace.requested.load() - retrace.frames.load()) <= 0 && !state.ending)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      hostdos::frontend::StartRetrace(state, 10000000000LL);
+    }
+  });
+  uint32_t before = retrace.frames.load();
+  auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < kRetraces; ++i) {
+    while (machine::PortIn(0x3DA) & 8) {
+    }
+    while (!(machine::PortIn(0x3DA) & 8)) {
+    }
+  }
+  auto elapsed = std::chrono::steady_clock::now() - start;
+  clock.join();
+  EXPECT_EQ(retrace.frames.load(), before + kRetraces) << "each retrace is seen once";
+  EXPECT_LT(elapsed, std::chrono::seconds(5)) << "the end of a retrace is not slept out";
+  hostdos::frontend::EndRetrace(state);
+  state.headless = headless;
+  state.selfClocked = 1;
+}
+
 TEST(Machine, EmptyInputPollsLetTimePass) {
   InProcessSession session;
   uint32_t before = session.state().retrace.frames.load();

@@ -59,10 +59,19 @@ int64_t Now() {
   return static_cast<int64_t>(now.tv_sec) * 1000000000LL + now.tv_nsec;
 }
 
+// With a window, the retrace that this program waited out: it is over for this program as soon as
+// the program waits for its end (see WaitRetraceEnd).
+bool endedOne = false;
+uint32_t endedFrame = 0;
+int64_t endedEndsAt = 0;
+
 // Whether the vertical retrace is on: the phase word, within the retrace's length when it has one.
+// The count is read first: a retrace that starts meanwhile is never taken for the one waited out.
 bool InRetrace(const Retrace& retrace) {
+  uint32_t frames = retrace.frames.load(std::memory_order_acquire);
   if (retrace.phase.load() != 1) return false;
   int64_t endsAt = retrace.endsAt.load(std::memory_order_acquire);
+  if (endedOne && frames == endedFrame && endsAt == endedEndsAt) return false;
   return endsAt == 0 || Now() < endsAt;
 }
 
@@ -142,11 +151,16 @@ void WaitRetraceEnd() {
     FutexWake(retrace.phase);
     return;
   }
-  // A retrace of known length is slept out here; one without is waited for on the phase word.
-  if (int64_t endsAt = retrace.endsAt.load(std::memory_order_acquire); endsAt != 0 && InRetrace(retrace)) {
-    timespec until{static_cast<time_t>(endsAt / 1000000000LL), static_cast<long>(endsAt % 1000000000LL)};
-    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
-    }
+  // A retrace of known length (the window's clock) ends for this program here and now rather than
+  // being slept out: the window takes its picture at the retrace start, so the rest of the retrace
+  // holds nothing for the program, and a program that waits for the end and then the start of each
+  // retrace wakes once a frame instead of twice. One without a length is waited for on the phase word.
+  uint32_t frames = retrace.frames.load(std::memory_order_acquire);
+  int64_t endsAt = retrace.endsAt.load(std::memory_order_acquire);
+  if (endsAt != 0 && InRetrace(retrace)) {
+    endedFrame = frames;
+    endedEndsAt = endsAt;
+    endedOne = true;
     return;
   }
   while (InRetrace(retrace) && !session.ending.load()) {
