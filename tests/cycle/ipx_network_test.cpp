@@ -2,6 +2,7 @@
 // connects to it, and each DOS program gets a node address from the tunnel.
 #include <gtest/gtest.h>
 
+#include <netdb.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -20,6 +21,10 @@ using test_support::WriteFile;
 
 TEST(IpxNetwork, TwoSessionsFindEachOtherThroughTheTunnel) {
   if (!HostHas("nasm") || !HostHas("dosbox")) GTEST_SKIP() << "needs nasm and dosbox";
+  // DOSBox's tunnel server finds its own address through the name localhost.
+  addrinfo* localhost = nullptr;
+  if (getaddrinfo("localhost", nullptr, nullptr, &localhost) != 0) GTEST_SKIP() << "localhost has no address here";
+  freeaddrinfo(localhost);
   TempDir temp;
   const std::string port = std::to_string(20000 + getpid() % 20000);
   const std::string source = ZANTOLIX_SOURCE_DIR "/tests/cycle/data/ipx_address.asm";
