@@ -80,4 +80,9 @@ ExtractStatus InstallFile(const dos::Location& target, time_t mtime, const std::
   return status;
 }
 
+void CommitInstalledFiles(uint8_t drive) {
+  const dos::HostRoot* root = dos::DriveRoot(drive);
+  if (root) ::syncfs(root->fd.Get());
+}
+
 }  // namespace archivers

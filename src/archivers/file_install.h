@@ -17,4 +17,8 @@ namespace archivers {
 ExtractStatus InstallFile(const hostdos::dos::Location& target, time_t mtime,
                           const std::function<ExtractStatus(int fd)>& fill);
 
+// Puts the data of every file installed on a drive on the disk before the program goes on: an
+// unpacked member must be there for good before anyone deletes its archive.
+void CommitInstalledFiles(uint8_t drive);
+
 }  // namespace archivers

@@ -71,6 +71,7 @@ class Extraction {
   int selected_ = 0;
   bool warned_ = false;
   int fatal_ = kUnzipOk;
+  bool installed_ = false;
 };
 
 bool Extraction::MemberDirectory(const std::vector<std::string>& components, const std::string& shown,
@@ -167,6 +168,7 @@ bool Extraction::ExtractMember(const ZipReader& reader, const Member& member) {
                                      [&](int fd) { return reader.ExtractTo(member, fd); });
   switch (status) {
     case ExtractStatus::Ok:
+      installed_ = true;
       dos::NoteFolderChange(location, true);
       if ((member.dosAttributes & (dos::kReadOnly | dos::kHidden | dos::kSystem)) != 0) {
         dos::SetAttributes(dosPath, member.dosAttributes | dos::kArchive);
@@ -269,9 +271,12 @@ int Extraction::Run() {
   }
   folders_.assign(1, target);
   report_("Searching ZIP: " + archive.DosPath());
+  bool whole = true;
   for (const Member& member : reader->members()) {
-    if (!ExtractMember(*reader, member)) return fatal_;
+    if (!(whole = ExtractMember(*reader, member))) break;
   }
+  if (installed_) CommitInstalledFiles(target.drive);
+  if (!whole) return fatal_;
   if (selected_ == 0) {
     report_("PKUNZIP: No file(s) found");
     return kUnzipNoFiles;
