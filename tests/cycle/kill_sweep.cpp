@@ -34,7 +34,7 @@ bool FromTheGame(const std::string& content) {
 
 // The place a file of the game drive belongs to ("" for one that is not checked): its store's
 // directory and its own name, whatever form the store has.
-std::string HomeOf(const std::string& folder, const std::string& name) {
+std::string HomeOf(const std::string& folder, const std::string& name, bool separateSavegames) {
   static const std::regex side("HH/SIDES/(GDI|NOD|COV)");
   static const std::regex version("HH/HH(CD|HD)");
   static const std::regex collection("HH/(SPCOLL|MPCOLL)/COLL[0-9]+");
@@ -44,8 +44,10 @@ std::string HomeOf(const std::string& folder, const std::string& name) {
   }
   if (std::regex_match(folder, version)) {
     if (name == "HALLFAME.DAT") return "HALLFAME.DAT";
-    // Savegames in play belong to no store: at rest none may lie here.
-    if (name.rfind("SAVEGAME.", 0) == 0) return "left in " + folder + ": " + name;
+    // Kept apart per side, savegames in play belong to no store: at rest none may lie here. Otherwise
+    // the CD-ROM version's directory is their store.
+    if (name.rfind("SAVEGAME.", 0) == 0)
+      return separateSavegames || folder != "HH/HHCD" ? "left in " + folder + ": " + name : folder + "/" + name;
     return "";
   }
   if (folder == "HH/GAMEDATS" && std::regex_match(name, std::regex("GAME[0-9]*\\.DAT"))) return folder + "/" + name;
@@ -84,6 +86,8 @@ std::vector<std::pair<std::string, std::string>> Members(const fs::path& archive
 Inventory TakeInventory(const DemoCopy& demo) {
   Inventory inventory;
   fs::path drive = demo.root() / "d";
+  std::string ini = fs::exists(demo.C("ZANTOLIX\\ZANTOLIX.INI")) ? ReadFile(demo.C("ZANTOLIX\\ZANTOLIX.INI")) : "";
+  bool separate = ini.find("#seperate_savegames=off") == std::string::npos;
   for (const fs::directory_entry& entry : fs::recursive_directory_iterator(drive)) {
     if (!entry.is_regular_file()) continue;
     std::string folder = Upper(fs::relative(entry.path().parent_path(), drive).string());
@@ -94,13 +98,13 @@ Inventory TakeInventory(const DemoCopy& demo) {
         // A numbered game-data archive holds its file under the name game.dat.
         std::string as = member;
         if (folder == "HH/GAMEDATS" && member == "GAME.DAT") as = name.substr(0, name.size() - 4) + ".DAT";
-        std::string home = HomeOf(folder, as);
+        std::string home = HomeOf(folder, as, separate);
         if (!home.empty()) inventory[home].push_back(content);
       }
       continue;
     }
     if (folder == "HH/GAMEDATS" && name == "ZANTOLIX.GDT") name = "GAME.DAT";  // the plain file set aside
-    std::string home = HomeOf(folder, name);
+    std::string home = HomeOf(folder, name, separate);
     if (!home.empty()) inventory[home].push_back(ReadFile(entry.path()));
   }
   for (const char* name : {"ZANTOLIX.SYS", "ZANTOLIX.INI"})
@@ -185,6 +189,7 @@ SweepFigures SweepKills(const KillScenario& scenario, long stride) {
     fs::path logFile = demo.root() / "kill.log";
     RunResult run = demo.Run("zantolix.bat", scenario.options, scenario.script,
                              {"HOSTDOS_KILL_COUNTER=" + counter.string(), "HOSTDOS_KILL_LOG=" + logFile.string()});
+    if (scenario.afterRun) scenario.afterRun(demo);
     if (run.status != 0 || GameRuns(demo) != 1) {
       figures.faults.push_back("the uncut cycle did not play: status " + std::to_string(run.status) + "\n" + run.out);
       return figures;
@@ -194,6 +199,7 @@ SweepFigures SweepKills(const KillScenario& scenario, long stride) {
     defaultsAfter = ReadFile(demo.C("ZANTOLIX\\ZANTOLIX.SYS"));
     // What two uncut cycles leave is the measure: a kill adds no fault of its own to it.
     demo.Run("zantolix.bat", scenario.options, scenario.script);
+    if (scenario.afterRun) scenario.afterRun(demo);
     uncut = CompareInventories(before, TakeInventory(demo), defaultsAfter);
     for (const std::string& fault : uncut) figures.uncutFaults.push_back(fault);
   }
@@ -205,10 +211,12 @@ SweepFigures SweepKills(const KillScenario& scenario, long stride) {
     fs::path counter = demo.root() / "kill.count";
     demo.Run("zantolix.bat", scenario.options, scenario.script,
              {"HOSTDOS_KILL_COUNTER=" + counter.string(), "HOSTDOS_KILL_AT=" + std::to_string(point)});
+    if (scenario.afterRun) scenario.afterRun(demo);
     size_t gamesBefore = GameRuns(demo);
     // The user starts again; a game that was about to run when the power went runs now.
     fs::remove(demo.D("CRASH.NOW"));
     RunResult next = demo.Run("zantolix.bat", scenario.options, scenario.script);
+    if (scenario.afterRun) scenario.afterRun(demo);
     std::string where = "kill point " + std::to_string(point) + " (" + ChangeAt(log, point) + "): ";
     if (next.status != 0 || GameRuns(demo) <= gamesBefore) {
       ++figures.unusable;

@@ -19,6 +19,7 @@ struct KillScenario {
   std::function<void(const DemoCopy&)> prepare;  // settings and files before the cycle
   std::vector<std::string> options;              // of `hostdos run`
   std::vector<std::string> script;               // the user's input in every run
+  std::function<void(const DemoCopy&)> afterRun;  // what the user does after each run, if anything
 };
 
 struct SweepFigures {

@@ -36,12 +36,59 @@ const std::vector<std::string> kCdRomGdi = {"key c", "wait 30", "key n", "wait 3
 const std::vector<std::string> kCdRomNod = {"key c", "wait 30", "key n", "wait 30", "key Enter", "wait 30", "key n"};
 const std::vector<std::string> kHardDiskCovert = {"key h", "wait 30", "key Enter", "wait 30", "key c", "wait 30", "key Enter"};
 const std::vector<std::string> kMovies = {"key c", "wait 30", "key y"};
+const std::vector<std::string> kUntamedLand = {"key c", "wait 30", "key n", "wait 30", "key Enter", "wait 30", "key u"};
+// Normal mode: the side screen's first button, "normal", has the focus.
+const std::vector<std::string> kNormal = {"key c", "wait 30", "key n", "wait 30", "key Enter", "wait 30", "key Enter"};
+const std::vector<std::string> kHardDiskGdi = {"key h", "wait 30", "key Enter", "wait 30", "key g"};
+const std::vector<std::string> kHardDiskNod = {"key h", "wait 30", "key Enter", "wait 30", "key n"};
+// The multiplayer game, then ok on its setup; with a picker, the second collection (its maps zipped).
+const std::vector<std::string> kMultiplayer = {"key c", "wait 30", "key n", "wait 30", "key Enter", "wait 30",
+                                               "key m", "wait 30", "key Enter"};
+const std::vector<std::string> kMultiplayerPicked = {"key c", "wait 30", "key n",   "wait 30", "key Enter", "wait 30",
+                                                     "key m", "wait 30", "key Down", "key Enter", "wait 30", "key Enter"};
+
+// The savegames of a multiplayer game stay in the version directory, where the next start would
+// offer to delete them: the user takes them out of the installation first.
+void TakeMultiplayerSavegames(const DemoCopy& demo) {
+  fs::path kept = demo.root() / "kept";
+  fs::create_directories(kept);
+  for (const char* version : {"HH\\HHCD", "HH\\HHHD"})
+    for (const std::string& name : FilesIn(demo.D(version), "SAVEGAME."))
+      fs::rename(demo.D(version) / name, kept / (std::to_string(std::distance(fs::directory_iterator(kept),
+                                                                               fs::directory_iterator())) +
+                                                  "." + name));
+}
+
+// The side stores with loose savegames in place of their archives.
+void UnpackSideSavegames(const DemoCopy& demo) {
+  demo.SetIni("compress_savegames", "no");
+  for (const char* side : {"HH\\SIDES\\GDI", "HH\\SIDES\\NOD", "HH\\SIDES\\COV"}) {
+    fs::path archive = demo.D(side) / "SAVEGAME.ZIP";
+    for (const std::string& member : ZipMembers(archive))
+      test_support::WriteFile(demo.D(side) / member, ZipMemberText(archive, member));
+    fs::remove(archive);
+  }
+}
 
 const KillScenario kScenarios[] = {
-    {"CdRomGdi", nullptr, {}, kCdRomGdi},
-    {"CdRomNod", nullptr, {}, kCdRomNod},
-    {"HardDiskCovert", nullptr, {"--cdrom", "no"}, kHardDiskCovert},
-    {"MovieLaunch", nullptr, {}, kMovies},
+    {"CdRomGdi", nullptr, {}, kCdRomGdi, nullptr},
+    {"CdRomNod", nullptr, {}, kCdRomNod, nullptr},
+    {"HardDiskCovert", nullptr, {"--cdrom", "no"}, kHardDiskCovert, nullptr},
+    {"MovieLaunch", nullptr, {}, kMovies, nullptr},
+    {"UntamedLand", nullptr, {}, kUntamedLand, nullptr},
+    // The CD-ROM version's own savegame.zip, unpacked in place for the game and kept.
+    {"NormalMode",
+     [](const DemoCopy& demo) {
+       demo.SetIni("seperate_savegames", "off");
+       fs::copy_file(demo.D("HH\\SIDES\\GDI\\SAVEGAME.ZIP"), demo.D("HH\\HHCD") / "SAVEGAME.ZIP");
+     },
+     {},
+     kNormal, nullptr},
+    {"HardDiskGdiLooseSavegames", UnpackSideSavegames, {"--cdrom", "no"}, kHardDiskGdi, nullptr},
+    {"HardDiskNod", nullptr, {"--cdrom", "no"}, kHardDiskNod, nullptr},
+    {"MultiplayerFixedMaps", [](const DemoCopy& demo) { demo.SetIni("autouse_multiplayermap_collection", "1"); }, {},
+     kMultiplayer, TakeMultiplayerSavegames},
+    {"MultiplayerPickedZippedMaps", nullptr, {}, kMultiplayerPicked, TakeMultiplayerSavegames},
     // Every store to convert at the start: the loose ones packed, the packed ones unpacked.
     {"StartUpConvertsTheStores",
      [](const DemoCopy& demo) {
@@ -52,7 +99,7 @@ const KillScenario kScenarios[] = {
        demo.SetIni("compress_multimaps", "yes");
      },
      {},
-     kCdRomGdi},
+     kCdRomGdi, nullptr},
     // The last game died: the start repairs first, then the menus launch again.
     {"RepairAfterACrash",
      [](const DemoCopy& demo) {
@@ -63,7 +110,7 @@ const KillScenario kScenarios[] = {
        test_support::WriteFile(demo.D("HH\\HHCD") / "SAVEGAME.007", "saved before the crash");
      },
      {},
-     kCdRomNod},
+     kCdRomNod, nullptr},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cycles, KillSweep, testing::ValuesIn(kScenarios),
