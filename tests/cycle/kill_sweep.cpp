@@ -25,13 +25,6 @@ std::string Upper(std::string text) {
 
 const char* const kGameSavegame = "Harrow & Hold savegame, played in ";
 
-// A savegame the stand-in game wrote, or began to write when the power went (the game's own file).
-bool FromTheGame(const std::string& content) {
-  std::string_view text = content;
-  std::string_view start = kGameSavegame;
-  return text.substr(0, start.size()) == start.substr(0, text.size());
-}
-
 // The place a file of the game drive belongs to ("" for one that is not checked): its store's
 // directory and its own name, whatever form the store has.
 std::string HomeOf(const std::string& folder, const std::string& name, bool separateSavegames) {
@@ -44,6 +37,8 @@ std::string HomeOf(const std::string& folder, const std::string& name, bool sepa
   }
   if (std::regex_match(folder, version)) {
     if (name == "HALLFAME.DAT") return "HALLFAME.DAT";
+    // Copies of collection files are removed after the game: none may stay behind.
+    if (std::regex_match(name, std::regex("SC[BGM].*"))) return "left in " + folder + ": " + name;
     // Kept apart per side, savegames in play belong to no store: at rest none may lie here. Otherwise
     // the CD-ROM version's directory is their store.
     if (name.rfind("SAVEGAME.", 0) == 0)
@@ -83,11 +78,24 @@ std::vector<std::pair<std::string, std::string>> Members(const fs::path& archive
 
 }  // namespace
 
+bool FromTheGame(const std::string& content) {
+  std::string_view text = content;
+  std::string_view start = kGameSavegame;
+  return text.substr(0, start.size()) == start.substr(0, text.size());
+}
+
 Inventory TakeInventory(const DemoCopy& demo) {
   Inventory inventory;
   fs::path drive = demo.root() / "d";
   std::string ini = fs::exists(demo.C("ZANTOLIX\\ZANTOLIX.INI")) ? ReadFile(demo.C("ZANTOLIX\\ZANTOLIX.INI")) : "";
   bool separate = ini.find("#seperate_savegames=off") == std::string::npos;
+  // In normal mode the CD-ROM version's savegame.zip is unpacked for the game and stays: a savegame
+  // both in it and loose, alike, is one savegame.
+  auto add = [&](const std::string& home, const std::string& content) {
+    std::vector<std::string>& copies = inventory[home];
+    bool unpacked = !separate && home.rfind("HH/HHCD/", 0) == 0;
+    if (!unpacked || std::find(copies.begin(), copies.end(), content) == copies.end()) copies.push_back(content);
+  };
   for (const fs::directory_entry& entry : fs::recursive_directory_iterator(drive)) {
     if (!entry.is_regular_file()) continue;
     std::string folder = Upper(fs::relative(entry.path().parent_path(), drive).string());
@@ -99,13 +107,13 @@ Inventory TakeInventory(const DemoCopy& demo) {
         std::string as = member;
         if (folder == "HH/GAMEDATS" && member == "GAME.DAT") as = name.substr(0, name.size() - 4) + ".DAT";
         std::string home = HomeOf(folder, as, separate);
-        if (!home.empty()) inventory[home].push_back(content);
+        if (!home.empty()) add(home, content);
       }
       continue;
     }
     if (folder == "HH/GAMEDATS" && name == "ZANTOLIX.GDT") name = "GAME.DAT";  // the plain file set aside
     std::string home = HomeOf(folder, name, separate);
-    if (!home.empty()) inventory[home].push_back(ReadFile(entry.path()));
+    if (!home.empty()) add(home, ReadFile(entry.path()));
   }
   for (const char* name : {"ZANTOLIX.SYS", "ZANTOLIX.INI"})
     if (fs::exists(demo.C(std::string("ZANTOLIX\\") + name)))

@@ -42,6 +42,8 @@ Inventory TakeInventory(const DemoCopy& demo);
 // savegames of the game are expected, and ZANTOLIX.SYS may hold `defaultsAfter`.
 std::vector<std::string> CompareInventories(const Inventory& before, const Inventory& after,
                                             const std::string& defaultsAfter);
+// True for a savegame the stand-in game wrote, or began to write when the power went.
+bool FromTheGame(const std::string& content);
 // Lines the stand-in game wrote to D:\HHGAME.LOG, one per game.
 size_t GameRuns(const DemoCopy& demo);
 

@@ -25,7 +25,7 @@ TEST_P(KillSweep, NothingIsLostAndTheNextStartPlays) {
   std::cout << "[kill sweep] " << GetParam().name << ": " << figures.points << " file changes, " << figures.tried
             << " kill points tried, " << figures.losses << " losses, " << figures.unusable
             << " installations left unusable\n";
-  for (const std::string& fault : figures.uncutFaults) std::cout << "[kill sweep]   without a kill: " << fault << "\n";
+  for (const std::string& fault : figures.uncutFaults) ADD_FAILURE() << "without a kill: " << fault;
   for (const std::string& fault : figures.faults) ADD_FAILURE() << fault;
   EXPECT_GT(figures.tried, 0);
 }
@@ -46,15 +46,19 @@ const std::vector<std::string> kMultiplayer = {"key c", "wait 30", "key n", "wai
                                                "key m", "wait 30", "key Enter"};
 const std::vector<std::string> kMultiplayerPicked = {"key c", "wait 30", "key n",   "wait 30", "key Enter", "wait 30",
                                                      "key m", "wait 30", "key Down", "key Enter", "wait 30", "key Enter"};
+const std::vector<std::string> kHardDiskMultiplayerPicked = {"key h", "wait 30", "key Enter", "wait 30", "key m",
+                                                             "wait 30", "key Down", "key Enter", "wait 30", "key Enter"};
 
 // The savegames of a multiplayer game stay in the version directory, where the next start would
-// offer to delete them: the user takes them out of the installation first.
+// offer to delete them: the user takes the game's savegames out of the installation first. Any other
+// savegame there stays, for the check to find.
 void TakeMultiplayerSavegames(const DemoCopy& demo) {
   fs::path kept = demo.root() / "kept";
   fs::create_directories(kept);
   for (const char* version : {"HH\\HHCD", "HH\\HHHD"})
     for (const std::string& name : FilesIn(demo.D(version), "SAVEGAME."))
-      fs::rename(demo.D(version) / name, kept / (std::to_string(std::distance(fs::directory_iterator(kept),
+      if (FromTheGame(test_support::ReadFile(demo.D(version) / name)))
+        fs::rename(demo.D(version) / name, kept / (std::to_string(std::distance(fs::directory_iterator(kept),
                                                                                fs::directory_iterator())) +
                                                   "." + name));
 }
@@ -89,6 +93,9 @@ const KillScenario kScenarios[] = {
     {"MultiplayerFixedMaps", [](const DemoCopy& demo) { demo.SetIni("autouse_multiplayermap_collection", "1"); }, {},
      kMultiplayer, TakeMultiplayerSavegames},
     {"MultiplayerPickedZippedMaps", nullptr, {}, kMultiplayerPicked, TakeMultiplayerSavegames},
+    // Every map collection zipped at the start, then one picked on the hard-disk version.
+    {"HardDiskMultiplayerZippedStores", [](const DemoCopy& demo) { demo.SetIni("compress_multimaps", "yes"); },
+     {"--cdrom", "no"}, kHardDiskMultiplayerPicked, TakeMultiplayerSavegames},
     // Every store to convert at the start: the loose ones packed, the packed ones unpacked.
     {"StartUpConvertsTheStores",
      [](const DemoCopy& demo) {
