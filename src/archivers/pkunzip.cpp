@@ -271,12 +271,11 @@ int Extraction::Run() {
   }
   folders_.assign(1, target);
   report_("Searching ZIP: " + archive.DosPath());
-  bool whole = true;
   for (const Member& member : reader->members()) {
-    if (!(whole = ExtractMember(*reader, member))) break;
+    if (!ExtractMember(*reader, member)) break;
   }
   if (installed_) CommitInstalledFiles(target.drive);
-  if (!whole) return fatal_;
+  if (fatal_ != kUnzipOk) return fatal_;
   if (selected_ == 0) {
     report_("PKUNZIP: No file(s) found");
     return kUnzipNoFiles;
