@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -30,26 +31,116 @@ ExtractStatus CreateFailure(int error) {
   return error == ENOSPC || error == EDQUOT ? ExtractStatus::DiskFull : ExtractStatus::WriteError;
 }
 
+// A name no other file has yet, for a file of this process in a folder (removed by the sweep for
+// temporaries when a killed run left it).
+std::string TemporaryName() {
+  static unsigned counter = 0;
+  char text[48];
+  std::snprintf(text, sizeof text, ".pkunzip-%d-%u-%ld", static_cast<int>(::getpid()), counter++, static_cast<long>(::time(nullptr)));
+  return text;
+}
+
 // A fresh file of a name no other file has, in `parent`.
 int CreateTemporary(int parent, std::string& name) {
-  static unsigned counter = 0;
   for (int attempt = 0; attempt < 100; ++attempt) {
-    char text[48];
-    std::snprintf(text, sizeof text, ".pkunzip-%d-%u-%ld", static_cast<int>(::getpid()), counter++,
-                  static_cast<long>(::time(nullptr)));
-    int fd = ::openat(parent, text, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd >= 0 || errno != EEXIST) {
-      name = text;
-      return fd;
-    }
+    name = TemporaryName();
+    int fd = ::openat(parent, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd >= 0 || errno != EEXIST) return fd;
   }
   errno = EEXIST;
   return -1;
 }
 
+// Whether files can be made without a name and named once whole (O_TMPFILE and linkat): known after
+// the first try, per run.
+enum class Unnamed { Unknown, Works, Fails };
+Unnamed unnamed = Unnamed::Unknown;
+bool linkByDescriptor = true;  // linkat(AT_EMPTY_PATH) is allowed; else through /proc/self/fd
+
+// Gives the unnamed file `fd` the name `leaf` in `folder`; errno tells why not (EEXIST: the name is
+// taken, it is never replaced).
+bool NameFile(int fd, int folder, const char* leaf) {
+  if (linkByDescriptor) {
+    if (::linkat(fd, "", folder, leaf, AT_EMPTY_PATH) == 0) return true;
+    if (errno != ENOENT && errno != EPERM) return false;
+    linkByDescriptor = false;  // not allowed to this process: the descriptor's link in /proc is
+  }
+  char path[40];
+  std::snprintf(path, sizeof path, "/proc/self/fd/%d", fd);
+  return ::linkat(AT_FDCWD, path, folder, leaf, AT_SYMLINK_FOLLOW) == 0;
+}
+
+// The file is made unnamed in the folder and named only when whole: a kill at any moment leaves no
+// trace of it, or the whole file. Nothing when files cannot be made so here.
+std::optional<ExtractStatus> InstallUnnamed(int folder, const std::string& leaf, time_t mtime, bool mayReplace,
+                             const std::function<ExtractStatus(int fd)>& fill) {
+  dos::Fd file(::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
+  if (!file) {
+    if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) {
+      unnamed = Unnamed::Fails;
+      return std::nullopt;
+    }
+    return CreateFailure(errno);
+  }
+  ExtractStatus status = fill(file.Get());
+  if (status != ExtractStatus::Ok) return status;
+  struct timespec times[2] = {{mtime, 0}, {mtime, 0}};
+  if (mtime > 0) ::futimens(file.Get(), times);
+  dos::FileChangePoint("install", leaf);
+  if (NameFile(file.Get(), folder, leaf.c_str())) {
+    unnamed = Unnamed::Works;
+    return ExtractStatus::Ok;
+  }
+  if (errno != EEXIST) {
+    if (unnamed == Unnamed::Works) return CreateFailure(errno);
+    unnamed = Unnamed::Fails;  // it cannot be named here: files go by a temporary name instead
+    return std::nullopt;
+  }
+  unnamed = Unnamed::Works;
+  if (!mayReplace) return ExtractStatus::Exists;
+  // The existing file is replaced in one rename by the whole new one, named for a moment by a
+  // temporary name.
+  std::string temp;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    temp = TemporaryName();
+    if (NameFile(file.Get(), folder, temp.c_str())) break;
+    if (errno != EEXIST) return CreateFailure(errno);
+    temp.clear();
+  }
+  if (temp.empty() || ::renameat(folder, temp.c_str(), folder, leaf.c_str()) != 0) {
+    if (!temp.empty()) ::unlinkat(folder, temp.c_str(), 0);
+    return ExtractStatus::WriteError;
+  }
+  return ExtractStatus::Ok;
+}
+
+// The file is made under a temporary name and renamed when whole, where unnamed files cannot be made.
+ExtractStatus InstallNamed(int folder, const std::string& leaf, time_t mtime, bool mayReplace,
+                           const std::function<ExtractStatus(int fd)>& fill) {
+  std::string temp;
+  int fd = CreateTemporary(folder, temp);
+  if (fd < 0) return CreateFailure(errno);
+  ExtractStatus status = fill(fd);
+  if (status == ExtractStatus::Ok) {
+    ::fchmod(fd, NewFileMode());
+    struct timespec times[2] = {{mtime, 0}, {mtime, 0}};
+    if (mtime > 0) ::futimens(fd, times);
+  }
+  if (::close(fd) != 0 && status == ExtractStatus::Ok) status = CreateFailure(errno);
+  if (status == ExtractStatus::Ok) {
+    dos::FileChangePoint("install", leaf);
+    if (::renameat2(folder, temp.c_str(), folder, leaf.c_str(), mayReplace ? 0 : RENAME_NOREPLACE) != 0) {
+      status = errno == EEXIST ? ExtractStatus::Exists : ExtractStatus::WriteError;
+    }
+  }
+  if (status != ExtractStatus::Ok) ::unlinkat(folder, temp.c_str(), 0);
+  return status;
+}
+
 }  // namespace
 
-ExtractStatus InstallFile(const dos::Location& target, time_t mtime, const std::function<ExtractStatus(int fd)>& fill) {
+ExtractStatus InstallFile(const dos::Location& target, time_t mtime, bool mayReplace,
+                          const std::function<ExtractStatus(int fd)>& fill) {
   const dos::HostRoot* root = dos::DriveRoot(target.drive);
   size_t slash = target.hostEntry.rfind('/');
   std::string leaf = target.hostEntry.substr(slash == std::string::npos ? 0 : slash + 1);
@@ -60,24 +151,12 @@ ExtractStatus InstallFile(const dos::Location& target, time_t mtime, const std::
                              owned, folder) != 0) {
     return ExtractStatus::WriteError;
   }
-  std::string temp;
   RemoveStaleTemporaries(folder);
   dos::FileChangePoint("extract", leaf);
-  int fd = CreateTemporary(folder, temp);
-  if (fd < 0) return CreateFailure(errno);
-  ExtractStatus status = fill(fd);
-  if (status == ExtractStatus::Ok) {
-    ::fchmod(fd, NewFileMode());
-    struct timespec times[2] = {{mtime, 0}, {mtime, 0}};
-    if (mtime > 0) ::futimens(fd, times);
+  if (unnamed != Unnamed::Fails) {
+    if (std::optional<ExtractStatus> status = InstallUnnamed(folder, leaf, mtime, mayReplace, fill)) return *status;
   }
-  if (::close(fd) != 0 && status == ExtractStatus::Ok) status = CreateFailure(errno);
-  if (status == ExtractStatus::Ok) dos::FileChangePoint("install", leaf);
-  if (status == ExtractStatus::Ok && ::renameat(folder, temp.c_str(), folder, leaf.c_str()) != 0) {
-    status = ExtractStatus::WriteError;
-  }
-  if (status != ExtractStatus::Ok) ::unlinkat(folder, temp.c_str(), 0);
-  return status;
+  return InstallNamed(folder, leaf, mtime, mayReplace, fill);
 }
 
 void CommitInstalledFiles(uint8_t drive) {

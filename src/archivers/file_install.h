@@ -10,11 +10,13 @@
 
 namespace archivers {
 
-// Creates a fresh temporary file beside the file location `target` (a name DOS cannot see), lets
-// `fill` write the data to it, gives it the time `mtime`, and renames it to the target's name. A
-// file or symbolic link of that name is replaced, never opened, so nothing outside the drive can be
-// written. On any failure the temporary file is removed and the target is left as it was.
-ExtractStatus InstallFile(const hostdos::dos::Location& target, time_t mtime,
+// Creates a fresh file beside the file location `target` that no name leads to (or, where the file
+// system cannot, one of a temporary name DOS cannot see), lets `fill` write the data to it, gives it
+// the time `mtime`, and only then gives it the target's name: nobody ever sees part of it there. With
+// `mayReplace` a file or symbolic link of that name is replaced, never opened, so nothing outside the
+// drive can be written; without it an entry of that name is left alone (Exists). On any failure
+// nothing is left of the new file and the target is left as it was.
+ExtractStatus InstallFile(const hostdos::dos::Location& target, time_t mtime, bool mayReplace,
                           const std::function<ExtractStatus(int fd)>& fill);
 
 // Puts the data of every file installed on a drive on the disk before the program goes on: an

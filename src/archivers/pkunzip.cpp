@@ -164,7 +164,7 @@ bool Extraction::ExtractMember(const ZipReader& reader, const Member& member) {
     }
   }
   report_((member.method == 0 ? "  Extracting: " : "  Inflating: ") + dos::UpperName(name));
-  ExtractStatus status = InstallFile(location, member.mtime,
+  ExtractStatus status = InstallFile(location, member.mtime, location.exists || command_.overwrite,
                                      [&](int fd) { return reader.ExtractTo(member, fd); });
   switch (status) {
     case ExtractStatus::Ok:
@@ -189,6 +189,9 @@ bool Extraction::ExtractMember(const ZipReader& reader, const Member& member) {
     case ExtractStatus::Damaged:
     case ExtractStatus::ReadError: Warn(dos::UpperName(name) + " is damaged; not written"); return true;
     case ExtractStatus::WriteError: Warn("Can't write " + dosPath); return true;
+    case ExtractStatus::Exists:  // made by someone else since it was looked up
+      Warn("Skipped " + dos::UpperName(name) + ": the file exists (-o overwrites it)");
+      return true;
   }
   return true;
 }

@@ -25,7 +25,7 @@ struct Member {
 };
 
 enum class OpenStatus { Ok, NotFound, NotZip, Truncated, Damaged, OutOfMemory, ReadError };
-enum class ExtractStatus { Ok, CrcError, Damaged, Truncated, Unsupported, ReadError, WriteError, DiskFull };
+enum class ExtractStatus { Ok, CrcError, Damaged, Truncated, Unsupported, ReadError, WriteError, DiskFull, Exists };
 
 class ZipReader {
  public:
