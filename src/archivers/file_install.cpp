@@ -160,8 +160,11 @@ ExtractStatus InstallFile(const dos::Location& target, time_t mtime, bool mayRep
 }
 
 void CommitInstalledFiles(uint8_t drive) {
+  // The drive's folder is held as O_PATH, which syncfs refuses: it needs a descriptor opened for
+  // reading.
   const dos::HostRoot* root = dos::DriveRoot(drive);
-  if (root) ::syncfs(root->fd.Get());
+  dos::Fd folder;
+  if (root && dos::OpenBeneath(*root, "", O_RDONLY | O_DIRECTORY, folder) == 0) ::syncfs(folder.Get());
 }
 
 }  // namespace archivers
