@@ -151,7 +151,14 @@ ExtractStatus InstallFile(const dos::Location& target, time_t mtime, bool mayRep
                              owned, folder) != 0) {
     return ExtractStatus::WriteError;
   }
-  RemoveStaleTemporaries(folder);
+  // Members of one folder follow each other: its held descriptor says it was swept in this run.
+  static int swept = -1;
+  static unsigned sweptIn = 0;
+  if (owned || folder != swept || dos::FolderHoldNumber() != sweptIn) {
+    RemoveStaleTemporaries(folder);
+    swept = owned ? -1 : folder;
+    sweptIn = dos::FolderHoldNumber();
+  }
   dos::FileChangePoint("extract", leaf);
   if (unnamed != Unnamed::Fails) {
     if (std::optional<ExtractStatus> status = InstallUnnamed(folder, leaf, mtime, mayReplace, fill)) return *status;

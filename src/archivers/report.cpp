@@ -1,14 +1,30 @@
 #include "report.h"
 
+#include <unistd.h>
+
+#include <cerrno>
+
 #include "console/console.h"
 
 namespace archivers {
 
 Report ConsoleReport() {
-  return [](std::string_view line) {
+  // An archiver never changes its standard output, so whether it is the console is asked once, not
+  // for each of thousands of lines.
+  return [toConsole = -1](std::string_view line) mutable {
     std::string text(line);
     text += "\r\n";
-    hostdos::console::WriteStdout(text);
+    if (toConsole < 0) toConsole = hostdos::console::StdoutIsConsole() ? 1 : 0;
+    if (toConsole == 1) {
+      hostdos::console::Write(text);
+      return;
+    }
+    for (size_t done = 0; done < text.size();) {
+      ssize_t n = ::write(1, text.data() + done, text.size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return;
+      done += static_cast<size_t>(n);
+    }
   };
 }
 

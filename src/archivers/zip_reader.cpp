@@ -133,9 +133,11 @@ ExtractStatus ZipReader::ExtractTo(const Member& member, int fd) const {
                                                                     : ExtractStatus::Damaged;
   }
   ExtractStatus status = ExtractStatus::Ok;
-  std::vector<char> buffer(1 << 16);
+  // A small member goes in one read and one write; the buffer is not cleared for nothing.
+  size_t size = static_cast<size_t>(std::min<uint64_t>(member.size + 1, 1 << 16));
+  std::unique_ptr<char[]> buffer(new char[size]);
   while (status == ExtractStatus::Ok) {
-    zip_int64_t got = zip_fread(file, buffer.data(), buffer.size());
+    zip_int64_t got = zip_fread(file, buffer.get(), size);
     if (got == 0) break;
     if (got < 0) {
       switch (zip_error_code_zip(zip_file_get_error(file))) {
@@ -147,7 +149,7 @@ ExtractStatus ZipReader::ExtractTo(const Member& member, int fd) const {
       }
       break;
     }
-    const char* at = buffer.data();
+    const char* at = buffer.get();
     while (got > 0) {
       ssize_t written = ::write(fd, at, static_cast<size_t>(got));
       if (written < 0 && errno == EINTR) continue;
