@@ -18,6 +18,8 @@ namespace dos = hostdos::dos;
 
 namespace {
 
+constexpr zip_uint64_t kWritebackStep = 1 << 18;
+
 mode_t NewFileMode() {
   mode_t mask = ::umask(0);
   ::umask(mask);
@@ -109,6 +111,7 @@ struct ArchiveFile {
   dos::Fd reading;      // the archive as it is, when it exists
   dos::Fd writing;      // the new archive being written
   std::string tempName;
+  zip_uint64_t unsubmitted = 0;  // bytes written since the disk was last asked to take them
   zip_error_t error;
 };
 
@@ -183,6 +186,13 @@ zip_int64_t ArchiveCallback(void* state, void* data, zip_uint64_t length, zip_so
         if (written <= 0) return Fail(file->error, ZIP_ER_WRITE, written < 0 ? errno : ENOSPC);
         at += written;
         left -= static_cast<zip_uint64_t>(written);
+      }
+      // The disk takes the new archive while the rest is compressed, so the commit before the
+      // rename has little left to wait for.
+      file->unsubmitted += length;
+      if (file->unsubmitted >= kWritebackStep) {
+        ::sync_file_range(file->writing.Get(), 0, 0, SYNC_FILE_RANGE_WRITE);
+        file->unsubmitted = 0;
       }
       return static_cast<zip_int64_t>(length);
     }
