@@ -8,6 +8,10 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <optional>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -51,6 +55,64 @@ int CreateTemporary(int parent, std::string& name) {
   return -1;
 }
 
+// Closes installed files on a thread of its own after asking the disk to take their data: the
+// writing overlaps with the unpacking of the next members, and the commit at the end of the run
+// finds little left to do.
+class Writeback {
+ public:
+  void Hand(dos::Fd file) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (!thread_.joinable()) thread_ = std::thread([this] { Work(); });
+      // A thread that falls behind must not gather descriptors up to the process's limit.
+      if (queue_.size() < kMostWaiting) {
+        queue_.push_back(file.Release());
+        file = dos::Fd();
+      }
+    }
+    if (file) {
+      ::sync_file_range(file.Get(), 0, 0, SYNC_FILE_RANGE_WRITE);
+      return;
+    }
+    wake_.notify_one();
+  }
+  void Finish() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      done_ = true;
+    }
+    wake_.notify_one();
+    if (thread_.joinable()) thread_.join();
+    done_ = false;
+  }
+
+ private:
+  void Work() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+      wake_.wait(lock, [this] { return done_ || !queue_.empty(); });
+      if (queue_.empty()) return;
+      int fd = queue_.front();
+      queue_.pop_front();
+      lock.unlock();
+      ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+      ::close(fd);
+      lock.lock();
+    }
+  }
+  static constexpr size_t kMostWaiting = 64;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<int> queue_;
+  bool done_ = false;
+  std::thread thread_;
+};
+
+Writeback& Writer() {
+  static auto* writer = new Writeback;
+  return *writer;
+}
+
 // Whether files can be made without a name and named once whole (O_TMPFILE and linkat): known after
 // the first try, per run.
 enum class Unnamed { Unknown, Works, Fails };
@@ -89,6 +151,7 @@ std::optional<ExtractStatus> InstallUnnamed(int folder, const std::string& leaf,
   dos::FileChangePoint("install", leaf);
   if (NameFile(file.Get(), folder, leaf.c_str())) {
     unnamed = Unnamed::Works;
+    Writer().Hand(std::move(file));
     return ExtractStatus::Ok;
   }
   if (errno != EEXIST) {
@@ -166,12 +229,15 @@ ExtractStatus InstallFile(const dos::Location& target, time_t mtime, bool mayRep
   return InstallNamed(folder, leaf, mtime, mayReplace, fill);
 }
 
-void CommitInstalledFiles(uint8_t drive) {
+void UseNamedTemporaries(bool named) { unnamed = named ? Unnamed::Fails : Unnamed::Unknown; }
+
+bool CommitInstalledFiles(uint8_t drive) {
+  Writer().Finish();
   // The drive's folder is held as O_PATH, which syncfs refuses: it needs a descriptor opened for
   // reading.
   const dos::HostRoot* root = dos::DriveRoot(drive);
   dos::Fd folder;
-  if (root && dos::OpenBeneath(*root, "", O_RDONLY | O_DIRECTORY, folder) == 0) ::syncfs(folder.Get());
+  return root && dos::OpenBeneath(*root, "", O_RDONLY | O_DIRECTORY, folder) == 0 && ::syncfs(folder.Get()) == 0;
 }
 
 }  // namespace archivers

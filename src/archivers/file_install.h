@@ -19,8 +19,13 @@ namespace archivers {
 ExtractStatus InstallFile(const hostdos::dos::Location& target, time_t mtime, bool mayReplace,
                           const std::function<ExtractStatus(int fd)>& fill);
 
+// Makes InstallFile name its files as where the file system cannot make a file without a name (for
+// tests of that path); false goes back to finding out.
+void UseNamedTemporaries(bool named);
+
 // Puts the data of every file installed on a drive on the disk before the program goes on: an
-// unpacked member must be there for good before anyone deletes its archive.
-void CommitInstalledFiles(uint8_t drive);
+// unpacked member must be there for good before anyone deletes its archive. False when the disk did
+// not take it all.
+bool CommitInstalledFiles(uint8_t drive);
 
 }  // namespace archivers

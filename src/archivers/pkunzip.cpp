@@ -277,7 +277,7 @@ int Extraction::Run() {
   for (const Member& member : reader->members()) {
     if (!ExtractMember(*reader, member)) break;
   }
-  if (installed_) CommitInstalledFiles(target.drive);
+  if (installed_ && !CommitInstalledFiles(target.drive)) Warn("Can't commit the unpacked files to the disk");
   if (fatal_ != kUnzipOk) return fatal_;
   if (selected_ == 0) {
     report_("PKUNZIP: No file(s) found");
