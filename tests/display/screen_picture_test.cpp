@@ -7,8 +7,8 @@
 #include "frontend/input_feed.h"
 #include "frontend/screen_geometry.h"
 #include "frontend/screen_picture.h"
-#include "frontend/screen_watch.h"
 #include "frontend/sdl_keys.h"
+#include "video/shown_screen.h"
 
 namespace hostdos::frontend {
 namespace {
@@ -169,36 +169,45 @@ TEST(SdlKeys, KeyPressesAsDosCodes) {
   EXPECT_EQ(text[3], KeyCode::Character('~'));
 }
 
-TEST(ScreenWatch, ChangesOnlyWhatTheScreenShows) {
+TEST(ShownScreen, ChangesOnlyWhatTheScreenShows) {
   auto session = display_test::NewSession(false);
   session->display.mode = 0x13;
   session->flags.mouse = 1;
   session->mouse.installed = 1;
   session->mouse.level = -1;
-  ScreenWatch watch;
-  PictureInputs inputs;
-  EXPECT_TRUE(watch.Changed(*session, inputs));
-  EXPECT_FALSE(watch.Changed(*session, inputs));
+  // A change is found by the program's comparison and by the front end's take, which then keeps it.
+  auto changed = [&] {
+    bool differs = video::ScreenDiffers(*session);
+    EXPECT_EQ(video::TakeShownScreen(*session), differs);
+    EXPECT_FALSE(video::ScreenDiffers(*session));
+    return differs;
+  };
+  changed();
+  EXPECT_FALSE(changed());
   session->display.video[63999] = 1;
-  EXPECT_TRUE(watch.Changed(*session, inputs));
+  EXPECT_TRUE(changed());
   session->display.video[64000] = 1;  // beyond what mode 13h shows
   session->display.text.cells[0] = 'x';
   session->mouse.x = 10;  // the pointer is hidden
-  EXPECT_FALSE(watch.Changed(*session, inputs));
+  EXPECT_FALSE(changed());
   session->display.palette[767] = 5;
-  EXPECT_TRUE(watch.Changed(*session, inputs));
-  inputs.pointerShown = true;
-  EXPECT_TRUE(watch.Changed(*session, inputs));
+  EXPECT_TRUE(changed());
+  session->mouse.level = 0;
+  EXPECT_TRUE(changed());
   session->mouse.x = 12;
-  EXPECT_TRUE(watch.Changed(*session, inputs));
+  EXPECT_TRUE(changed());
   session->mouse.cursorMask[3] = 1;
-  EXPECT_TRUE(watch.Changed(*session, inputs));
+  EXPECT_TRUE(changed());
+  session->mouse.warpVersion.fetch_add(1);  // the window moves the host pointer
+  EXPECT_TRUE(changed());
+  session->emulatorRunning.store(1);  // the window steps aside
+  EXPECT_TRUE(changed());
   session->display.mode = 3;
-  EXPECT_TRUE(watch.Changed(*session, inputs));
+  EXPECT_TRUE(changed());
   session->display.text.cursorColumn = 4;
-  EXPECT_TRUE(watch.Changed(*session, inputs));
+  EXPECT_TRUE(changed());
   session->display.pixelMask = 0x0F;  // not shown in text mode
-  EXPECT_FALSE(watch.Changed(*session, inputs));
+  EXPECT_FALSE(changed());
 }
 
 TEST(InputFeed, KeyboardBufferTakesWholeKeysOnly) {

@@ -10,8 +10,13 @@
 #include <atomic>
 #include <chrono>
 #include <thread>
+#include <vector>
 
+#include "frontend/key_queue.h"
 #include "frontend/retrace_clock.h"
+#include "input/keyboard.h"
+#include "video/vga.h"
+#include "video/window_clock.h"
 
 #include "support/session_fixture.h"
 
@@ -89,38 +94,97 @@ TEST(Machine, AProgramWokenAfterTheRetraceEndedStillSeesIt) {
   state.selfClocked = 1;
 }
 
+// The window's clock as the program reads it, with a frame and a retrace of the test's choosing; the
+// next retrace starts `firstIn` from now.
+class WindowClock {
+ public:
+  WindowClock(hostdos::SessionState& state, std::chrono::nanoseconds frame, std::chrono::nanoseconds retrace,
+              std::chrono::nanoseconds firstIn)
+      : state_(state),
+        saved_{state.retrace.epoch, state.retrace.frameNs, state.retrace.retraceNs},
+        headless_(state.headless) {
+    state.selfClocked = 0;
+    state.headless = 0;
+    hostdos::Retrace& clock = state.retrace;
+    clock.frameNs = frame.count();
+    clock.retraceNs = retrace.count();
+    clock.epoch = hostdos::video::MonotonicNow() + firstIn.count() - frame.count();
+  }
+  ~WindowClock() {
+    state_.retrace.epoch = saved_.epoch;
+    state_.retrace.frameNs = saved_.frameNs;
+    state_.retrace.retraceNs = saved_.retraceNs;
+    state_.headless = headless_;
+    state_.selfClocked = 1;
+  }
+
+ private:
+  hostdos::SessionState& state_;
+  struct Saved {
+    int64_t epoch, frameNs, retraceNs;
+  } saved_;
+  uint8_t headless_;
+};
+
+// Polls port 3DAh for the start of the next retrace, at most `reads` times; false if it never came.
+bool PollForRetraceStart(int reads) {
+  while (--reads > 0 && (machine::PortIn(0x3DA) & 8)) {
+  }
+  while (--reads > 0 && !(machine::PortIn(0x3DA) & 8)) {
+  }
+  return reads > 0;
+}
+
 TEST(Machine, WithTheWindowsClockAWaitForTheRetraceEndEndsItForTheProgram) {
   InProcessSession session;
   hostdos::SessionState& state = session.state();
-  hostdos::Retrace& retrace = state.retrace;
-  const uint8_t headless = state.headless;
-  state.selfClocked = 0;
-  state.headless = 0;
-  state.frontEndPid = getpid();
-  constexpr int kRetraces = 3;
-  // Retraces far longer than a frame: a program that slept each one out would take half a minute.
-  std::thread clock([&] {
-    for (int i = 0; i < kRetraces; ++i) {
-      while (static_cast<int32_t>(retrace.requested.load() - retrace.frames.load()) <= 0 && !state.ending)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-      hostdos::frontend::StartRetrace(state, 10000000000LL);
-    }
-  });
-  uint32_t before = retrace.frames.load();
+  using namespace std::chrono_literals;
+  // A retrace far longer than the test: a program that slept it out would wait for half a minute.
+  WindowClock clock(state, 40s, 30s, 50ms);
+  uint32_t before = state.retrace.frames.load();
   auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < kRetraces; ++i) {
-    while (machine::PortIn(0x3DA) & 8) {
-    }
-    while (!(machine::PortIn(0x3DA) & 8)) {
-    }
-  }
+  ASSERT_TRUE(PollForRetraceStart(100));
+  EXPECT_EQ(state.retrace.frames.load(), before + 1) << "the retrace is seen once";
+  hostdos::video::WaitRetraceEnd();
+  EXPECT_EQ(machine::PortIn(0x3DA) & 8, 0) << "over for the program once it waited for its end";
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 5s) << "the end of a retrace is not slept out";
+}
+
+TEST(Machine, AProgramWokenAfterTheWindowsRetraceEndedStillSeesIt) {
+  InProcessSession session;
+  hostdos::SessionState& state = session.state();
+  using namespace std::chrono_literals;
+  // A retrace of a microsecond: every wake from the sleep to its start comes after it ended.
+  constexpr int kRetraces = 10;
+  constexpr auto kFrame = 20ms;
+  WindowClock clock(state, kFrame, 1us, 5ms);
+  uint32_t before = state.retrace.frames.load();
+  auto start = std::chrono::steady_clock::now();
+  int seen = 0;
+  while (seen < kRetraces && PollForRetraceStart(100)) ++seen;
   auto elapsed = std::chrono::steady_clock::now() - start;
-  clock.join();
-  EXPECT_EQ(retrace.frames.load(), before + kRetraces) << "each retrace is seen once";
-  EXPECT_LT(elapsed, std::chrono::seconds(5)) << "the end of a retrace is not slept out";
-  hostdos::frontend::EndRetrace(state);
-  state.headless = headless;
-  state.selfClocked = 1;
+  EXPECT_EQ(seen, kRetraces) << "every wait for a retrace start ends with the retrace seen";
+  EXPECT_GE(state.retrace.frames.load() - before, static_cast<uint32_t>(kRetraces));
+  EXPECT_GE(elapsed, (kRetraces - 1) * kFrame) << "each wait costs a retrace";
+}
+
+TEST(Machine, WithAWindowTheProgramTakesTheWindowsKeysAtARetrace) {
+  InProcessSession session;
+  hostdos::SessionState& state = session.state();
+  using namespace std::chrono_literals;
+  WindowClock clock(state, 2ms, 100us, 1ms);
+  hostdos::frontend::QueueWindowKey(state, hostdos::frontend::KeyCode::Extended(72));
+  hostdos::frontend::QueueWindowKey(state, hostdos::frontend::KeyCode::Character('c'));
+  hostdos::Keyboard& keyboard = state.keyboard;
+  EXPECT_EQ(keyboard.tail.load(), keyboard.head.load()) << "nothing reaches the buffer within a pass";
+  // A program that only polls the keyboard gets them too: its empty polls wait for a retrace.
+  std::vector<int> codes;
+  for (int poll = 0; poll < 200 && codes.size() < 3; ++poll) {
+    bool available = false;
+    uint8_t code = hostdos::input::ReadKey(available);
+    if (available) codes.push_back(code);
+  }
+  EXPECT_EQ(codes, (std::vector<int>{0, 72, 'c'}));
 }
 
 TEST(Machine, EmptyInputPollsLetTimePass) {

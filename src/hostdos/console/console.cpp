@@ -10,6 +10,7 @@
 #include <linux/kcmp.h>
 
 #include "session/session.h"
+#include "video/shown_screen.h"
 
 namespace hostdos::console {
 
@@ -223,11 +224,13 @@ void Write(std::string_view text) {
     if (session.flags.ansi && AnsiFilter(screen, byte)) continue;
     PutCharacter(screen, byte, session.flags.ansi ? screen.attribute : kKeepAttribute);
   }
+  video::WantRedraw(session);
 }
 
 void WriteInColour(std::string_view text, uint8_t attribute) {
-  TextScreen& screen = Session().display.text;
-  for (char c : text) PutCharacter(screen, static_cast<uint8_t>(c), attribute);
+  SessionState& session = Session();
+  for (char c : text) PutCharacter(session.display.text, static_cast<uint8_t>(c), attribute);
+  video::WantRedraw(session);
 }
 
 bool StdoutIsConsole() {
@@ -255,9 +258,11 @@ void SetAttribute(uint8_t attribute) { Session().display.text.attribute = attrib
 uint8_t Attribute() { return Session().display.text.attribute; }
 
 void ClearScreen(uint8_t attribute) {
-  TextScreen& text = Session().display.text;
+  SessionState& session = Session();
+  TextScreen& text = session.display.text;
   ClearCells(text, 0, kTextRows * kTextColumns, attribute);
   text.cursorRow = text.cursorColumn = 0;
+  video::WantRedraw(session);
 }
 
 uint8_t AttributeAtCursor() {

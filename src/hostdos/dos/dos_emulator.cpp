@@ -22,6 +22,7 @@
 #include "dos/emulator_run_files.h"
 #include "dos/emulator_sandbox.h"
 #include "session/session.h"
+#include "video/shown_screen.h"
 #include "session/session_environment.h"
 
 #ifndef HOSTDOS_DEFAULT_EMULATOR
@@ -198,6 +199,7 @@ uint16_t RunInEmulator(const Location& program, std::string_view tail, uint8_t& 
     std::vector<std::string> environment = EmulatorEnvironment(session);
     int startError = 0;
     session.emulatorRunning.store(1, std::memory_order_release);
+    video::WakeFrontEnd(session);  // the window steps aside
     pid_t pid = StartEmulator(words, environment, startError);
     if (pid < 0) {
       result = startError == ENOENT ? static_cast<uint16_t>(kFileNotFound) : FromErrno(startError);
@@ -228,6 +230,7 @@ uint16_t RunInEmulator(const Location& program, std::string_view tail, uint8_t& 
       TakeBackDirectories(run.runFolder, run.spareDrive);
     }
     session.emulatorRunning.store(0, std::memory_order_release);
+    video::WakeFrontEnd(session);
   }
   std::error_code ignored;
   std::filesystem::remove_all(run.runFolder, ignored);

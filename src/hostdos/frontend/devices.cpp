@@ -1,5 +1,6 @@
 #include "frontend/devices.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -7,8 +8,11 @@
 #include "frontend/command_line.h"
 #include "frontend/input_feed.h"
 #include "frontend/input_script.h"
+#include "frontend/key_queue.h"
 #include "frontend/retrace_clock.h"
 #include "frontend/window.h"
+#include "frontend/window_wakes.h"
+#include "video/window_clock.h"
 
 namespace hostdos::frontend {
 
@@ -18,6 +22,11 @@ namespace {
 constexpr int kHeadlessPollMs = 20;
 // With a window, how long the program has to end after the user closed it.
 constexpr int64_t kCloseGraceNanoseconds = 2000000000LL;
+// With a window and nothing to do, how often the loop looks around all the same (a picture drawn
+// without a retrace wait, the window system's own business).
+constexpr int64_t kQuietLookNanoseconds = 250000000LL;
+// Pictures come at most this close together: about once a frame.
+constexpr int64_t kShortestDrawGap = kFrameNanoseconds * 3 / 4;
 
 bool Ending(const SessionState& session) { return session.ending.load(std::memory_order_acquire) != 0; }
 
@@ -60,8 +69,10 @@ int RunHeadless(SessionState& session, const DeviceOptions& options, ScriptRunne
   }
 }
 
-// The window's clock: a retrace every 1/70 s. The picture is taken at the retrace start, when a
-// program that draws once a frame has finished its drawing, and shown at once.
+// The window follows the session's clock, which the program reads itself; the loop sleeps until
+// something happens: input from the window system, a program saying the picture may have changed
+// (video::WantRedraw), or a deadline. With nothing to do it looks around four times a second. While
+// an input script runs or the emulator has stepped in, it looks once a frame.
 int RunWindowed(SessionState& session, const DeviceOptions& options, ScriptRunner& runner,
                 const std::function<bool()>& programRunning) {
   std::string error;
@@ -70,34 +81,50 @@ int RunWindowed(SessionState& session, const DeviceOptions& options, ScriptRunne
     std::fprintf(stderr, "hostdos: %s (hostdos run --headless runs without a window)\n", error.c_str());
     return kDevicesFailed;
   }
-  FramePacer pacer;
+  WindowWakes wakes(session);
+  runner.QueueKeys();
   int64_t closeDeadline = 0;
   bool steppedAside = false;
+  int64_t lastDraw = 0;
+  bool drawPending = true;
+  int64_t scriptFrame = WindowFrame(session, video::MonotonicNow());
   for (;;) {
     if (Ending(session) || !programRunning()) return -1;
+    int64_t now = video::MonotonicNow();
     // While a DOS program runs in the emulator's own window, this one steps aside.
     bool emulator = session.emulatorRunning.load(std::memory_order_acquire) != 0;
     if (emulator != steppedAside && !closeDeadline) {
       if (emulator) window->Hide(); else window->Show();
       steppedAside = emulator;
     }
-    if (closeDeadline && FramePacer::Now() >= closeDeadline) return kWindowClosedStatus;
-    pacer.WaitForNextFrame();
-    window->Update(session);
-    runner.Step();
-    // The window's keys reach the keyboard buffer before the retrace wakes the program, as the
-    // script's do, so that no pass finds half of an extended key.
+    if (closeDeadline && now >= closeDeadline) return kWindowClosedStatus;
+    // The script's commands come at the retraces of the session's clock; its keys reach the program
+    // at its next retrace, as the window's do.
+    for (int64_t frame = WindowFrame(session, now); scriptFrame < frame; ++scriptFrame) runner.Step();
     window->HandleEvents(session);
-    window->DeliverKeys(session);
-    // The retrace ends by itself after its length, so the clock sleeps on to the next frame.
-    StartRetrace(session, kRetraceNanoseconds);
     if (window->CloseRequested() && !closeDeadline) {
       // Closing the window is the user's exit: the program gets Alt+X and ends as it would on exit.
-      PushKey(session, KeyCode::Extended(scan::kAltX));
+      QueueWindowKey(session, KeyCode::Extended(scan::kAltX));
       window->Hide();
-      closeDeadline = FramePacer::Now() + kCloseGraceNanoseconds;
+      closeDeadline = now + kCloseGraceNanoseconds;
     }
-    window->Present();
+    // At most one picture a frame, however often the loop wakes.
+    if (now - lastDraw >= kShortestDrawGap) {
+      // Cleared before the screen is taken: a change made after this is reported again.
+      session.shown.redrawWanted.exchange(0, std::memory_order_acq_rel);
+      window->Update(session);
+      window->Present();
+      lastDraw = now;
+      drawPending = false;
+    } else {
+      drawPending = true;
+    }
+    int64_t until = now + kQuietLookNanoseconds;
+    if (!runner.Done() || emulator || window->NeedsEveryFrame()) until = std::min(until, NextFrameStart(session, now));
+    if (drawPending) until = std::min(until, lastDraw + kShortestDrawGap);
+    if (closeDeadline) until = std::min(until, closeDeadline);
+    window->Wait(wakes.fd(), until);
+    wakes.Drain();
   }
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "video/shown_screen.h"
+
 namespace hostdos::frontend {
 
 bool PushKey(SessionState& session, KeyCode key) {
@@ -38,8 +40,6 @@ void SetMouseButton(SessionState& session, Button button, bool down) {
   }
 }
 
-bool PointerVisible(const SessionState& session) {
-  return session.flags.mouse && session.mouse.installed && session.mouse.level >= 0;
-}
+bool PointerVisible(const SessionState& session) { return video::PointerShown(session); }
 
 }  // namespace hostdos::frontend

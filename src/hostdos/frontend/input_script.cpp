@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "frontend/input_feed.h"
+#include "frontend/key_queue.h"
 #include "frontend/screenshot.h"
 
 namespace hostdos::frontend {
@@ -236,7 +237,8 @@ void ScriptRunner::Step() {
         if (waitLeft_ > 0) return;
         continue;
       case ScriptCommand::Kind::Key:
-        if (!PushKey(session_, command.key)) return;  // the buffer is full: try again next retrace
+        // A full buffer (or queue): the key tries again at the next retrace.
+        if (!(queueKeys_ ? QueueWindowKey(session_, command.key) : PushKey(session_, command.key))) return;
         break;
       case ScriptCommand::Kind::Mouse:
         MoveMouse(session_, command.x, command.y);

@@ -50,6 +50,8 @@ class ScriptRunner {
   void Step();
   // Every command applied and the last wait passed.
   bool Done() const { return next_ >= script_.size() && waitLeft_ == 0; }
+  // With a window: keys go to the window's queue, for the program to take at its next retrace.
+  void QueueKeys() { queueKeys_ = true; }
 
  private:
   void Shot(const ScriptCommand& command);
@@ -59,6 +61,7 @@ class ScriptRunner {
   std::filesystem::path screenshotDir_;
   size_t next_ = 0;
   int waitLeft_ = 0;
+  bool queueKeys_ = false;
 };
 
 }  // namespace hostdos::frontend

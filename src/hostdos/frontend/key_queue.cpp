@@ -1,31 +1,17 @@
 #include "frontend/key_queue.h"
 
-#include "frontend/input_feed.h"
-
 namespace hostdos::frontend {
 
-bool ProgramWaitsForRetrace(const SessionState& session) {
-  uint32_t requested = session.retrace.requested.load(std::memory_order_acquire);
-  return static_cast<int32_t>(requested - session.retrace.frames.load(std::memory_order_acquire)) > 0;
-}
-
-void KeyQueue::Add(KeyCode key) {
-  if (count_ == kCapacity) return;
-  keys_[(first_ + count_) % kCapacity] = key;
-  ++count_;
-}
-
-void KeyQueue::Deliver(SessionState& session) {
-  if (count_ == 0) {
-    heldFrames_ = 0;
-    return;
-  }
-  if (!ProgramWaitsForRetrace(session) && ++heldFrames_ < kLongestHold) return;
-  heldFrames_ = 0;
-  while (count_ > 0 && PushKey(session, keys_[first_])) {
-    first_ = (first_ + 1) % kCapacity;
-    --count_;
-  }
+bool QueueWindowKey(SessionState& session, KeyCode key) {
+  // A 0 in the queue starts an extended key: a lone 0 goes as the DOS code of Ctrl+2, a 0 and 3.
+  if (key.length == 1 && key.bytes[0] == 0) key = KeyCode::Extended(3);
+  Keyboard& keyboard = session.keyboard;
+  uint32_t tail = keyboard.windowTail.load(std::memory_order_relaxed);
+  uint32_t head = keyboard.windowHead.load(std::memory_order_acquire);
+  if (tail - head + key.length > static_cast<uint32_t>(kKeyBufferSize)) return false;
+  for (uint8_t i = 0; i < key.length; ++i) keyboard.windowKeys[(tail + i) % kKeyBufferSize] = key.bytes[i];
+  keyboard.windowTail.store(tail + key.length, std::memory_order_release);
+  return true;
 }
 
 }  // namespace hostdos::frontend

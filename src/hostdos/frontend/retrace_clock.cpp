@@ -1,8 +1,7 @@
 #include "frontend/retrace_clock.h"
 
-#include <cerrno>
-
 #include "session/session.h"
+#include "video/window_clock.h"
 
 namespace hostdos::frontend {
 
@@ -15,9 +14,8 @@ bool RetraceRequested(SessionState& session, int timeoutMs) {
   return static_cast<int32_t>(requested - retrace.frames.load(std::memory_order_acquire)) > 0;
 }
 
-void StartRetrace(SessionState& session, int64_t lengthNs) {
+void StartRetrace(SessionState& session) {
   Retrace& retrace = session.retrace;
-  retrace.endsAt.store(lengthNs > 0 ? FramePacer::Now() + lengthNs : 0, std::memory_order_release);
   // The phase is set before the count moves, so a program woken by the count sees the retrace. Only
   // the count is waited on here: a wait for the phase is a wait for the end of a retrace, and the
   // last end woke every such wait.
@@ -31,30 +29,10 @@ void EndRetrace(SessionState& session) {
   FutexWake(session.retrace.phase);
 }
 
-FramePacer::FramePacer() : next_(Now()) {}
+int64_t WindowFrame(const SessionState& session, int64_t now) { return video::FrameAt(session.retrace, now); }
 
-int64_t FramePacer::Now() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<int64_t>(now.tv_sec) * 1000000000LL + now.tv_nsec;
-}
-
-void FramePacer::SleepUntil(int64_t nanoseconds) {
-  timespec until{};
-  until.tv_sec = static_cast<time_t>(nanoseconds / 1000000000LL);
-  until.tv_nsec = static_cast<long>(nanoseconds % 1000000000LL);
-  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
-  }
-}
-
-int64_t FramePacer::WaitForNextFrame() {
-  next_ += kFrameNanoseconds;
-  int64_t now = Now();
-  // A clock that woke more than half a frame late keeps its pace from now on instead of catching
-  // up: two retraces in quick succession would come faster than a program can count them.
-  if (now - next_ > kFrameNanoseconds / 2) next_ = now;
-  SleepUntil(next_);
-  return next_;
+int64_t NextFrameStart(const SessionState& session, int64_t now) {
+  return video::FrameStart(session.retrace, video::FrameAt(session.retrace, now) + 1);
 }
 
 }  // namespace hostdos::frontend

@@ -23,6 +23,7 @@
 #include "frontend/scratch_folder.h"
 #include "session/session.h"
 #include "session/session_environment.h"
+#include "video/shown_screen.h"
 
 namespace hostdos::frontend {
 
@@ -207,6 +208,7 @@ int RunCommand(int argc, char** argv) {
     running = false;
     session->ending.store(1);
     FutexWake(session->retrace.requested);
+    video::WakeFrontEnd(*session);
   });
   int early = RunDevices(*session, devices, [&] { return running.load(); });
   if (early >= 0) {

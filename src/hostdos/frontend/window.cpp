@@ -5,13 +5,17 @@
 
 #include "frontend/devices.h"
 #include "frontend/input_feed.h"
+#include "frontend/retrace_clock.h"
 #include "frontend/sdl_keys.h"
+#include "video/shown_screen.h"
+#include "video/window_clock.h"
 
 namespace hostdos::frontend {
 
 namespace {
 
-constexpr int kPumpInterval = 35;
+// The full event pump runs at least this often (nanoseconds), input or not.
+constexpr int64_t kPumpInterval = 500000000;
 
 int CeilDiv(int a, int b) { return (a + b - 1) / b; }
 
@@ -84,24 +88,24 @@ Rect Window::Area() const {
   return ScreenArea(width, height, aspect_);
 }
 
-bool Window::Update(const SessionState& session) {
+bool Window::Update(SessionState& session) {
   const Display& display = session.display;
   graphics_ = GraphicsMode(display);
-  PictureInputs inputs;
-  inputs.pointerShown = PointerVisible(session);
-  if (!graphics_) {
-    if (inputs.pointerShown) {
-      int column = std::clamp(session.mouse.x / 8, 0, kTextColumns - 1);
-      int row = std::clamp(session.mouse.y / 8, 0, kTextRows - 1);
-      inputs.look.pointerCell = row * kTextColumns + column;
-    }
-  }
-  if (!watch_.Changed(session, inputs)) return presentDue_;
+  bool changed = video::TakeShownScreen(session) || recompose_;
+  recompose_ = false;
+  if (!changed) return presentDue_;
+  const bool pointerShown = PointerVisible(session);
   if (graphics_) {
     ComposeGraphics(display, picture_);
-    if (inputs.pointerShown) DrawGraphicsPointer(session.mouse, picture_);
+    if (pointerShown) DrawGraphicsPointer(session.mouse, picture_);
   } else {
-    ComposeText(display.text, inputs.look, picture_);
+    TextLook look;
+    if (pointerShown) {
+      int column = std::clamp(session.mouse.x / 8, 0, kTextColumns - 1);
+      int row = std::clamp(session.mouse.y / 8, 0, kTextRows - 1);
+      look.pointerCell = row * kTextColumns + column;
+    }
+    ComposeText(display.text, look, picture_);
   }
   if (source_ && (sourceWidth_ != picture_.width || sourceHeight_ != picture_.height)) {
     SDL_DestroyTexture(source_);
@@ -161,9 +165,10 @@ void Window::Present() {
 
 void Window::HandleEvents(SessionState& session) {
   // The full pump runs when the window system has input for us, and twice a second in any case.
-  if (++framesSincePump_ >= kPumpInterval || events_->MayHaveEvents()) {
+  int64_t now = video::MonotonicNow();
+  if (now - lastPump_ >= kPumpInterval || events_->MayHaveEvents()) {
     SDL_PumpEvents();
-    framesSincePump_ = 0;
+    lastPump_ = now;
   }
   FollowWarp(session);
   ApplyPendingReleases(session);
@@ -177,15 +182,24 @@ void Window::HandleEvents(SessionState& session) {
   }
 }
 
+void Window::Wait(int wakeFd, int64_t until) {
+  // The pump sends what SDL has buffered for the window system and reads what came meanwhile (with
+  // the reply to a request, say): the loop does not sleep on events that are here already.
+  SDL_PumpEvents();
+  lastPump_ = video::MonotonicNow();
+  if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return;
+  events_->Wait(wakeFd, until);
+}
+
 namespace {
-constexpr uint32_t kShortestPress = 2;  // retraces
+constexpr int64_t kShortestPress = 2;  // retraces
 int ButtonIndex(Button button) { return button == Button::Left ? 0 : button == Button::Right ? 1 : 2; }
 }  // namespace
 
 void Window::SetButton(SessionState& session, Button button, bool down) {
   int index = ButtonIndex(button);
   uint8_t bit = static_cast<uint8_t>(button);
-  uint32_t now = session.retrace.frames.load();
+  int64_t now = WindowFrame(session, video::MonotonicNow());
   if (down) {
     pressFrame_[index] = now;
     pendingRelease_ = static_cast<uint8_t>(pendingRelease_ & ~bit);
@@ -197,7 +211,7 @@ void Window::SetButton(SessionState& session, Button button, bool down) {
 }
 
 void Window::ApplyPendingReleases(SessionState& session) {
-  uint32_t now = session.retrace.frames.load();
+  int64_t now = WindowFrame(session, video::MonotonicNow());
   for (Button button : {Button::Left, Button::Right, Button::Middle}) {
     uint8_t bit = static_cast<uint8_t>(button);
     if ((pendingRelease_ & bit) && now - pressFrame_[ButtonIndex(button)] >= kShortestPress) {
@@ -241,7 +255,7 @@ void Window::HandleEvent(const SDL_Event& event, SessionState& session) {
       // The textures are gone: make them afresh from a new picture.
       source_ = nullptr;
       scaled_ = nullptr;
-      watch_ = ScreenWatch();
+      recompose_ = true;
       break;
     case SDL_MOUSEMOTION:
       MovePointer(session, event.motion.x, event.motion.y);
@@ -258,7 +272,7 @@ void Window::HandleEvent(const SDL_Event& event, SessionState& session) {
     case SDL_KEYDOWN: {
       uint16_t modifiers = event.key.keysym.mod;
       std::optional<KeyCode> code = KeyDownCode(event.key.keysym.sym, modifiers);
-      if (code) keys_.Add(*code);
+      if (code) QueueWindowKey(session, *code);
       skipText_ = code.has_value() || (modifiers & (KMOD_CTRL | KMOD_ALT | KMOD_GUI));
       break;
     }
@@ -267,7 +281,7 @@ void Window::HandleEvent(const SDL_Event& event, SessionState& session) {
         skipText_ = false;
         break;
       }
-      for (KeyCode code : TextInputCodes(event.text.text)) keys_.Add(code);
+      for (KeyCode code : TextInputCodes(event.text.text)) QueueWindowKey(session, code);
       break;
     default:
       break;

@@ -11,7 +11,6 @@
 #include "frontend/key_queue.h"
 #include "frontend/screen_geometry.h"
 #include "frontend/screen_picture.h"
-#include "frontend/screen_watch.h"
 #include "frontend/window_events.h"
 #include "session/session_state.h"
 
@@ -32,15 +31,19 @@ class Window {
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
 
-  // Composes the picture when anything it is made from changed. True when a Present is due.
-  bool Update(const SessionState& session);
+  // Takes the screen into the session's ShownScreen and composes the picture when anything it is made
+  // from changed. True when a Present is due.
+  bool Update(SessionState& session);
   void Present();
 
   // Applies the window's pending events to the session, after moving the host pointer to the
-  // driver's position when the program set it. Keys are held for DeliverKeys.
+  // driver's position when the program set it. Keys are queued for the program's next retrace.
   void HandleEvents(SessionState& session);
-  // Hands the held keys to the keyboard buffer when the program can take them whole (KeyQueue).
-  void DeliverKeys(SessionState& session) { keys_.Deliver(session); }
+  // Sleeps until the window system has input, `wakeFd` is readable or the clock reaches `until`.
+  void Wait(int wakeFd, int64_t until);
+  // Whether the loop must look once a frame: a quick click's release is due, or the window system's
+  // connection cannot be slept on.
+  bool NeedsEveryFrame() const { return pendingRelease_ != 0 || !events_->CanWait(); }
   bool CloseRequested() const { return closeRequested_; }
   void Hide();
   // Shows the window again after Hide, raised and redrawn.
@@ -69,17 +72,16 @@ class Window {
   bool closeRequested_ = false;
   // A press stays visible to the program for two retraces even when the host releases the button at
   // once (a quick tap, xdotool's click): the program samples the buttons once a retrace.
-  uint32_t pressFrame_[3] = {};
+  int64_t pressFrame_[3] = {};
   uint8_t pendingRelease_ = 0;
   void SetButton(SessionState& session, Button button, bool down);
   void ApplyPendingReleases(SessionState& session);
   bool skipText_ = false;      // the text input of a key press that was already taken as a code
   uint32_t warpVersion_ = 0;
-  KeyQueue keys_;
   std::unique_ptr<WindowEvents> events_;
-  int framesSincePump_ = 0;
+  int64_t lastPump_ = 0;
   Picture picture_;
-  ScreenWatch watch_;
+  bool recompose_ = true;      // the picture is composed afresh at the next Update, changed or not
 };
 
 }  // namespace hostdos::frontend

@@ -4,6 +4,10 @@
 #include <SDL_syswm.h>
 #include <poll.h>
 
+#include <ctime>
+
+#include "video/window_clock.h"
+
 namespace hostdos::frontend {
 
 WindowEvents::WindowEvents(SDL_Window* window) {
@@ -29,6 +33,20 @@ bool WindowEvents::MayHaveEvents() const {
 #else
   return true;
 #endif
+}
+
+void WindowEvents::Wait(int wakeFd, int64_t until) const {
+  pollfd fds[2] = {{wakeFd, POLLIN, 0}, {-1, POLLIN, 0}};
+#if defined(SDL_VIDEO_DRIVER_X11)
+  if (x11Fd_ >= 0) {
+    if (QLength(static_cast< ::Display*>(x11Display_)) > 0) return;
+    fds[1].fd = x11Fd_;
+  }
+#endif
+  int64_t left = until - video::MonotonicNow();
+  if (left < 0) left = 0;
+  timespec timeout{static_cast<time_t>(left / 1000000000LL), static_cast<long>(left % 1000000000LL)};
+  ppoll(fds, fds[1].fd >= 0 ? 2 : 1, &timeout, nullptr);
 }
 
 }  // namespace hostdos::frontend

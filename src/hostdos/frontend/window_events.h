@@ -1,8 +1,10 @@
 // Whether the window system may have events for the window, asked without the cost of a full SDL
-// event pump: an idle menu then spends next to nothing on its window between retraces.
+// event pump, and the window loop's sleep until it has, or until a program wakes the front end.
 #pragma once
 
 #include <SDL.h>
+
+#include <cstdint>
 
 namespace hostdos::frontend {
 
@@ -11,6 +13,11 @@ class WindowEvents {
   explicit WindowEvents(SDL_Window* window);
   // True when the connection to the window system has input waiting (or when that cannot be told).
   bool MayHaveEvents() const;
+  // Whether Wait can sleep on the window system's connection; without, the loop looks once a frame.
+  bool CanWait() const { return x11Fd_ >= 0; }
+  // Sleeps until the window system has input, `wakeFd` is readable, or the monotonic clock reaches
+  // `until`; at once when Xlib holds events already. What Xlib buffers must have been sent before.
+  void Wait(int wakeFd, int64_t until) const;
 
  private:
   void* x11Display_ = nullptr;

@@ -29,4 +29,24 @@ void PushKeys(std::string_view codes) {
   }
 }
 
+void TakeWindowKeys(SessionState& session) {
+  Keyboard& keyboard = session.keyboard;
+  uint32_t from = keyboard.windowHead.load(std::memory_order_relaxed);
+  const uint32_t end = keyboard.windowTail.load(std::memory_order_acquire);
+  if (from == end) return;
+  uint32_t tail = keyboard.tail.load(std::memory_order_relaxed);
+  const uint32_t head = keyboard.head.load(std::memory_order_acquire);
+  while (from != end) {
+    // The window queues keys whole: a 0 is the first half of an extended key.
+    uint32_t length = keyboard.windowKeys[from % kKeyBufferSize] == 0 ? 2 : 1;
+    if (tail - head + length > static_cast<uint32_t>(kKeyBufferSize)) break;
+    for (uint32_t i = 0; i < length; ++i)
+      keyboard.buffer[(tail + i) % kKeyBufferSize] = keyboard.windowKeys[(from + i) % kKeyBufferSize];
+    tail += length;
+    from += length;
+  }
+  keyboard.windowHead.store(from, std::memory_order_release);
+  keyboard.tail.store(tail, std::memory_order_release);
+}
+
 }  // namespace hostdos::input

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "session/session_state.h"
+
 namespace hostdos::input {
 
 // int 21h AH=06h DL=FFh: the next code, or 0 when none waits. Never waits itself.
@@ -11,5 +13,9 @@ uint8_t ReadKey(bool& available);
 
 // Front end and tests: appends codes to the buffer (dropped when it is full).
 void PushKeys(std::string_view codes);
+
+// With a window, at a retrace: moves the window's keys (Keyboard::windowKeys), oldest first, into the
+// buffer as far as they fit whole; both bytes of an extended key become visible together.
+void TakeWindowKeys(SessionState& session);
 
 }  // namespace hostdos::input

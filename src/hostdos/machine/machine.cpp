@@ -14,6 +14,7 @@
 #include "input/mouse_driver.h"
 #include "session/session.h"
 #include "session/session_environment.h"
+#include "video/shown_screen.h"
 #include "video/vga.h"
 
 namespace machine {
@@ -133,6 +134,8 @@ uint16_t SetAttributes(const char* path, uint8_t attributes) { return hostdos::d
 int32_t DiskFree(uint8_t drive) { return hostdos::dos::FreeSpace(drive); }
 
 uint16_t Execute(const char* program, const char* tail) {
+  // The picture drawn for the time the other program runs is shown while it runs.
+  hostdos::video::NoteScreen(hostdos::Session());
   uint8_t code = 0;
   return hostdos::dos::Execute(program, tail, code);
 }

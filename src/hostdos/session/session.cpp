@@ -17,6 +17,8 @@
 #include <new>
 #include <string_view>
 
+#include "video/window_clock.h"
+
 namespace hostdos {
 
 namespace {
@@ -43,6 +45,10 @@ void SetStartUpState(SessionState& state) {
     text.cells[cell * 2] = ' ';
     text.cells[cell * 2 + 1] = 7;
   }
+  // The window's retraces count from the session's start.
+  state.retrace.epoch = video::MonotonicNow();
+  state.retrace.frameNs = kFrameNanoseconds;
+  state.retrace.retraceNs = kRetraceNanoseconds;
 }
 
 SessionState* CreateSession(std::string& name) {

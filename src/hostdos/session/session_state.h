@@ -14,7 +14,7 @@
 namespace hostdos {
 
 constexpr uint32_t kSessionMagic = 0x53444f48;  // "HODS"
-constexpr uint32_t kSessionLayout = 3;
+constexpr uint32_t kSessionLayout = 4;
 
 constexpr int kDriveCount = 26;
 constexpr int kHostPathMax = 1024;
@@ -25,6 +25,11 @@ constexpr int kTextRows = 25;
 constexpr int kVideoSegment = 65536;  // A000:0000 .. A000:FFFF; mode 13h shows the first 64,000 bytes
 
 constexpr int kKeyBufferSize = 256;
+constexpr int kGraphicsBytes = 320 * 200;  // what mode 13h shows of video memory
+
+// The retrace of the window's clock: 70 a second, each about as long as the VGA's vertical blank.
+constexpr int64_t kFrameNanoseconds = 1000000000LL / 70;
+constexpr int64_t kRetraceNanoseconds = 1430000;
 
 enum class Button : uint8_t { Left = 1, Right = 2, Middle = 4 };
 
@@ -85,18 +90,44 @@ struct Mouse {
 struct Keyboard {
   uint8_t buffer[kKeyBufferSize];  // DOS codes: a character, or 0 followed by the scan code
   std::atomic<uint32_t> head;      // next to read (only the running program reads)
-  std::atomic<uint32_t> tail;      // next to write (only the front end writes)
+  std::atomic<uint32_t> tail;      // next to write (headless the front end, with a window the program)
+  // With a window: the window's keys, whole, until the program takes them into the buffer at its next
+  // retrace, so that no pass of a program finds half of an extended key.
+  uint8_t windowKeys[kKeyBufferSize];
+  std::atomic<uint32_t> windowHead;  // the program's
+  std::atomic<uint32_t> windowTail;  // the front end's
 };
 
-// The vertical retrace, 70 times a second with a window, in lock step with the program without one.
+// The vertical retrace. Headless it is in lock step with the program: a retrace starts whenever the
+// program waits for one (the words phase, frames, requested). With a window the program clocks it
+// itself from `epoch`: retrace n starts at epoch + n * frameNs and lasts retraceNs, and `frames` is the
+// count the program last saw.
 struct Retrace {
-  std::atomic<uint32_t> phase;       // futex word: 1 during the vertical retrace, 0 while the picture is drawn
-  std::atomic<uint32_t> frames;      // futex word: count of retrace starts so far
-  std::atomic<uint32_t> requested;   // the frame count the program waits for (a futex word headless)
+  std::atomic<uint32_t> phase;       // headless futex word: 1 during the vertical retrace
+  std::atomic<uint32_t> frames;      // count of retrace starts so far (headless a futex word)
+  std::atomic<uint32_t> requested;   // headless: the frame count the program waits for (a futex word)
   std::atomic<uint32_t> idlePolls;   // input polls that found nothing since the last wait for a retrace
-  // With a window: when the current retrace ends (CLOCK_MONOTONIC nanoseconds); the phase then reads
-  // 0 without the clock waking to say so. 0: the retrace lasts until the phase word is set to 0.
-  std::atomic<int64_t> endsAt;
+  int64_t epoch;                     // CLOCK_MONOTONIC nanoseconds, set when the session is made
+  int64_t frameNs;
+  int64_t retraceNs;
+};
+
+// With a window: the screen as the window last took it, so that the program can tell at its retrace
+// wait whether the picture changed, and the words with which it then wakes the front end.
+struct ShownScreen {
+  uint8_t mode;
+  uint8_t pixelMask;
+  uint8_t pointerShown;
+  uint8_t cursorRow, cursorColumn, cursorStart;
+  uint8_t palette[768];
+  uint8_t video[kGraphicsBytes];
+  uint8_t cells[kTextRows * kTextColumns * 2];
+  int16_t pointerX, pointerY, hotX, hotY;
+  uint16_t masks[32];                 // the pointer's screen mask, then its cursor mask
+  uint32_t warpVersion;               // the mouse driver's set-position the window last followed
+  uint32_t emulatorRunning;
+  std::atomic<uint32_t> redrawWanted; // 1 from a change found until the front end takes the screen
+  std::atomic<uint32_t> wakes;        // futex word the front end sleeps on: bumped to wake it
 };
 
 struct SessionState {
@@ -119,6 +150,7 @@ struct SessionState {
   Mouse mouse;
   Keyboard keyboard;
   Retrace retrace;
+  ShownScreen shown;
 
   // The exit code of the last program that a program of the session started (int 21h AH=4Dh).
   uint8_t lastExitCode;

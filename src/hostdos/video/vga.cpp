@@ -11,7 +11,10 @@
 #include <cstring>
 
 #include "console/console.h"
+#include "input/keyboard.h"
 #include "session/session.h"
+#include "video/shown_screen.h"
+#include "video/window_clock.h"
 
 namespace hostdos::video {
 
@@ -53,26 +56,43 @@ bool Ending(SessionState& session) {
   return true;
 }
 
-int64_t Now() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<int64_t>(now.tv_sec) * 1000000000LL + now.tv_nsec;
-}
-
 // With a window, the retrace that this program waited out: it is over for this program as soon as
 // the program waits for its end (see WaitRetraceEnd).
-bool endedOne = false;
-uint32_t endedFrame = 0;
-int64_t endedEndsAt = 0;
+int64_t endedFrame = -1;
 
-// Whether the vertical retrace is on: the phase word, within the retrace's length when it has one.
-// The count is read first: a retrace that starts meanwhile is never taken for the one waited out.
-bool InRetrace(const Retrace& retrace) {
-  uint32_t frames = retrace.frames.load(std::memory_order_acquire);
-  if (retrace.phase.load() != 1) return false;
-  int64_t endsAt = retrace.endsAt.load(std::memory_order_acquire);
-  if (endedOne && frames == endedFrame && endsAt == endedEndsAt) return false;
-  return endsAt == 0 || Now() < endsAt;
+struct ClockReading {
+  int64_t frame;     // the retrace that started last
+  bool inRetrace;    // and it is still on (for this program)
+};
+
+// The window's clock, read by the program itself: no system call. The count of retraces the program
+// has seen follows it.
+ClockReading ReadClock(SessionState& session) {
+  Retrace& retrace = session.retrace;
+  int64_t now = MonotonicNow();
+  int64_t frame = FrameAt(retrace, now);
+  uint32_t count = static_cast<uint32_t>(frame);
+  if (static_cast<int32_t>(count - retrace.frames.load(std::memory_order_relaxed)) > 0)
+    retrace.frames.store(count, std::memory_order_release);
+  return {frame, frame != endedFrame && now - FrameStart(retrace, frame) < retrace.retraceNs};
+}
+
+// Whether the vertical retrace is on: the window's clock, or headless the phase word.
+bool InRetrace(SessionState& session) {
+  if (WindowClocked(session)) return ReadClock(session).inRetrace;
+  return session.retrace.phase.load() == 1;
+}
+
+// With a window: what the program drew is finished, so the window is told if the picture changed and
+// shows it while the program sleeps to the next retrace start. Woken, the program takes the window's
+// keys: they reach the keyboard buffer between two passes, never within one.
+void WaitWindowRetrace(SessionState& session) {
+  NoteScreen(session);
+  ClockReading clock = ReadClock(session);
+  if (clock.inRetrace) endedFrame = clock.frame;
+  SleepUntil(FrameStart(session.retrace, clock.frame + 1));
+  ReadClock(session);
+  input::TakeWindowKeys(session);
 }
 
 void AdvanceSelfClock(SessionState& session) {
@@ -124,15 +144,18 @@ void WaitRetraceStart() {
   Retrace& retrace = session.retrace;
   retrace.idlePolls.store(0);
   if (Ending(session)) return;
-  if (InRetrace(retrace)) WaitRetraceEnd();
+  if (WindowClocked(session)) {
+    WaitWindowRetrace(session);
+    return;
+  }
+  if (InRetrace(session)) WaitRetraceEnd();
   if (session.selfClocked) {
     AdvanceSelfClock(session);
     return;
   }
   uint32_t start = retrace.frames.load();
-  // Said with a window too: the window hands its keys over only while the program waits here.
   retrace.requested.store(start + 1);
-  if (session.headless) FutexWake(retrace.requested);
+  FutexWake(retrace.requested);
   // The front end is asked whether it lives only when its clock has gone quiet: a retrace that came
   // is its answer, and a wake costs no further system call.
   while (retrace.frames.load() == start && !session.ending.load()) {
@@ -145,27 +168,23 @@ void WaitRetraceEnd() {
   SessionState& session = Session();
   Retrace& retrace = session.retrace;
   if (Ending(session)) return;
+  if (WindowClocked(session)) {
+    // The retrace ends for this program here and now rather than being slept out: the window has the
+    // picture from the retrace start, so the rest of the retrace holds nothing for the program, and a
+    // program that waits for the end and then the start of each retrace wakes once a frame.
+    ClockReading clock = ReadClock(session);
+    if (clock.inRetrace) endedFrame = clock.frame;
+    return;
+  }
   if (session.headless || session.selfClocked) {
     // Without a window the retrace ends as soon as the program waits for its end.
     retrace.phase.store(0);
     FutexWake(retrace.phase);
     return;
   }
-  // A retrace of known length (the window's clock) ends for this program here and now rather than
-  // being slept out: the window takes its picture at the retrace start, so the rest of the retrace
-  // holds nothing for the program, and a program that waits for the end and then the start of each
-  // retrace wakes once a frame instead of twice. One without a length is waited for on the phase word.
-  uint32_t frames = retrace.frames.load(std::memory_order_acquire);
-  int64_t endsAt = retrace.endsAt.load(std::memory_order_acquire);
-  if (endsAt != 0 && InRetrace(retrace)) {
-    endedFrame = frames;
-    endedEndsAt = endsAt;
-    endedOne = true;
-    return;
-  }
-  while (InRetrace(retrace) && !session.ending.load()) {
+  while (InRetrace(session) && !session.ending.load()) {
     FutexWait(retrace.phase, 1, 200);
-    if (InRetrace(retrace)) CheckFrontEnd(session);
+    if (InRetrace(session)) CheckFrontEnd(session);
   }
 }
 
@@ -178,14 +197,14 @@ uint8_t PortIn(uint16_t port) {
   Display& display = session.display;
   switch (port) {
     case 0x3DA: {
-      int phase = InRetrace(session.retrace) ? 1 : 0;
+      int phase = InRetrace(session) ? 1 : 0;
       if (phase == lastRetraceRead) {
         // Polling for a change: sleep until it comes. A program woken late may find the retrace it
         // waited for over already; it has come all the same, so this read reports it.
         uint32_t frames = session.retrace.frames.load();
         if (phase == 1) WaitRetraceEnd(); else WaitRetraceStart();
         bool started = phase == 0 && session.retrace.frames.load() != frames;
-        phase = started || InRetrace(session.retrace) ? 1 : 0;
+        phase = started || InRetrace(session) ? 1 : 0;
       }
       session.retrace.idlePolls.store(0);
       lastRetraceRead = phase;

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "session/session.h"
+#include "video/vga.h"
 
 namespace {
 
@@ -63,8 +64,7 @@ int main(int argc, char** argv) {
   int lastX = -1, lastY = -1, lastButtons = -1;
   bool extended = false;
   for (;;) {
-    uint32_t frames = session.retrace.frames.load();
-    while (session.retrace.frames.load() == frames) hostdos::FutexWait(session.retrace.frames, frames, 100);
+    hostdos::video::WaitRetraceStart();
     hostdos::Keyboard& keyboard = session.keyboard;
     while (keyboard.head.load() != keyboard.tail.load()) {
       uint32_t head = keyboard.head.load();
