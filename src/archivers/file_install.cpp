@@ -9,9 +9,9 @@
 #include <fcntl.h>
 #include <optional>
 #include <condition_variable>
-#include <deque>
 #include <mutex>
 #include <thread>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -61,22 +61,11 @@ int CreateTemporary(int parent, std::string& name) {
 class Writeback {
  public:
   void Hand(dos::Fd file) {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      if (!thread_.joinable()) thread_ = std::thread([this] { Work(); });
-      // A thread that falls behind must not gather descriptors up to the process's limit.
-      if (queue_.size() < kMostWaiting) {
-        queue_.push_back(file.Release());
-        file = dos::Fd();
-      }
-    }
-    if (file) {
-      ::sync_file_range(file.Get(), 0, 0, SYNC_FILE_RANGE_WRITE);
-      return;
-    }
-    wake_.notify_one();
+    batch_.push_back(file.Release());
+    if (batch_.size() >= kBatch) Send();  // one wake of the thread for a batch, not for each file
   }
   void Finish() {
+    if (!batch_.empty()) Send();
     {
       std::lock_guard<std::mutex> lock(mutex_);
       done_ = true;
@@ -87,23 +76,48 @@ class Writeback {
   }
 
  private:
+  static constexpr size_t kBatch = 16;
+  static constexpr size_t kMostWaiting = 256;  // never gathers descriptors up to the process's limit
+
+  static void Close(const std::vector<int>& files) {
+    for (int fd : files) {
+      ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+      ::close(fd);
+    }
+  }
+  void Send() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (!thread_.joinable()) thread_ = std::thread([this] { Work(); });
+      if (queue_.size() < kMostWaiting) {
+        queue_.insert(queue_.end(), batch_.begin(), batch_.end());
+        batch_.clear();
+      }
+    }
+    if (batch_.empty()) {
+      wake_.notify_one();
+    } else {  // the thread is behind: this one does its share
+      Close(batch_);
+      batch_.clear();
+    }
+  }
   void Work() {
+    std::vector<int> taken;
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
       wake_.wait(lock, [this] { return done_ || !queue_.empty(); });
       if (queue_.empty()) return;
-      int fd = queue_.front();
-      queue_.pop_front();
+      taken.swap(queue_);
       lock.unlock();
-      ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
-      ::close(fd);
+      Close(taken);
+      taken.clear();
       lock.lock();
     }
   }
-  static constexpr size_t kMostWaiting = 64;
+  std::vector<int> batch_;  // the unpacking thread's own
   std::mutex mutex_;
   std::condition_variable wake_;
-  std::deque<int> queue_;
+  std::vector<int> queue_;
   bool done_ = false;
   std::thread thread_;
 };

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -73,6 +74,130 @@ std::vector<uint16_t> CentralFlags(int fd) {
   return {};
 }
 
+// The archive as libzip reads it: through a window of the file read with pread, so that going from
+// member to member costs neither a seek nor a read while the window holds them.
+struct ArchiveInput {
+  static constexpr size_t kWindow = 1 << 18;
+  int fd = -1;
+  uint64_t size = 0;
+  time_t mtime = 0;
+  uint64_t at = 0;
+  std::unique_ptr<char[]> window{new char[kWindow]};
+  uint64_t windowStart = 0;
+  size_t windowLength = 0;
+  zip_error_t error;
+};
+
+zip_int64_t InputFailure(ArchiveInput& input, int zipCode, int systemCode) {
+  zip_error_set(&input.error, zipCode, systemCode);
+  return -1;
+}
+
+ssize_t ReadAt(int fd, void* data, size_t length, uint64_t at) {
+  for (;;) {
+    ssize_t got = ::pread(fd, data, length, static_cast<off_t>(at));
+    if (got >= 0 || errno != EINTR) return got;
+  }
+}
+
+zip_int64_t ReadInput(ArchiveInput& input, char* out, zip_uint64_t length) {
+  zip_uint64_t done = 0;
+  while (done < length && input.at < input.size) {
+    if (input.at >= input.windowStart && input.at < input.windowStart + input.windowLength) {
+      size_t from = static_cast<size_t>(input.at - input.windowStart);
+      size_t count = static_cast<size_t>(std::min<uint64_t>(length - done, input.windowLength - from));
+      std::memcpy(out + done, input.window.get() + from, count);
+      input.at += count;
+      done += count;
+      continue;
+    }
+    bool direct = length - done >= ArchiveInput::kWindow;  // big reads go straight to the caller
+    ssize_t got = direct ? ReadAt(input.fd, out + done, static_cast<size_t>(length - done), input.at)
+                         : ReadAt(input.fd, input.window.get(), ArchiveInput::kWindow, input.at);
+    if (got < 0) return InputFailure(input, ZIP_ER_READ, errno);
+    if (got == 0) break;
+    if (direct) {
+      input.at += static_cast<uint64_t>(got);
+      done += static_cast<uint64_t>(got);
+    } else {
+      input.windowStart = input.at;
+      input.windowLength = static_cast<size_t>(got);
+    }
+  }
+  return static_cast<zip_int64_t>(done);
+}
+
+zip_int64_t InputCallback(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command) {
+  auto* input = static_cast<ArchiveInput*>(state);
+  switch (command) {
+    case ZIP_SOURCE_OPEN: input->at = 0; return 0;
+    case ZIP_SOURCE_READ: return ReadInput(*input, static_cast<char*>(data), length);
+    case ZIP_SOURCE_CLOSE: return 0;
+    case ZIP_SOURCE_SEEK: {
+      zip_int64_t at = zip_source_seek_compute_offset(input->at, input->size, data, length, &input->error);
+      if (at < 0) return -1;
+      input->at = static_cast<uint64_t>(at);
+      return 0;
+    }
+    case ZIP_SOURCE_TELL: return static_cast<zip_int64_t>(input->at);
+    case ZIP_SOURCE_STAT: {
+      if (length < sizeof(zip_stat_t)) return InputFailure(*input, ZIP_ER_INVAL, 0);
+      auto* st = static_cast<zip_stat_t*>(data);
+      zip_stat_init(st);
+      st->size = input->size;
+      st->mtime = input->mtime;
+      st->valid |= ZIP_STAT_SIZE | ZIP_STAT_MTIME;
+      return sizeof(zip_stat_t);
+    }
+    case ZIP_SOURCE_ACCEPT_EMPTY: return 0;  // an empty file is no archive
+    case ZIP_SOURCE_ERROR: return zip_error_to_data(&input->error, data, length);
+    case ZIP_SOURCE_FREE:
+      ::close(input->fd);
+      zip_error_fini(&input->error);
+      delete input;
+      return 0;
+    case ZIP_SOURCE_SUPPORTS:
+      return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_SEEK,
+                                            ZIP_SOURCE_TELL, ZIP_SOURCE_STAT, ZIP_SOURCE_ACCEPT_EMPTY,
+                                            ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+    default: return InputFailure(*input, ZIP_ER_OPNOTSUPP, 0);
+  }
+}
+
+// libzip reading the archive open on `fd` (a copy of it, which it closes), or nullptr with `error`.
+zip* OpenArchive(int fd, int& error) {
+  struct stat info;
+  if (::fstat(fd, &info) != 0) {
+    error = ZIP_ER_READ;
+    return nullptr;
+  }
+  auto input = std::make_unique<ArchiveInput>();
+  input->size = static_cast<uint64_t>(info.st_size);
+  input->mtime = info.st_mtime;
+  input->fd = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+  if (input->fd < 0) {
+    error = ZIP_ER_OPEN;
+    return nullptr;
+  }
+  zip_error_init(&input->error);
+  zip_error_t failure;
+  zip_error_init(&failure);
+  ArchiveInput* state = input.get();
+  zip_source_t* source = zip_source_function_create(InputCallback, state, &failure);
+  zip* archive = nullptr;
+  if (source == nullptr) {
+    ::close(state->fd);
+    zip_error_fini(&state->error);
+  } else {
+    input.release();  // the source owns it now
+    archive = zip_open_from_source(source, ZIP_RDONLY, &failure);
+    if (archive == nullptr) zip_source_free(source);
+  }
+  error = zip_error_code_zip(&failure);
+  zip_error_fini(&failure);
+  return archive;
+}
+
 }  // namespace
 
 ZipReader::ZipReader(zip* archive) : archive_(archive) {}
@@ -81,11 +206,7 @@ ZipReader::~ZipReader() { zip_discard(archive_); }
 
 OpenStatus ZipReader::Open(int fd, std::unique_ptr<ZipReader>& reader) {
   int error = 0;
-  // libzip takes over (and closes) the copy it is given once it has opened the archive.
-  int copy = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
-  zip* archive = copy >= 0 ? zip_fdopen(copy, 0, &error) : nullptr;
-  if (copy < 0) error = ZIP_ER_OPEN;
-  if (archive == nullptr && copy >= 0) ::close(copy);
+  zip* archive = OpenArchive(fd, error);
   if (archive == nullptr) {
     switch (error) {
       case ZIP_ER_NOENT: return OpenStatus::NotFound;
