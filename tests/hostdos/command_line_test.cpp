@@ -103,3 +103,37 @@ TEST(CommandLine, NoDisplayWithoutHeadlessEndsAtOnceWithTheReason) {
     EXPECT_LT(took, std::chrono::seconds(1));
   }
 }
+
+// SDL is loaded only for a window: a headless run never loads libSDL2, and a window run without a
+// usable one ends with the reason.
+TEST(CommandLine, SdlIsLoadedOnlyForTheWindowAndWithoutItTheWindowGivesTheReason) {
+  TempDir temp;
+  fs::create_directories(temp / "c");
+  WriteFile(temp / "broken" / "libSDL2-2.0.so.0", "");
+  const std::string mount = "C=" + (temp / "c").string();
+  struct Case {
+    fs::path library;  // the folder whose libSDL2-2.0.so.0 is found first
+    const char* reason;
+  };
+  const Case cases[] = {
+      {BinDir() / "sdl-stand-in", "cannot open the window: libSDL2-2.0.so.0 has no SDL_"},
+      {temp / "broken", "cannot open the window: the SDL2 library cannot be loaded"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.library.string());
+    const std::vector<std::string> environment = {"LD_LIBRARY_PATH=" + c.library.string(), "DISPLAY=:987",
+                                                  "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
+    RunResult headless =
+        RunProgram(BinDir() / "hostdos", {"run", "--headless", "--mount", mount, "--", "echo", "started"}, environment);
+    EXPECT_EQ(headless.status, 0) << headless.err;
+    EXPECT_NE(headless.out.find("started"), std::string::npos);
+    EXPECT_EQ(headless.err.find("SDL stand-in loaded"), std::string::npos) << "a headless run loaded SDL";
+
+    RunResult window =
+        RunProgram(BinDir() / "hostdos", {"run", "--mount", mount, "--", "echo", "started"}, environment);
+    EXPECT_EQ(window.status, 2);
+    EXPECT_NE(window.err.find(c.reason), std::string::npos) << window.err;
+    EXPECT_NE(window.err.find("--headless"), std::string::npos);
+    EXPECT_EQ(window.out.find("started"), std::string::npos);
+  }
+}
