@@ -105,4 +105,5 @@ SDL_TRAMPOLINE(void, SDL_PumpEvents, void(), (), ())
 SDL_TRAMPOLINE(int, SDL_PeepEvents, -1,
                (SDL_Event * events, int count, SDL_eventaction action, Uint32 minType, Uint32 maxType),
                (events, count, action, minType, maxType))
+SDL_TRAMPOLINE(SDL_bool, SDL_HasEvents, SDL_FALSE, (Uint32 minType, Uint32 maxType), (minType, maxType))
 SDL_TRAMPOLINE(void, SDL_FlushEvent, void(), (Uint32 type), (type))
