@@ -101,17 +101,17 @@ class WindowClock {
   WindowClock(hostdos::SessionState& state, std::chrono::nanoseconds frame, std::chrono::nanoseconds retrace,
               std::chrono::nanoseconds firstIn)
       : state_(state),
-        saved_{state.retrace.epoch, state.retrace.frameNs, state.retrace.retraceNs},
+        saved_{state.retrace.epoch.load(), state.retrace.frameNs, state.retrace.retraceNs},
         headless_(state.headless) {
     state.selfClocked = 0;
     state.headless = 0;
     hostdos::Retrace& clock = state.retrace;
     clock.frameNs = frame.count();
     clock.retraceNs = retrace.count();
-    clock.epoch = hostdos::video::MonotonicNow() + firstIn.count() - frame.count();
+    clock.epoch.store(hostdos::video::MonotonicNow() + firstIn.count() - frame.count());
   }
   ~WindowClock() {
-    state_.retrace.epoch = saved_.epoch;
+    state_.retrace.epoch.store(saved_.epoch);
     state_.retrace.frameNs = saved_.frameNs;
     state_.retrace.retraceNs = saved_.retraceNs;
     state_.headless = headless_;
@@ -166,6 +166,28 @@ TEST(Machine, AProgramWokenAfterTheWindowsRetraceEndedStillSeesIt) {
   EXPECT_EQ(seen, kRetraces) << "every wait for a retrace start ends with the retrace seen";
   EXPECT_GE(state.retrace.frames.load() - before, static_cast<uint32_t>(kRetraces));
   EXPECT_GE(elapsed, (kRetraces - 1) * kFrame) << "each wait costs a retrace";
+}
+
+TEST(Machine, AProgramWokenRetracesLateByTheWindowsClockGetsEachOfThem) {
+  InProcessSession session;
+  hostdos::SessionState& state = session.state();
+  using namespace std::chrono_literals;
+  constexpr auto kFrame = 50ms;
+  WindowClock clock(state, kFrame, 1ms, 40ms);
+  // While the program sleeps to the first start, the clock moves on by two and a half frames: it
+  // wakes as late as a program on a busy machine may, two more retraces having started meanwhile.
+  std::thread late([&] {
+    std::this_thread::sleep_for(15ms);
+    state.retrace.epoch.fetch_sub(std::chrono::nanoseconds(kFrame * 5 / 2).count());
+  });
+  constexpr int kRetraces = 5;
+  uint32_t before = state.retrace.frames.load();
+  int seen = 0;
+  while (seen < kRetraces && PollForRetraceStart(100)) ++seen;
+  late.join();
+  EXPECT_EQ(seen, kRetraces);
+  EXPECT_EQ(state.retrace.frames.load() - before, static_cast<uint32_t>(kRetraces))
+      << "each retrace given once, none skipped";
 }
 
 TEST(Machine, WithAWindowTheProgramTakesTheWindowsKeysAtARetrace) {

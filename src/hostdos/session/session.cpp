@@ -46,7 +46,7 @@ void SetStartUpState(SessionState& state) {
     text.cells[cell * 2 + 1] = 7;
   }
   // The window's retraces count from the session's start.
-  state.retrace.epoch = video::MonotonicNow();
+  state.retrace.epoch.store(video::MonotonicNow());
   state.retrace.frameNs = kFrameNanoseconds;
   state.retrace.retraceNs = kRetraceNanoseconds;
 }

@@ -107,7 +107,7 @@ struct Retrace {
   std::atomic<uint32_t> frames;      // count of retrace starts so far (headless a futex word)
   std::atomic<uint32_t> requested;   // headless: the frame count the program waits for (a futex word)
   std::atomic<uint32_t> idlePolls;   // input polls that found nothing since the last wait for a retrace
-  int64_t epoch;                     // CLOCK_MONOTONIC nanoseconds, set when the session is made
+  std::atomic<int64_t> epoch;        // CLOCK_MONOTONIC nanoseconds, set when the session is made
   int64_t frameNs;
   int64_t retraceNs;
 };

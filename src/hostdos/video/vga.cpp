@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
@@ -60,21 +61,38 @@ bool Ending(SessionState& session) {
 // the program waits for its end (see WaitRetraceEnd).
 int64_t endedFrame = -1;
 
+// The retraces this program has been given (by a wait, or seen on by a read of 3DAh): the last one,
+// -1 before the first look; and up to which one the retraces that started while it slept in a wait
+// for an earlier one are still owed to it.
+int64_t lastGiven = -1;
+int64_t owedUpTo = -1;
+// A program woken this many retraces late or less still gets each of them, one a wait; one further
+// behind (a machine that was suspended, a program busy in between) goes on from the clock.
+constexpr int64_t kMostOwed = 3;
+
 struct ClockReading {
   int64_t frame;     // the retrace that started last
   bool inRetrace;    // and it is still on (for this program)
 };
 
-// The window's clock, read by the program itself: no system call. The count of retraces the program
-// has seen follows it.
+// The session's count follows what the programs were given; it never goes back.
+void Give(SessionState& session, int64_t frame) {
+  lastGiven = frame;
+  uint32_t count = static_cast<uint32_t>(frame);
+  Retrace& retrace = session.retrace;
+  if (static_cast<int32_t>(count - retrace.frames.load(std::memory_order_relaxed)) > 0)
+    retrace.frames.store(count, std::memory_order_release);
+}
+
+// The window's clock, read by the program itself: no system call.
 ClockReading ReadClock(SessionState& session) {
   Retrace& retrace = session.retrace;
   int64_t now = MonotonicNow();
   int64_t frame = FrameAt(retrace, now);
-  uint32_t count = static_cast<uint32_t>(frame);
-  if (static_cast<int32_t>(count - retrace.frames.load(std::memory_order_relaxed)) > 0)
-    retrace.frames.store(count, std::memory_order_release);
-  return {frame, frame != endedFrame && now - FrameStart(retrace, frame) < retrace.retraceNs};
+  bool on = frame != endedFrame && now - FrameStart(retrace, frame) < retrace.retraceNs;
+  // A retrace seen on is given, unless earlier ones are still owed: those come first.
+  if (lastGiven < 0 || (on && frame > lastGiven && lastGiven >= owedUpTo)) Give(session, frame);
+  return {frame, on};
 }
 
 // Whether the vertical retrace is on: the window's clock, or headless the phase word.
@@ -84,14 +102,21 @@ bool InRetrace(SessionState& session) {
 }
 
 // With a window: what the program drew is finished, so the window is told if the picture changed and
-// shows it while the program sleeps to the next retrace start. Woken, the program takes the window's
-// keys: they reach the keyboard buffer between two passes, never within one.
+// shows it while the program sleeps to the next retrace start. A program woken late gets the retraces
+// that started meanwhile one a wait, at once, rather than missing them. Woken, the program takes the
+// window's keys: they reach the keyboard buffer between two passes, never within one.
 void WaitWindowRetrace(SessionState& session) {
   NoteScreen(session);
   ClockReading clock = ReadClock(session);
-  if (clock.inRetrace) endedFrame = clock.frame;
-  SleepUntil(FrameStart(session.retrace, clock.frame + 1));
-  ReadClock(session);
+  if (lastGiven < owedUpTo && clock.frame - lastGiven <= kMostOwed) {
+    Give(session, lastGiven + 1);
+  } else {
+    if (clock.inRetrace) endedFrame = clock.frame;
+    const int64_t waited = clock.frame + 1;
+    SleepUntil(FrameStart(session.retrace, waited));
+    owedUpTo = std::min(FrameAt(session.retrace, MonotonicNow()), waited + kMostOwed);
+    Give(session, waited);
+  }
   input::TakeWindowKeys(session);
 }
 

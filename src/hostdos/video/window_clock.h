@@ -23,12 +23,14 @@ inline bool WindowClocked(const SessionState& session) {
 
 // The retrace that started last at `now` (floor, also before the epoch).
 inline int64_t FrameAt(const Retrace& retrace, int64_t now) {
-  int64_t since = now - retrace.epoch;
+  int64_t since = now - retrace.epoch.load(std::memory_order_relaxed);
   int64_t frame = since / retrace.frameNs;
   return since < 0 && frame * retrace.frameNs != since ? frame - 1 : frame;
 }
 
-inline int64_t FrameStart(const Retrace& retrace, int64_t frame) { return retrace.epoch + frame * retrace.frameNs; }
+inline int64_t FrameStart(const Retrace& retrace, int64_t frame) {
+  return retrace.epoch.load(std::memory_order_relaxed) + frame * retrace.frameNs;
+}
 
 // Sleeps until `nanoseconds` on the monotonic clock.
 inline void SleepUntil(int64_t nanoseconds) {
