@@ -65,14 +65,18 @@ TEST(RunCommand, ReadsTheSessionConfig) {
 
 // The interpreter is the front end's own child, with no process of the front end's between them that
 // only waits: a program's parent is COMMAND.COM, whose parent is the front end, whose parent is not.
-TEST(RunCommand, TheInterpreterIsTheFrontEndsChild) {
+// Nor does the front end start anything else beside it.
+TEST(RunCommand, TheInterpreterIsTheFrontEndsOnlyChild) {
   TempDir temp;
   WriteScript(temp / "c" / "CHAIN.EXE",
               "parent() { sed 's/.*) . //' /proc/$1/stat | cut -d' ' -f1; }\n"
               "interpreter=$PPID\nfrontend=$(parent $interpreter)\nabove=$(parent $frontend)\n"
-              "echo \"frontend=$(cat /proc/$frontend/comm) above=$(cat /proc/$above/comm)\"\n");
+              "echo \"frontend=$(cat /proc/$frontend/comm) above=$(cat /proc/$above/comm)\"\n"
+              "set -- $(cat /proc/$frontend/task/$frontend/children)\n"
+              "echo \"children=$# first=$([ \"$1\" = $interpreter ] && echo interpreter)\"\n");
   RunResult run = RunHostdos({"run", "--headless", "--mount", "C=" + (temp / "c").string(), "--", "chain.exe"});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_NE(run.out.find("frontend=hostdos "), std::string::npos) << run.out;
   EXPECT_EQ(run.out.find("above=hostdos\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("children=1 first=interpreter\n"), std::string::npos) << run.out;
 }

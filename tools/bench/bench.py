@@ -316,7 +316,10 @@ class Bench:
         shots = self.folder("start-shots")
         script = os.path.join(self.work, "first-menu.txt")
         with open(script, "w") as f:
-            f.write("shot first\nkey Alt+X\n")
+            # The first menu is drawn over the launcher's first few retraces (a headless retrace comes
+            # as soon as it is waited for): the shot after 30 of them is the finished menu, as the
+            # demo's script takes it, not the empty screen of the very first one.
+            f.write("wait 30\nshot first\nkey Alt+X\n")
         drive = self.probe_drive()
         quit_com = os.path.join(drive, "QUIT.COM")
         with open(quit_com, "wb") as f:

@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -21,6 +20,7 @@
 #include "dos/dos_exec.h"
 #include "dos/emulator_run_files.h"
 #include "dos/emulator_sandbox.h"
+#include "dos/run_folder.h"
 #include "session/session.h"
 #include "video/shown_screen.h"
 #include "session/session_environment.h"
@@ -62,16 +62,6 @@ std::vector<std::string> EmulatorEnvironment(const SessionState& session) {
     variables.emplace_back("SDL_AUDIODRIVER=dummy");
   }
   return variables;
-}
-
-// A run folder in the session's scratch folder, which is removed however the session ends; outside
-// a front end's session, in TMPDIR.
-std::string MakeRunFolder() {
-  std::string base = Variable("HOSTDOS_SCRATCH");
-  if (base.empty()) base = HostVariable("TMPDIR");
-  if (base.empty()) base = "/tmp";
-  std::string folder = base + "/hostdos-emu-XXXXXX";
-  return mkdtemp(folder.data()) ? folder : std::string();
 }
 
 bool WriteFile(const std::string& path, const std::string& text) {
@@ -163,8 +153,9 @@ uint16_t RunInEmulator(const Location& program, std::string_view tail, uint8_t& 
     }
   }
 
-  run.runFolder = MakeRunFolder();
-  if (run.runFolder.empty()) return FromErrno(errno);
+  RunFolder folder;
+  if (folder.path().empty()) return FromErrno(errno);
+  run.runFolder = folder.path();
   run.environment = DosEnvironment();
   run.ipxnet = Variable("HOSTDOS_IPXNET");
   std::string configPath = run.runFolder + "/hostdos.conf";
@@ -232,8 +223,6 @@ uint16_t RunInEmulator(const Location& program, std::string_view tail, uint8_t& 
     session.emulatorRunning.store(0, std::memory_order_release);
     video::WakeFrontEnd(session);
   }
-  std::error_code ignored;
-  std::filesystem::remove_all(run.runFolder, ignored);
   return result;
 }
 

@@ -20,7 +20,6 @@
 #include "frontend/config_file.h"
 #include "frontend/devices.h"
 #include "frontend/program_files.h"
-#include "frontend/scratch_folder.h"
 #include "session/session.h"
 #include "session/session_environment.h"
 #include "video/shown_screen.h"
@@ -173,7 +172,6 @@ int RunCommand(int argc, char** argv) {
     DestroySession(session, name);
     return Usage(error);
   }
-  std::string scratch = MakeScratchFolder(*session);
 
   std::fflush(nullptr);
   pid_t frontEnd = getpid();
@@ -181,7 +179,6 @@ int RunCommand(int argc, char** argv) {
   if (child < 0) {
     std::perror("hostdos: fork");
     DestroySession(session, name);
-    RemoveScratchFolder(scratch);
     return 1;
   }
   if (child == 0) {
@@ -233,7 +230,6 @@ int RunCommand(int argc, char** argv) {
   }
   close(session->consoleFd);
   DestroySession(session, name);
-  RemoveScratchFolder(scratch);
   return result;
 }
 
