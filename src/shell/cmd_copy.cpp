@@ -1,6 +1,9 @@
 // COPY: files and wildcard sets, into a directory or onto names (a wildcard destination is a rename
 // template), several sources joined with '+' or by a wildcard source onto one file. An existing
 // destination is overwritten without a question. Hidden and system files are not found.
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <cstdio>
 
 #include "command_line.h"
@@ -75,6 +78,17 @@ bool CollectItems(std::string_view args, std::vector<CopyItem>& items) {
     afterName = !item.names.empty();
   }
   return true;
+}
+
+// New files named with one commit of their data at most: as many as a quarter of the open files
+// this process may have, at most 1,024.
+size_t BatchFiles() {
+  static const size_t most = [] {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return size_t{1024};
+    return std::clamp(static_cast<size_t>(limit.rlim_cur / 4), size_t{1}, size_t{1024});
+  }();
+  return most;
 }
 
 void ReportCount(int count) {
@@ -260,6 +274,20 @@ void CmdCopy(Shell&, std::string_view args) {
     return;
   }
 
+  // Each copy is made as a new file of a batch; a batch takes its names with one commit of the data
+  // of all its files. What this command prints and the order of its effects stay those of copying
+  // one file after the other: a source that an earlier copy of the batch is to become is read only
+  // once that copy is named, and an error names the batch's copies before it is shown.
+  dos::NewFileBatch batch;
+  uint16_t error = dos::kOk;
+  auto commit = [&] {
+    size_t named = 0;
+    size_t pending = batch.Size();
+    std::string failed;
+    uint16_t failure = batch.Commit(named, failed);
+    copied -= static_cast<int>(pending - named);
+    return failure;
+  };
   for (const SourceFile& source : sources) {
     if (wildcardSource) OutLine(source.path);
     if (destinationDevice != Device::None) {
@@ -268,18 +296,26 @@ void CmdCopy(Shell&, std::string_view args) {
       continue;
     }
     std::string path = targetPath(source);
-    if (SameFile(source.path, path)) {
+    if (batch.Becomes(source.path) && (error = commit())) break;
+    bool ontoItself = false;
+    error = CopyIntoBatch(batch, source.path, path, isAscii(source.mode), asciiDestination, ontoItself);
+    if (error == dos::kInvalidFunction) {
+      // Copied the old way, named at once: the batch's earlier copies are named first.
+      if ((error = commit())) break;
+      ontoItself = SameFile(source.path, path);
+      error = ontoItself ? static_cast<uint16_t>(dos::kOk) : CopyFileData(source.path, path, false, isAscii(source.mode));
+      if (!error && !ontoItself && asciiDestination) error = AppendCtrlZ(path);
+    }
+    if (error) break;
+    if (ontoItself) {
       OutLine(msg::kCopiedOntoItself);
       continue;
     }
-    uint16_t error = CopyFileData(source.path, path, false, isAscii(source.mode));
-    if (!error && asciiDestination) error = AppendCtrlZ(path);
-    if (error) {
-      OutLine(CreateErrorMessage(error));
-      break;
-    }
     ++copied;
+    if (batch.Size() >= BatchFiles() && (error = commit())) break;
   }
+  if (uint16_t failure = commit(); !error) error = failure;
+  if (error) OutLine(CreateErrorMessage(error));
   ReportCount(copied);
 }
 

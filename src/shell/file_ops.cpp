@@ -23,8 +23,6 @@ uint16_t WriteAll(int handle, const char* data, uint32_t size) {
   return done == size ? dos::kOk : dos::kDiskFull;
 }
 
-}  // namespace
-
 // A copy onto a file is written whole under a name of its own in the destination's directory and then
 // takes the destination's place: a copy cut off on the way never leaves the destination cut short.
 std::string PartialCopyName(std::string_view to) {
@@ -34,6 +32,37 @@ std::string PartialCopyName(std::string_view to) {
   std::string partial(slash == std::string_view::npos ? std::string_view() : to.substr(0, slash + 1));
   return partial + "COPY$$$$.$$$";
 }
+
+// Copies the data of the open file `in` into `out` (ASCII: up to the source's first Ctrl-Z) and
+// gives a new copy of a file the source's time; a device (CON, NUL) has none to give or take.
+// `outIsFile`: `out` is known to be a regular file.
+uint16_t CopyOpenFile(int in, int out, bool append, bool toCtrlZ, bool outIsFile) {
+  struct stat info;
+  bool fromFile = fstat(in, &info) == 0 && S_ISREG(info.st_mode);
+  uint16_t error = dos::kOk;
+  if (!toCtrlZ) {
+    error = dos::CopyFileRange(in, out, fromFile ? static_cast<uint64_t>(info.st_size) : 0);
+  } else {
+    std::vector<char> buffer(65536);
+    for (;;) {
+      uint32_t got = 0;
+      error = dos::ReadFile(in, buffer.data(), static_cast<uint32_t>(buffer.size()), got);
+      if (error || got == 0) break;
+      const char* end = static_cast<const char*>(std::memchr(buffer.data(), '\x1a', got));
+      if (end) got = static_cast<uint32_t>(end - buffer.data());
+      error = WriteAll(out, buffer.data(), got);
+      if (error || end) break;
+    }
+  }
+  struct stat written;
+  if (!error && !append && fromFile && (outIsFile || (fstat(out, &written) == 0 && S_ISREG(written.st_mode)))) {
+    timespec times[2] = {info.st_atim, info.st_mtim};
+    futimens(out, times);
+  }
+  return error;
+}
+
+}  // namespace
 
 uint16_t CopyFileData(std::string_view from, std::string_view to, bool append, bool toCtrlZ) {
   std::string partial = append ? std::string(to) : PartialCopyName(to);
@@ -52,24 +81,7 @@ uint16_t CopyFileData(std::string_view from, std::string_view to, bool append, b
     dos::CloseFile(in);
     return error;
   }
-  std::vector<char> buffer(65536);
-  for (;;) {
-    uint32_t got = 0;
-    error = dos::ReadFile(in, buffer.data(), static_cast<uint32_t>(buffer.size()), got);
-    if (error || got == 0) break;
-    const char* end = toCtrlZ ? static_cast<const char*>(std::memchr(buffer.data(), '\x1a', got)) : nullptr;
-    if (end) got = static_cast<uint32_t>(end - buffer.data());
-    error = WriteAll(out, buffer.data(), got);
-    if (error || end) break;
-  }
-  struct stat info;
-  struct stat written;
-  // A copy of a file keeps its time; a device (CON, NUL) has none to give or take.
-  if (!error && !append && fstat(in, &info) == 0 && S_ISREG(info.st_mode) && fstat(out, &written) == 0 &&
-      S_ISREG(written.st_mode)) {
-    timespec times[2] = {info.st_atim, info.st_mtim};
-    futimens(out, times);
-  }
+  error = CopyOpenFile(in, out, append, toCtrlZ, false);
   dos::CloseFile(in);
   dos::CloseFile(out);
   if (!error && partial != to) error = dos::ReplaceFile(partial, to);
@@ -78,6 +90,23 @@ uint16_t CopyFileData(std::string_view from, std::string_view to, bool append, b
     return error;
   }
   return dos::kOk;
+}
+
+uint16_t CopyIntoBatch(dos::NewFileBatch& batch, std::string_view from, std::string_view to, bool toCtrlZ,
+                       bool endWithCtrlZ, bool& ontoItself) {
+  int in = -1;
+  uint16_t error = dos::OpenFile(from, dos::Access::Read, in);
+  if (error) return error;
+  int out = -1;
+  error = batch.Create(to, in, out, ontoItself);
+  if (!error && !ontoItself) {
+    error = CopyOpenFile(in, out, false, toCtrlZ, true);
+    if (!error && endWithCtrlZ) error = WriteAll(out, "\x1a", 1);
+    if (error) batch.Drop();
+    else batch.Written();
+  }
+  dos::CloseFile(in);
+  return error;
 }
 
 uint16_t CutAtCtrlZ(std::string_view path) {

@@ -5,12 +5,20 @@
 #include <string>
 #include <string_view>
 
+#include "dos/dos_new_files.h"
+
 namespace shell {
 
 // Copies the file `from` to `to` (created or truncated; appended to when `append`), giving the
 // new file the time of the source; `toCtrlZ` stops at the source's first Ctrl-Z (ASCII mode).
 // Returns the DOS error; a partial file is removed again.
 uint16_t CopyFileData(std::string_view from, std::string_view to, bool append = false, bool toCtrlZ = false);
+
+// The same as a file of `batch`, named when the batch is committed; `endWithCtrlZ` gives it one
+// Ctrl-Z at its end (an ASCII destination). `ontoItself`: `to` is `from`, nothing was copied.
+// kInvalidFunction: no file can be made so for `to`, copy it with CopyFileData.
+uint16_t CopyIntoBatch(hostdos::dos::NewFileBatch& batch, std::string_view from, std::string_view to, bool toCtrlZ,
+                       bool endWithCtrlZ, bool& ontoItself);
 
 // ASCII mode's end of a file: `CutAtCtrlZ` drops everything from the file's first Ctrl-Z on (the
 // text ends there), `AppendCtrlZ` writes one Ctrl-Z at its end.

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <unordered_map>
@@ -353,6 +354,27 @@ int OpenParentBeneath(const HostRoot& root, std::string_view relative, Fd& paren
     }
   }
   return OpenBeneath(root, dir, O_PATH | O_DIRECTORY, parent);
+}
+
+int MakeUnnamedFile(int folder, Fd& out, mode_t mode) {
+  int fd = openat(folder, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
+  if (fd < 0) return errno == EISDIR || errno == EINVAL ? EOPNOTSUPP : errno;
+  out = Fd(fd);
+  return 0;
+}
+
+int NameUnnamedFile(int fd, int folder, const char* leaf) {
+  // linkat(AT_EMPTY_PATH) needs a capability most processes lack; the descriptor's link in /proc is
+  // the way for them.
+  static bool byDescriptor = true;
+  if (byDescriptor) {
+    if (linkat(fd, "", folder, leaf, AT_EMPTY_PATH) == 0) return 0;
+    if (errno != ENOENT && errno != EPERM) return errno;
+    byDescriptor = false;
+  }
+  char path[40];
+  std::snprintf(path, sizeof path, "/proc/self/fd/%d", fd);
+  return linkat(AT_FDCWD, path, folder, leaf, AT_SYMLINK_FOLLOW) == 0 ? 0 : errno;
 }
 
 }  // namespace hostdos::dos

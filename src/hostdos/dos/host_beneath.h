@@ -84,6 +84,14 @@ void FlushFolderSyncs();
 // errno value.
 int OpenFolderBeneath(const HostRoot& root, std::string_view folder, Fd& owned, int& fd);
 
+// Makes a file without a name (O_TMPFILE, read and write) in the folder open on `folder`: nothing of
+// it stays unless it is named. Returns an errno value; EOPNOTSUPP where the file system cannot.
+int MakeUnnamedFile(int folder, Fd& out, mode_t mode = 0666);
+
+// Gives the unnamed file open on `fd` the name `leaf` in `folder`, never replacing a name there
+// (EEXIST). Returns an errno value.
+int NameUnnamedFile(int fd, int folder, const char* leaf);
+
 // Joins two relative host paths.
 std::string JoinHost(std::string_view dir, std::string_view name);
 

@@ -1,0 +1,220 @@
+#include "dos/dos_new_files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <vector>
+
+#include "dos/dos_files.h"
+#include "dos/dos_name_index.h"
+#include "dos/dos_names.h"
+#include "dos/kill_point.h"
+
+namespace hostdos::dos {
+
+namespace {
+
+// The name a new file has for the moment between being named and taking an existing file's place
+// (a rename is the only way to replace a name). DOS cannot see it; a power cut in that moment can
+// leave it, and the next batch that commits into the folder removes it.
+constexpr const char* kNamingName = ".hostdos-new-file";
+
+// Whether this file system makes files without a name: known after the first try, per run.
+bool unnamedFails = false;
+
+std::string LeafOf(const std::string& hostEntry) {
+  size_t slash = hostEntry.rfind('/');
+  return slash == std::string::npos ? hostEntry : hostEntry.substr(slash + 1);
+}
+
+// The target of a new file, checked as ReplaceFile checks its target: no directory, nothing
+// read-only, an 8.3 name for a new entry.
+uint16_t CheckTarget(std::string_view to, Location& where) {
+  uint16_t error = Resolve(to, where);
+  if (error) return error;
+  if (where.name.empty() || HasWildcards(where.name)) return kPathNotFound;
+  if (where.isDevice) return kInvalidFunction;
+  if (IsReadOnlyDrive(where.drive)) return kAccessDenied;
+  if (where.exists) {
+    uint8_t attributes = 0;
+    if (where.isDirectory || GetAttributes(where.DosPath(), attributes) != kOk || (attributes & kReadOnly))
+      return kAccessDenied;
+  } else if (!IsShortName(where.name)) {
+    return kAccessDenied;
+  }
+  return kOk;
+}
+
+// Gives the new file its name in `folder`, replacing the file DOS sees there under that name.
+// Returns an errno value.
+int NameInto(int fd, int folder, const std::string& path, const Location& target) {
+  std::string leaf = LeafOf(target.hostEntry);
+  if (!target.exists) {
+    int failure = NameUnnamedFile(fd, folder, leaf.c_str());
+    if (failure != EEXIST) return failure;
+    // The name was taken since the file was made: by an earlier file of the batch, or by another
+    // program. Only a file DOS sees and may replace is replaced; a link leading out never is.
+    Location now;
+    if (CheckTarget(path, now) != kOk || !now.exists) return EACCES;
+    leaf = LeafOf(now.hostEntry);
+  }
+  int failure = NameUnnamedFile(fd, folder, kNamingName);
+  if (failure == EEXIST) {
+    unlinkat(folder, kNamingName, 0);
+    failure = NameUnnamedFile(fd, folder, kNamingName);
+  }
+  if (failure) return failure;
+  if (renameat(folder, kNamingName, folder, leaf.c_str()) != 0) {
+    failure = errno;
+    unlinkat(folder, kNamingName, 0);
+    return failure;
+  }
+  return 0;
+}
+
+}  // namespace
+
+bool NewFileBatch::SameFolder(const File& one, const File& other) {
+  return one.target.drive == other.target.drive && one.target.hostFolder == other.target.hostFolder;
+}
+
+uint16_t NewFileBatch::Create(std::string_view to, int source, int& handle, bool& sameFile) {
+  sameFile = false;
+  if (unnamedFails) return kInvalidFunction;
+  File file;
+  if (uint16_t error = CheckTarget(to, file.target)) return error;
+  if (file.target.exists) {
+    Fd existing;
+    struct stat one, two;
+    if (OpenLocation(file.target, O_PATH, existing) == 0 && fstat(existing.Get(), &one) == 0 &&
+        fstat(source, &two) == 0 && one.st_dev == two.st_dev && one.st_ino == two.st_ino) {
+      sameFile = true;
+      return kOk;
+    }
+  }
+  const HostRoot* root = DriveRoot(file.target.drive);
+  if (!root) return kInvalidDrive;
+  Fd owned;
+  int folder = -1;
+  if (int failure = OpenFolderBeneath(*root, file.target.hostFolder, owned, folder)) return LocationError(failure);
+  FileChangePoint("create", to);
+  // A file without the attribute of its own is an archive file only, as a fresh copy is.
+  if (int failure = MakeUnnamedFile(folder, file.fd)) {
+    if (failure != EOPNOTSUPP) return LocationError(failure);
+    unnamedFails = true;
+    return kInvalidFunction;
+  }
+  file.path = std::string(to);
+  targets_.insert(UpperName(to));
+  handle = file.fd.Get();
+  files_.push_back(std::move(file));
+  return kOk;
+}
+
+void NewFileBatch::Written() {
+  if (!files_.empty()) sync_file_range(files_.back().fd.Get(), 0, 0, SYNC_FILE_RANGE_WRITE);
+}
+
+void NewFileBatch::Drop() {
+  if (files_.empty()) return;
+  targets_.erase(UpperName(files_.back().path));
+  files_.pop_back();
+}
+
+bool NewFileBatch::Becomes(std::string_view path) const { return targets_.count(UpperName(path)) != 0; }
+
+uint16_t NewFileBatch::Commit(size_t& named, std::string& failed) {
+  named = 0;
+  std::vector<File> files = std::move(files_);
+  files_.clear();
+  targets_.clear();
+  if (files.empty()) return kOk;
+  // The data of every file first, with one commit of each file system they are on (syncfs). A
+  // commit per file (fsync) costs a journal commit each whenever the file's writeback ended after
+  // the previous commit, which on a busy disk is most of them.
+  std::vector<dev_t> committed;
+  const File* last = nullptr;
+  for (const File& file : files) {
+    if (last && SameFolder(*last, file)) continue;
+    last = &file;
+    struct stat info;
+    bool known = fstat(file.fd.Get(), &info) == 0;
+    bool seen = false;
+    for (dev_t device : committed) seen = seen || (known && device == info.st_dev);
+    if (seen) continue;
+    if (syncfs(file.fd.Get()) != 0 && fsync(file.fd.Get()) != 0) {
+      failed = files.front().path;
+      return kWriteFault;
+    }
+    if (known) committed.push_back(info.st_dev);
+  }
+  const HostRoot* root = nullptr;
+  uint8_t rootDrive = 0xFF;
+  std::vector<std::string> cleared;
+  const File* synced = nullptr;
+  for (const File& file : files) {
+    if (file.target.drive != rootDrive) {
+      rootDrive = file.target.drive;
+      root = DriveRoot(rootDrive);
+    }
+    Fd owned;
+    int folder = -1;
+    int failure = root ? OpenFolderBeneath(*root, file.target.hostFolder, owned, folder) : ENOENT;
+    if (!failure) {
+      // A naming name that a power cut left behind goes before this batch names anything here.
+      std::string key = std::to_string(rootDrive) + '\n' + file.target.hostFolder;
+      bool seen = false;
+      for (const std::string& known : cleared) seen = seen || known == key;
+      if (!seen) {
+        unlinkat(folder, kNamingName, 0);
+        cleared.push_back(std::move(key));
+      }
+      FileChangePoint("replace", file.path);
+      failure = NameInto(file.fd.Get(), folder, file.path, file.target);
+    }
+    if (failure) {
+      failed = file.path;
+      return failure == EACCES || failure == EPERM ? static_cast<uint16_t>(kAccessDenied) : LocationError(failure);
+    }
+    NoteFolderChange(file.target, true);
+    if (!synced || !SameFolder(*synced, file)) SyncFolder(folder);
+    synced = &file;
+    ++named;
+  }
+  return kOk;
+}
+
+uint16_t CopyFileRange(int from, int to, uint64_t size) {
+  // Pieces of 8 MB, each a file change of its own as WriteFile's are; the pieces of a big file go
+  // to the disk while the next ones are copied.
+  constexpr size_t kPiece = 8 << 20;
+  uint64_t copied = 0;
+  for (;;) {
+    FileChangePoint("write", "copy");
+    ssize_t done = copy_file_range(from, nullptr, to, nullptr, kPiece, 0);
+    if (done < 0) {
+      if (errno == EINTR) continue;
+      if (errno == ENOSPC || errno == EDQUOT) return kDiskFull;
+      if (errno != EXDEV && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return kWriteFault;
+      if (copied == 0) break;  // not between these two: byte by byte below
+      return kWriteFault;
+    }
+    if (done == 0) return kOk;
+    copied += static_cast<uint64_t>(done);
+    if (static_cast<size_t>(done) == kPiece) sync_file_range(to, 0, 0, SYNC_FILE_RANGE_WRITE);
+    if (copied >= size && size != 0) return kOk;  // the whole file as it was
+  }
+  std::vector<char> buffer(1 << 20);
+  for (;;) {
+    uint32_t got = 0;
+    if (uint16_t error = ReadFile(from, buffer.data(), static_cast<uint32_t>(buffer.size()), got)) return error;
+    if (got == 0) return kOk;
+    uint32_t written = 0;
+    if (uint16_t error = WriteFile(to, buffer.data(), got, written)) return error;
+    if (written != got) return kDiskFull;
+  }
+}
+
+}  // namespace hostdos::dos
