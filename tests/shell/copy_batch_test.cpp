@@ -1,0 +1,114 @@
+// COPY of many files, whose copies take their names in batches after one commit of their data: what
+// a kill leaves, what the next run repairs, and the interpreter's own view of the folder afterwards.
+#include <map>
+
+#include "dos/dos_files.h"
+#include "shell_fixture.h"
+
+namespace shell_test {
+namespace {
+
+namespace dos = hostdos::dos;
+using test_support::RunProgram;
+
+// Every host entry of a folder with its content, hidden names included.
+std::map<std::string, std::string> Contents(const fs::path& folder) {
+  std::map<std::string, std::string> contents;
+  for (const auto& entry : fs::directory_iterator(folder))
+    contents[entry.path().filename().string()] = test_support::ReadFile(entry.path());
+  return contents;
+}
+
+// A drive with six sources of different sizes, three of which replace older files in DEST.
+void MakeDrive(const fs::path& drive) {
+  fs::create_directories(drive / "DEST");
+  for (int i = 0; i < 6; ++i)
+    WriteFile(drive / "SRC" / ("F" + std::to_string(i) + ".DAT"), "new " + std::string(static_cast<size_t>(i * 5000), 'a' + i));
+  for (int i = 0; i < 3; ++i) WriteFile(drive / "DEST" / ("F" + std::to_string(i) + ".DAT"), "old " + std::to_string(i));
+}
+
+test_support::RunResult Copy(const fs::path& drive, const std::vector<std::string>& environment) {
+  return RunProgram(test_support::BinDir() / "hostdos",
+                    {"run", "--headless", "--mount", "C=" + drive.string(), "--cd", "C:\\", "--", "copy",
+                     "src\\*.dat", "dest"},
+                    environment);
+}
+
+TEST(CopyBatchTest, AKillAtAnyChangeLeavesOldOrWholeNewFilesAndTheNextCopyFinishes) {
+  test_support::TempDir counting;
+  MakeDrive(counting.path());
+  fs::path counter = counting.path() / "count";
+  ASSERT_EQ(Copy(counting.path(), {"HOSTDOS_KILL_COUNTER=" + counter.string()}).status, 0);
+  std::map<std::string, std::string> whole = Contents(counting.path() / "DEST");
+  ASSERT_EQ(whole.size(), 6u);
+  long points = std::stol(test_support::ReadFile(counter));
+  ASSERT_GE(points, 18);  // for each file: made, written, named
+
+  for (long point = 1; point <= points; ++point) {
+    SCOPED_TRACE("kill point " + std::to_string(point));
+    test_support::TempDir drive;
+    MakeDrive(drive.path());
+    std::map<std::string, std::string> old = Contents(drive.path() / "DEST");
+    fs::path count = drive.path() / "count";
+    Copy(drive.path(), {"HOSTDOS_KILL_COUNTER=" + count.string(), "HOSTDOS_KILL_AT=" + std::to_string(point)});
+    fs::remove(count);
+    // Only the copies' own names, each old or whole: no temporary, no short file.
+    for (const auto& [name, content] : Contents(drive.path() / "DEST")) {
+      ASSERT_TRUE(whole.count(name)) << name;
+      if (content != whole[name]) {
+        EXPECT_EQ(content, old[name]) << name;
+      }
+    }
+    ASSERT_EQ(Copy(drive.path(), {}).status, 0);
+    EXPECT_EQ(Contents(drive.path() / "DEST"), whole);
+  }
+}
+
+TEST(CopyBatchTest, ANameLeftBetweenNamingAndReplacingGoesAtTheNextCopy) {
+  // A power cut between a new file's naming and its rename onto the old one leaves that name.
+  test_support::TempDir drive;
+  MakeDrive(drive.path());
+  WriteFile(drive.path() / "DEST" / ".hostdos-new-file", "new 1");
+  ASSERT_EQ(Copy(drive.path(), {}).status, 0);
+  EXPECT_EQ(Contents(drive.path() / "DEST").size(), 6u);
+  EXPECT_FALSE(fs::exists(drive.path() / "DEST" / ".hostdos-new-file"));
+}
+
+using CopyBatchShellTest = ShellTest;
+
+// The copies of a batch are named in order after the earlier ones: a copy that cannot take its
+// destination's place stops the command there, with the copies before it done and counted.
+TEST_F(CopyBatchShellTest, AnErrorStopsAfterTheCopiesBeforeIt) {
+  for (const char* name : {"A", "B", "C"}) WriteFile(C(std::string("SRC/") + name + ".DAT"), std::string("new ") + name);
+  WriteFile(C("DEST/B.DAT"), "kept");
+  ASSERT_EQ(dos::SetAttributes("C:\\DEST\\B.DAT", dos::kReadOnly), dos::kOk);
+  Run("copy src\\*.dat dest > out.txt");
+  EXPECT_EQ(ReadFile(C("OUT.TXT")), "C:\\SRC\\A.DAT\r\nC:\\SRC\\B.DAT\r\nAccess denied\r\n        1 file(s) copied\r\n");
+  EXPECT_EQ(Names(C("DEST")), (std::vector<std::string>{"A.DAT", "B.DAT"}));
+  EXPECT_EQ(ReadFile(C("DEST/A.DAT")), "new A");
+  EXPECT_EQ(ReadFile(C("DEST/B.DAT")), "kept");
+}
+
+// The interpreter's own lookups see the batch's new names at once (its name index stays right), and
+// a file bigger than one piece of the kernel's copy arrives whole.
+TEST_F(CopyBatchShellTest, TheFolderIsRightForTheInterpreterAfterABatch) {
+  std::string big(9 << 20, 'x');
+  for (size_t i = 0; i < big.size(); i += 4093) big[i] = static_cast<char>('a' + i % 26);
+  WriteFile(C("SRC/BIG.DAT"), big);
+  WriteFile(C("SRC/SMALL.DAT"), "small");
+  WriteFile(C("DEST/SMALL.DAT"), "old");
+  std::vector<dos::FindResult> found;
+  ASSERT_EQ(dos::FindAll("C:\\DEST\\*.*", 0, found), dos::kOk);  // warms the index
+  Run("copy src\\*.dat dest > nul");
+  EXPECT_EQ(ReadFile(C("DEST/BIG.DAT")), big);
+  EXPECT_EQ(ReadFile(C("DEST/SMALL.DAT")), "small");
+  EXPECT_EQ(Names(C("DEST")), (std::vector<std::string>{"BIG.DAT", "SMALL.DAT"}));
+  ASSERT_EQ(dos::FindAll("C:\\DEST\\*.*", 0, found), dos::kOk);
+  EXPECT_EQ(found.size(), 2u);
+  Run("copy dest\\big.dat dest\\again.dat > nul");
+  Run("del dest\\*.dat");
+  EXPECT_TRUE(fs::is_empty(C("DEST")));
+}
+
+}  // namespace
+}  // namespace shell_test
