@@ -21,6 +21,9 @@ namespace {
 // leave it, and the next batch that commits into the folder removes it.
 constexpr const char* kNamingName = ".hostdos-new-file";
 
+// Files of this size and more start their writeback as soon as they are written.
+constexpr off_t kWritebackAtOnce = 1 << 20;
+
 // Whether this file system makes files without a name: known after the first try, per run.
 bool unnamedFails = false;
 
@@ -114,7 +117,12 @@ uint16_t NewFileBatch::Create(std::string_view to, int source, int& handle, bool
 }
 
 void NewFileBatch::Written() {
-  if (!files_.empty()) sync_file_range(files_.back().fd.Get(), 0, 0, SYNC_FILE_RANGE_WRITE);
+  // A big file's data goes to the disk while the next files are written; small ones are left to the
+  // commit, which writes them back together at less cost than starting each on its own.
+  if (files_.empty()) return;
+  struct stat info;
+  if (fstat(files_.back().fd.Get(), &info) == 0 && info.st_size >= kWritebackAtOnce)
+    sync_file_range(files_.back().fd.Get(), 0, 0, SYNC_FILE_RANGE_WRITE);
 }
 
 void NewFileBatch::Drop() {
