@@ -2,16 +2,13 @@
 
 #include "dos/kill_point.h"
 #include "stale_temporaries.h"
+#include "writeback.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <optional>
-#include <condition_variable>
-#include <mutex>
-#include <thread>
-#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -55,78 +52,6 @@ int CreateTemporary(int parent, std::string& name) {
   return -1;
 }
 
-// Closes installed files on a thread of its own after asking the disk to take their data: the
-// writing overlaps with the unpacking of the next members, and the commit at the end of the run
-// finds little left to do.
-class Writeback {
- public:
-  void Hand(dos::Fd file) {
-    batch_.push_back(file.Release());
-    if (batch_.size() >= kBatch) Send();  // one wake of the thread for a batch, not for each file
-  }
-  void Finish() {
-    if (!batch_.empty()) Send();
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      done_ = true;
-    }
-    wake_.notify_one();
-    if (thread_.joinable()) thread_.join();
-    done_ = false;
-  }
-
- private:
-  static constexpr size_t kBatch = 16;
-  static constexpr size_t kMostWaiting = 256;  // never gathers descriptors up to the process's limit
-
-  static void Close(const std::vector<int>& files) {
-    for (int fd : files) {
-      ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
-      ::close(fd);
-    }
-  }
-  void Send() {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      if (!thread_.joinable()) thread_ = std::thread([this] { Work(); });
-      if (queue_.size() < kMostWaiting) {
-        queue_.insert(queue_.end(), batch_.begin(), batch_.end());
-        batch_.clear();
-      }
-    }
-    if (batch_.empty()) {
-      wake_.notify_one();
-    } else {  // the thread is behind: this one does its share
-      Close(batch_);
-      batch_.clear();
-    }
-  }
-  void Work() {
-    std::vector<int> taken;
-    std::unique_lock<std::mutex> lock(mutex_);
-    for (;;) {
-      wake_.wait(lock, [this] { return done_ || !queue_.empty(); });
-      if (queue_.empty()) return;
-      taken.swap(queue_);
-      lock.unlock();
-      Close(taken);
-      taken.clear();
-      lock.lock();
-    }
-  }
-  std::vector<int> batch_;  // the unpacking thread's own
-  std::mutex mutex_;
-  std::condition_variable wake_;
-  std::vector<int> queue_;
-  bool done_ = false;
-  std::thread thread_;
-};
-
-Writeback& Writer() {
-  static auto* writer = new Writeback;
-  return *writer;
-}
-
 // Whether files can be made without a name and named once whole (O_TMPFILE and linkat): known after
 // the first try, per run.
 enum class Unnamed { Unknown, Works, Fails };
@@ -165,7 +90,7 @@ std::optional<ExtractStatus> InstallUnnamed(int folder, const std::string& leaf,
   dos::FileChangePoint("install", leaf);
   if (NameFile(file.Get(), folder, leaf.c_str())) {
     unnamed = Unnamed::Works;
-    Writer().Hand(std::move(file));
+    HandFinishedFile(std::move(file));
     return ExtractStatus::Ok;
   }
   if (errno != EEXIST) {
@@ -246,7 +171,7 @@ ExtractStatus InstallFile(const dos::Location& target, time_t mtime, bool mayRep
 void UseNamedTemporaries(bool named) { unnamed = named ? Unnamed::Fails : Unnamed::Unknown; }
 
 bool CommitInstalledFiles(uint8_t drive) {
-  Writer().Finish();
+  FinishHandedFiles();
   // The drive's folder is held as O_PATH, which syncfs refuses: it needs a descriptor opened for
   // reading.
   const dos::HostRoot* root = dos::DriveRoot(drive);

@@ -11,13 +11,13 @@
 #include <unistd.h>
 
 #include "dos/dos_errors.h"
+#include "writeback.h"
 
 namespace archivers {
 
 namespace {
 
 constexpr uint8_t kOpsysDos = ZIP_OPSYS_DOS;
-constexpr uint64_t kWritebackStep = 1 << 18;
 
 // A file that libzip cannot find the end of but that starts like a ZIP file was cut short.
 bool StartsWithLocalHeader(int fd) {
@@ -255,7 +255,7 @@ ExtractStatus ZipReader::ExtractTo(const Member& member, int fd) const {
                                                                     : ExtractStatus::Damaged;
   }
   ExtractStatus status = ExtractStatus::Ok;
-  uint64_t unsubmitted = 0;  // bytes written since the disk was last asked to take them
+  EarlyWriteback writeback(fd);  // a big member goes to the disk while the rest is inflated
   // A small member goes in one read and one write; the buffer is not cleared for nothing.
   size_t size = static_cast<size_t>(std::min<uint64_t>(member.size + 1, 1 << 16));
   std::unique_ptr<char[]> buffer(new char[size]);
@@ -284,13 +284,7 @@ ExtractStatus ZipReader::ExtractTo(const Member& member, int fd) const {
       }
       at += written;
       got -= written;
-      unsubmitted += static_cast<uint64_t>(written);
-    }
-    // A big member goes to the disk while the rest is inflated: the commit at the end of the run
-    // then has little left to wait for.
-    if (unsubmitted >= kWritebackStep) {
-      ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
-      unsubmitted = 0;
+      writeback.Wrote(static_cast<uint64_t>(written));
     }
   }
   zip_fclose(file);

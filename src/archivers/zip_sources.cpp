@@ -8,17 +8,17 @@
 #include <cstdio>
 #include <ctime>
 #include <memory>
+#include <optional>
 
 #include "dos/dos_files.h"
 #include "stale_temporaries.h"
+#include "writeback.h"
 
 namespace archivers {
 
 namespace dos = hostdos::dos;
 
 namespace {
-
-constexpr zip_uint64_t kWritebackStep = 1 << 18;
 
 mode_t NewFileMode() {
   mode_t mask = ::umask(0);
@@ -111,7 +111,7 @@ struct ArchiveFile {
   dos::Fd reading;      // the archive as it is, when it exists
   dos::Fd writing;      // the new archive being written
   std::string tempName;
-  zip_uint64_t unsubmitted = 0;  // bytes written since the disk was last asked to take them
+  std::optional<EarlyWriteback> writeback;  // the new archive goes to the disk while the rest is compressed
   zip_error_t error;
 };
 
@@ -130,6 +130,7 @@ zip_int64_t BeginWrite(ArchiveFile& file) {
     int fd = ::openat(file.parent.Get(), name, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd >= 0) {
       file.writing = dos::Fd(fd);
+      file.writeback.emplace(fd);
       file.tempName = name;
       return 0;
     }
@@ -148,6 +149,7 @@ zip_int64_t CommitWrite(ArchiveFile& file) {
     return Fail(file.error, ZIP_ER_RENAME, errno);
   }
   file.writing = dos::Fd();
+  file.writeback.reset();
   file.tempName.clear();
   return 0;
 }
@@ -155,6 +157,7 @@ zip_int64_t CommitWrite(ArchiveFile& file) {
 void RollbackWrite(ArchiveFile& file) {
   if (!file.tempName.empty()) ::unlinkat(file.parent.Get(), file.tempName.c_str(), 0);
   file.writing = dos::Fd();
+  file.writeback.reset();
   file.tempName.clear();
 }
 
@@ -187,13 +190,7 @@ zip_int64_t ArchiveCallback(void* state, void* data, zip_uint64_t length, zip_so
         at += written;
         left -= static_cast<zip_uint64_t>(written);
       }
-      // The disk takes the new archive while the rest is compressed, so the commit before the
-      // rename has little left to wait for.
-      file->unsubmitted += length;
-      if (file->unsubmitted >= kWritebackStep) {
-        ::sync_file_range(file->writing.Get(), 0, 0, SYNC_FILE_RANGE_WRITE);
-        file->unsubmitted = 0;
-      }
+      file->writeback->Wrote(length);
       return static_cast<zip_int64_t>(length);
     }
     case ZIP_SOURCE_SEEK_WRITE: return Seek(file->writing.Get(), data, length, file->error);
