@@ -6,15 +6,18 @@
 
 namespace hostdos::frontend {
 
+bool AppendWholeKey(uint8_t* ring, std::atomic<uint32_t>& tail, const std::atomic<uint32_t>& head, KeyCode key) {
+  uint32_t end = tail.load(std::memory_order_relaxed);
+  uint32_t start = head.load(std::memory_order_acquire);
+  if (end - start + key.length > static_cast<uint32_t>(kKeyBufferSize)) return false;
+  for (uint8_t i = 0; i < key.length; ++i) ring[(end + i) % kKeyBufferSize] = key.bytes[i];
+  tail.store(end + key.length, std::memory_order_release);
+  return true;
+}
+
 bool PushKey(SessionState& session, KeyCode key) {
   Keyboard& keyboard = session.keyboard;
-  uint32_t tail = keyboard.tail.load(std::memory_order_relaxed);
-  uint32_t head = keyboard.head.load(std::memory_order_acquire);
-  if (tail - head + key.length > static_cast<uint32_t>(kKeyBufferSize)) return false;
-  for (uint8_t i = 0; i < key.length; ++i) keyboard.buffer[(tail + i) % kKeyBufferSize] = key.bytes[i];
-  // Both halves of an extended key become visible together.
-  keyboard.tail.store(tail + key.length, std::memory_order_release);
-  return true;
+  return AppendWholeKey(keyboard.buffer, keyboard.tail, keyboard.head, key);
 }
 
 void MoveMouse(SessionState& session, int x, int y) {
