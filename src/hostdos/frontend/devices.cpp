@@ -24,7 +24,7 @@ constexpr int kHeadlessPollMs = 20;
 constexpr int64_t kCloseGraceNanoseconds = 2000000000LL;
 // With a window and nothing to do, how often the loop looks around all the same (a picture drawn
 // without a retrace wait, the window system's own business).
-constexpr int64_t kQuietLookNanoseconds = 250000000LL;
+constexpr int64_t kQuietLookNanoseconds = 500000000LL;
 // Pictures come at most this close together: about once a frame.
 constexpr int64_t kShortestDrawGap = kFrameNanoseconds * 3 / 4;
 
@@ -71,7 +71,7 @@ int RunHeadless(SessionState& session, const DeviceOptions& options, ScriptRunne
 
 // The window follows the session's clock, which the program reads itself; the loop sleeps until
 // something happens: input from the window system, a program saying the picture may have changed
-// (video::WantRedraw), or a deadline. With nothing to do it looks around four times a second. While
+// (video::WantRedraw), or a deadline. With nothing to do it looks around twice a second. While
 // an input script runs or the emulator has stepped in, it looks once a frame.
 int RunWindowed(SessionState& session, const DeviceOptions& options, ScriptRunner& runner,
                 const std::function<bool()>& programRunning) {
