@@ -41,6 +41,11 @@ bool Write(PngWriter& writer, int width, int height, int colourType, const png_c
   png_set_IHDR(writer.png, writer.info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                colourType, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   if (palette) png_set_PLTE(writer.png, writer.info, palette, 256);
+  // One filter for every row instead of libpng's trial of all five per row, which made a text
+  // screen's shot (720 x 400 true colour) cost more than the whole session start: none for the
+  // palette picture, as libpng advises, and the left neighbour's difference for the text screen's
+  // runs of one colour.
+  png_set_filter(writer.png, PNG_FILTER_TYPE_BASE, palette ? PNG_FILTER_NONE : PNG_FILTER_SUB);
   png_write_info(writer.png, writer.info);
   png_write_image(writer.png, rows);
   png_write_end(writer.png, writer.info);
