@@ -310,3 +310,23 @@ TEST(Machine, GetEnvSeesTheDosEnvironmentButNotThePlumbing) {
   ASSERT_NE(machine::GetEnv("COMSPEC"), nullptr);
   EXPECT_STREQ(machine::GetEnv("COMSPEC"), "Z:\\COMMAND.COM");
 }
+
+// A program's start-up resolves each folder once; from its first read of the user's input on, a
+// folder replaced from outside the session is found anew, and no file of the old one is touched.
+TEST(Machine, FoldersHeldAtTheStartUpAreLetGoAtTheFirstReadOfInput) {
+  test_support::TempDir temp;
+  InProcessSession session;
+  session.Mount('C', temp / "c", true);
+  test_support::WriteFile(temp / "c" / "SUB" / "A.TXT", "a");
+  test_support::WriteFile(temp / "c" / "SUB" / "B.TXT", "old b");
+  char program[] = "TEST.EXE";
+  char* argv[] = {program, nullptr};
+  machine::Start(1, argv);
+  ASSERT_EQ(machine::DeleteFile("c:\\sub\\a.txt"), 0);
+  std::filesystem::rename(temp / "c" / "SUB", temp / "c" / "GONE");
+  test_support::WriteFile(temp / "c" / "SUB" / "B.TXT", "new b");
+  machine::ConsoleInput();
+  ASSERT_EQ(machine::DeleteFile("c:\\sub\\b.txt"), 0);
+  EXPECT_FALSE(std::filesystem::exists(temp / "c" / "SUB" / "B.TXT"));
+  EXPECT_EQ(test_support::ReadFile(temp / "c" / "GONE" / "B.TXT"), "old b");
+}

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "dos/dos_exec.h"
 #include "dos/dos_files.h"
 #include "dos/dos_search.h"
+#include "dos/host_beneath.h"
 #include "input/keyboard.h"
 #include "input/mouse_driver.h"
 #include "session/session.h"
@@ -23,6 +25,14 @@ namespace {
 
 std::string programName;
 std::vector<std::string> parameters;
+
+// The program's start-up, until it first reads the user's input (a key, the mouse's state), runs
+// another program or ends: its file work resolves each folder once, as one shell command's does,
+// instead of once for every file it looks at. Nobody but the program itself changes its folders
+// meanwhile, unless from outside the session in those moments.
+std::unique_ptr<hostdos::dos::FolderHold> startUp;
+
+void StartUpEnds() { startUp.reset(); }
 
 void FillRecord(const hostdos::dos::FindResult& found, SearchRecord& record) {
   record.attributes = found.attributes;
@@ -39,6 +49,7 @@ void Start(int argc, char** argv) {
   hostdos::Session();
   programName = argc > 0 ? argv[0] : "";
   parameters = hostdos::dos::SplitParameters(hostdos::dos::CommandTail(argc, argv));
+  startUp = std::make_unique<hostdos::dos::FolderHold>();
 }
 
 int ParamCount() { return static_cast<int>(parameters.size()); }
@@ -54,7 +65,10 @@ const char* GetEnv(const char* name) {
   return hostdos::IsPlumbingVariable(name) ? nullptr : std::getenv(name);
 }
 
-void Exit(uint8_t code) { std::exit(code); }
+void Exit(uint8_t code) {
+  StartUpEnds();
+  std::exit(code);
+}
 
 uint16_t SelectDrive(uint8_t drive) { return hostdos::dos::SelectDrive(drive); }
 
@@ -134,6 +148,7 @@ uint16_t SetAttributes(const char* path, uint8_t attributes) { return hostdos::d
 int32_t DiskFree(uint8_t drive) { return hostdos::dos::FreeSpace(drive); }
 
 uint16_t Execute(const char* program, const char* tail) {
+  StartUpEnds();
   // The picture drawn for the time the other program runs is shown while it runs.
   hostdos::video::NoteScreen(hostdos::Session());
   uint8_t code = 0;
@@ -143,6 +158,7 @@ uint16_t Execute(const char* program, const char* tail) {
 uint8_t ChildExitCode() { return hostdos::Session().lastExitCode; }
 
 uint8_t ConsoleInput() {
+  StartUpEnds();
   bool available = false;
   return hostdos::input::ReadKey(available);
 }
@@ -181,6 +197,8 @@ uint8_t PortIn(uint16_t port) { return hostdos::video::PortIn(port); }
 void PortOut(uint16_t port, uint8_t value) { hostdos::video::PortOut(port, value); }
 
 void MouseInterrupt(Registers& registers) {
+  // Position and buttons, presses, releases, motion: the user's input.
+  if (registers.ax == 3 || registers.ax == 5 || registers.ax == 6 || registers.ax == 0x0B) StartUpEnds();
   hostdos::input::MouseRegisters r{registers.ax, registers.bx, registers.cx, registers.dx, registers.esdx};
   hostdos::input::MouseInterrupt(r);
   registers.ax = r.ax;
