@@ -118,6 +118,9 @@ class Bench:
             self.small_files(src, count)
             if with_dest:
                 os.makedirs(dest)
+            # The fresh sources go to the disk first: a copy that commits its files (a syncfs)
+            # would otherwise be charged with writing back what the bench itself just made.
+            os.sync()
 
         sh = lambda script: self.timed(["sh", "-c", script], cwd=src)
         rename = "perl -e 'for (glob \"*.DAT\") { (my $n = $_) =~ s/\\.DAT$/.BAK/; rename $_, $n or die }'"
@@ -176,6 +179,7 @@ class Bench:
             for name in ("COPY.DAT", "peer.dat"):
                 if os.path.exists(os.path.join(drive, name)):
                     os.remove(os.path.join(drive, name))
+            os.sync()
 
         self.side_by_side("copy of one 100 MB file", "s", no_copies,
                           lambda: self.timed(self.session(drive, "copy huge.dat copy.dat")),
