@@ -21,6 +21,9 @@ namespace {
 // leave it, and the next batch that commits into the folder removes it.
 constexpr const char* kNamingName = ".hostdos-new-file";
 
+// Batches of this many files at most are committed file by file.
+constexpr size_t kCommittedOneByOne = 4;
+
 // Files of this size and more start their writeback as soon as they are written.
 constexpr off_t kWritebackAtOnce = 1 << 20;
 
@@ -133,15 +136,7 @@ void NewFileBatch::Drop() {
 
 bool NewFileBatch::Becomes(std::string_view path) const { return targets_.count(UpperName(path)) != 0; }
 
-uint16_t NewFileBatch::Commit(size_t& named, std::string& failed) {
-  named = 0;
-  std::vector<File> files = std::move(files_);
-  files_.clear();
-  targets_.clear();
-  if (files.empty()) return kOk;
-  // The data of every file first, with one commit of each file system they are on (syncfs). A
-  // commit per file (fsync) costs a journal commit each whenever the file's writeback ended after
-  // the previous commit, which on a busy disk is most of them.
+bool NewFileBatch::CommitFileSystems(const std::vector<File>& files) {
   std::vector<dev_t> committed;
   const File* last = nullptr;
   for (const File& file : files) {
@@ -152,11 +147,33 @@ uint16_t NewFileBatch::Commit(size_t& named, std::string& failed) {
     bool seen = false;
     for (dev_t device : committed) seen = seen || (known && device == info.st_dev);
     if (seen) continue;
-    if (syncfs(file.fd.Get()) != 0 && fsync(file.fd.Get()) != 0) {
-      failed = files.front().path;
-      return kWriteFault;
-    }
+    if (syncfs(file.fd.Get()) != 0 && fsync(file.fd.Get()) != 0) return false;
     if (known) committed.push_back(info.st_dev);
+  }
+  return true;
+}
+
+uint16_t NewFileBatch::Commit(size_t& named, std::string& failed) {
+  named = 0;
+  std::vector<File> files = std::move(files_);
+  files_.clear();
+  targets_.clear();
+  if (files.empty()) return kOk;
+  // The data of every file first. A few files are committed each by itself (fsync), so a single
+  // copy writes back only its own data. Many are committed with one commit of each file system they
+  // are on (syncfs): an fsync per file costs a flush of the disk's cache each, and a journal commit
+  // each whenever the file's writeback ended after the previous commit, which on a busy disk is
+  // most of them.
+  if (files.size() <= kCommittedOneByOne) {
+    for (const File& file : files) {
+      if (fsync(file.fd.Get()) != 0) {
+        failed = files.front().path;
+        return kWriteFault;
+      }
+    }
+  } else if (!CommitFileSystems(files)) {
+    failed = files.front().path;
+    return kWriteFault;
   }
   const HostRoot* root = nullptr;
   uint8_t rootDrive = 0xFF;

@@ -49,6 +49,8 @@ class NewFileBatch {
     std::string path;  // the DOS path as given to Create
   };
   static bool SameFolder(const File& one, const File& other);
+  // One commit (syncfs) of each file system the files are on; false when one failed.
+  static bool CommitFileSystems(const std::vector<File>& files);
   std::vector<File> files_;
   std::unordered_set<std::string> targets_;  // their paths, upper case
 };
