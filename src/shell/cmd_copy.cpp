@@ -44,6 +44,7 @@ struct SourceFile {
   std::string path;  // full DOS path
   std::string name;  // 8.3 name
   Mode mode;
+  int folder = -1;   // its folder among the resolved source folders, -1 for a device
 };
 
 // The non-switch words, with sources joined by '+' kept together ("a + b" and "a+b" alike). /A and
@@ -127,6 +128,7 @@ void CmdCopy(Shell&, std::string_view args) {
 
   // Every source file, in order.
   std::vector<SourceFile> sources;
+  std::vector<dos::Location> sourceFolders;
   for (const CopyName& source : sourceNames) {
     const std::string& sourceName = source.name;
     if (fromConsole) break;
@@ -153,8 +155,13 @@ void CmdCopy(Shell&, std::string_view args) {
       }
       continue;
     }
+    dos::Location folder = where;
+    folder.name.clear();
+    folder.hostEntry = folder.hostFolder;
+    sourceFolders.push_back(std::move(folder));
+    int index = static_cast<int>(sourceFolders.size()) - 1;
     for (const dos::FindResult& match : matches)
-      sources.push_back({JoinDosPath(where.drive, where.dosDir, match.name), match.name, source.mode});
+      sources.push_back({JoinDosPath(where.drive, where.dosDir, match.name), match.name, source.mode, index});
   }
   if (sources.empty() && !fromConsole) {
     OutLine(std::string(msg::kFileNotFound) + " - " + sourceNames[0].name);
@@ -167,6 +174,7 @@ void CmdCopy(Shell&, std::string_view args) {
   Device destinationDevice = destination.empty() ? Device::None : DeviceOf(destination);
   dos::Location target;
   bool intoDirectory = false;
+  bool folderKnown = false;  // `target` holds the destination's folder
   std::string nameTemplate = "*.*";
   if (destinationDevice != Device::None) {
     // NUL swallows the files; CON shows them.
@@ -175,7 +183,7 @@ void CmdCopy(Shell&, std::string_view args) {
       destination = sources.front().path;  // "copy a+b" appends b to a
     } else {
       intoDirectory = true;
-      dos::ResolveDirectory(CurrentDirectoryPath(), target);
+      folderKnown = dos::ResolveDirectory(CurrentDirectoryPath(), target) == dos::kOk;
     }
   }
   if (destinationDevice == Device::None && !destination.empty()) {
@@ -185,13 +193,18 @@ void CmdCopy(Shell&, std::string_view args) {
       ReportCount(0);
       return;
     }
+    folderKnown = true;
     if (target.name.empty() || (target.exists && target.isDirectory)) {
       intoDirectory = true;
-      dos::ResolveDirectory(destination, target);
+      folderKnown = dos::ResolveDirectory(destination, target) == dos::kOk;
     } else {
       nameTemplate = target.name;
     }
   }
+  // The destination's folder, resolved once for all the copies into it.
+  dos::Location targetFolder = target;
+  targetFolder.name.clear();
+  targetFolder.hostEntry = targetFolder.hostFolder;
   bool single = !intoDirectory && !dos::HasWildcards(nameTemplate) && (joined || wildcardSource);
   Mode defaultMode = single ? Mode::Ascii : Mode::Binary;
   auto isAscii = [&](Mode mode) { return (mode == Mode::Unset ? defaultMode : mode) == Mode::Ascii; };
@@ -298,7 +311,9 @@ void CmdCopy(Shell&, std::string_view args) {
     std::string path = targetPath(source);
     if (batch.Becomes(source.path) && (error = commit())) break;
     bool ontoItself = false;
-    error = CopyIntoBatch(batch, source.path, path, isAscii(source.mode), asciiDestination, ontoItself);
+    error = CopyIntoBatch(batch, source.path, path, isAscii(source.mode), asciiDestination, ontoItself,
+                          source.folder < 0 ? nullptr : &sourceFolders[static_cast<size_t>(source.folder)],
+                          folderKnown ? &targetFolder : nullptr);
     if (error == dos::kInvalidFunction) {
       // Copied the old way, named at once: the batch's earlier copies are named first.
       if ((error = commit())) break;

@@ -62,6 +62,21 @@ uint16_t CopyOpenFile(int in, int out, bool append, bool toCtrlZ, bool outIsFile
   return error;
 }
 
+// Opens a file to copy from: only its name is looked up in its folder when that is resolved
+// already; devices and anything else go through OpenFile.
+uint16_t OpenSource(std::string_view from, const dos::Location* folder, int& handle) {
+  dos::Location where;
+  size_t slash = from.find_last_of("\\:");
+  if (folder && dos::ResolveIn(*folder, from.substr(slash + 1), where) == dos::kOk && where.exists &&
+      !where.isDevice && !where.isDirectory) {
+    dos::Fd file;
+    if (int failure = dos::OpenLocation(where, O_RDONLY | O_NOCTTY, file)) return dos::LocationError(failure);
+    handle = file.Release();
+    return dos::kOk;
+  }
+  return dos::OpenFile(from, dos::Access::Read, handle);
+}
+
 }  // namespace
 
 uint16_t CopyFileData(std::string_view from, std::string_view to, bool append, bool toCtrlZ) {
@@ -93,12 +108,13 @@ uint16_t CopyFileData(std::string_view from, std::string_view to, bool append, b
 }
 
 uint16_t CopyIntoBatch(dos::NewFileBatch& batch, std::string_view from, std::string_view to, bool toCtrlZ,
-                       bool endWithCtrlZ, bool& ontoItself) {
+                       bool endWithCtrlZ, bool& ontoItself, const dos::Location* fromFolder,
+                       const dos::Location* toFolder) {
   int in = -1;
-  uint16_t error = dos::OpenFile(from, dos::Access::Read, in);
+  uint16_t error = OpenSource(from, fromFolder, in);
   if (error) return error;
   int out = -1;
-  error = batch.Create(to, in, out, ontoItself);
+  error = batch.Create(to, in, out, ontoItself, toFolder);
   if (!error && !ontoItself) {
     error = CopyOpenFile(in, out, false, toCtrlZ, true);
     if (!error && endWithCtrlZ) error = WriteAll(out, "\x1a", 1);

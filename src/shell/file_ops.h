@@ -16,9 +16,12 @@ uint16_t CopyFileData(std::string_view from, std::string_view to, bool append = 
 
 // The same as a file of `batch`, named when the batch is committed; `endWithCtrlZ` gives it one
 // Ctrl-Z at its end (an ASCII destination). `ontoItself`: `to` is `from`, nothing was copied.
-// kInvalidFunction: no file can be made so for `to`, copy it with CopyFileData.
+// kInvalidFunction: no file can be made so for `to`, copy it with CopyFileData. `fromFolder` and
+// `toFolder`: the folders of `from` and `to` resolved already (only the names are looked up in
+// them), or nullptr.
 uint16_t CopyIntoBatch(hostdos::dos::NewFileBatch& batch, std::string_view from, std::string_view to, bool toCtrlZ,
-                       bool endWithCtrlZ, bool& ontoItself);
+                       bool endWithCtrlZ, bool& ontoItself, const hostdos::dos::Location* fromFolder,
+                       const hostdos::dos::Location* toFolder);
 
 // ASCII mode's end of a file: `CutAtCtrlZ` drops everything from the file's first Ctrl-Z on (the
 // text ends there), `AppendCtrlZ` writes one Ctrl-Z at its end.

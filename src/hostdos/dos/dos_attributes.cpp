@@ -30,6 +30,10 @@ int StoreExtended(int fd, uint8_t attributes) {
 bool ReadHostAttributes(int fd, uint8_t& attributes) {
   struct stat info;
   if (fstat(fd, &info) != 0) return false;
+  return ReadHostAttributes(fd, info, attributes);
+}
+
+bool ReadHostAttributes(int fd, const struct stat& info, uint8_t& attributes) {
   if (S_ISDIR(info.st_mode)) {
     attributes = kDirectory;
   } else {

@@ -2,6 +2,8 @@
 // are kept in the extended attribute user.DOSATTRIB as the text "0xNN".
 #pragma once
 
+#include <sys/stat.h>
+
 #include <cstdint>
 
 namespace hostdos::dos {
@@ -10,6 +12,8 @@ namespace hostdos::dos {
 // attribute count as archive only, as files fresh from a DOS copy do. `fd` may be an O_PATH
 // descriptor, which shows the read-only bit and the kind only.
 bool ReadHostAttributes(int fd, uint8_t& attributes);
+// The same with the entry's status already known.
+bool ReadHostAttributes(int fd, const struct stat& info, uint8_t& attributes);
 
 // Stores the attributes of an open file (kDirectory and kVolume are ignored). Returns an errno value.
 int WriteHostAttributes(int fd, uint8_t attributes);

@@ -407,7 +407,7 @@ uint16_t FindAll(std::string_view pattern, uint8_t mask, std::vector<FindResult>
     struct stat info;
     if (fstat(file.Get(), &info) != 0 || !(S_ISREG(info.st_mode) || S_ISDIR(info.st_mode))) continue;
     FindResult result;
-    if (!ReadHostAttributes(file.Get(), result.attributes)) continue;
+    if (!ReadHostAttributes(file.Get(), info, result.attributes)) continue;
     if ((result.attributes & excluding) & ~mask) continue;
     result.name = UpperName(name);
     result.size = (result.attributes & kDirectory) != 0 ? 0u : static_cast<uint32_t>(std::min<off_t>(info.st_size, UINT32_MAX));

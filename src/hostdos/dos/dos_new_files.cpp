@@ -37,8 +37,10 @@ std::string LeafOf(const std::string& hostEntry) {
 
 // The target of a new file, checked as ReplaceFile checks its target: no directory, nothing
 // read-only, an 8.3 name for a new entry.
-uint16_t CheckTarget(std::string_view to, Location& where) {
-  uint16_t error = Resolve(to, where);
+uint16_t CheckTarget(std::string_view to, const Location* folder, Location& where) {
+  size_t slash = to.find_last_of("\\:");
+  uint16_t error = folder ? ResolveIn(*folder, slash == std::string_view::npos ? to : to.substr(slash + 1), where)
+                          : Resolve(to, where);
   if (error) return error;
   if (where.name.empty() || HasWildcards(where.name)) return kPathNotFound;
   if (where.isDevice) return kInvalidFunction;
@@ -63,7 +65,7 @@ int NameInto(int fd, int folder, const std::string& path, const Location& target
     // The name was taken since the file was made: by an earlier file of the batch, or by another
     // program. Only a file DOS sees and may replace is replaced; a link leading out never is.
     Location now;
-    if (CheckTarget(path, now) != kOk || !now.exists) return EACCES;
+    if (CheckTarget(path, nullptr, now) != kOk || !now.exists) return EACCES;
     leaf = LeafOf(now.hostEntry);
   }
   int failure = NameUnnamedFile(fd, folder, kNamingName);
@@ -86,11 +88,11 @@ bool NewFileBatch::SameFolder(const File& one, const File& other) {
   return one.target.drive == other.target.drive && one.target.hostFolder == other.target.hostFolder;
 }
 
-uint16_t NewFileBatch::Create(std::string_view to, int source, int& handle, bool& sameFile) {
+uint16_t NewFileBatch::Create(std::string_view to, int source, int& handle, bool& sameFile, const Location* folder) {
   sameFile = false;
   if (unnamedFails) return kInvalidFunction;
   File file;
-  if (uint16_t error = CheckTarget(to, file.target)) return error;
+  if (uint16_t error = CheckTarget(to, folder, file.target)) return error;
   if (file.target.exists) {
     Fd existing;
     struct stat one, two;
@@ -103,11 +105,11 @@ uint16_t NewFileBatch::Create(std::string_view to, int source, int& handle, bool
   const HostRoot* root = DriveRoot(file.target.drive);
   if (!root) return kInvalidDrive;
   Fd owned;
-  int folder = -1;
-  if (int failure = OpenFolderBeneath(*root, file.target.hostFolder, owned, folder)) return LocationError(failure);
+  int held = -1;
+  if (int failure = OpenFolderBeneath(*root, file.target.hostFolder, owned, held)) return LocationError(failure);
   FileChangePoint("create", to);
   // A file without the attribute of its own is an archive file only, as a fresh copy is.
-  if (int failure = MakeUnnamedFile(folder, file.fd)) {
+  if (int failure = MakeUnnamedFile(held, file.fd)) {
     if (failure != EOPNOTSUPP) return LocationError(failure);
     unnamedFails = true;
     return kInvalidFunction;

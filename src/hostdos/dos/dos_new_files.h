@@ -27,7 +27,9 @@ class NewFileBatch {
   // hold a copy of the open file `source`. `handle` is for WriteFile and CopyFileRange and stays
   // the batch's. `sameFile` (and nothing made): `to` is `source` itself. kInvalidFunction: no such
   // file can be made there (a device, a file system without unnamed files); copy the old way.
-  uint16_t Create(std::string_view to, int source, int& handle, bool& sameFile);
+  // `folder`, when given, is the folder of `to` resolved already (a directory location): only the
+  // last component is resolved in it.
+  uint16_t Create(std::string_view to, int source, int& handle, bool& sameFile, const Location* folder = nullptr);
   // The file made last is whole: its data is handed to the disk while the next ones are written.
   void Written();
   // Drops the file made last (its copy failed).
