@@ -100,6 +100,9 @@ class Bench:
             for target in ("OUT", "out2"):
                 shutil.rmtree(os.path.join(drive, target), ignore_errors=True)
             os.makedirs(os.path.join(drive, "OUT"))
+            # The last round's removal goes to the disk first: PKUNZIP commits what it unpacked (a
+            # syncfs) and would otherwise be charged with writing back what the bench itself did.
+            os.sync()
 
         self.side_by_side("PKUNZIP, %d small members" % count, "s", prepare,
                           lambda: self.timed(self.session(drive, "pkunzip -o many.zip out\\")),
@@ -168,6 +171,7 @@ class Bench:
             for target in ("OUT", "out2"):
                 shutil.rmtree(os.path.join(drive, target), ignore_errors=True)
             os.makedirs(os.path.join(drive, "OUT"))
+            os.sync()
 
         self.side_by_side("PKUNZIP, one 50 MB member", "s", clean_out,
                           lambda: self.timed(self.session(drive, "pkunzip -o big.zip out\\")),
