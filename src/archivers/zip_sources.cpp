@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <memory>
 #include <optional>
@@ -62,22 +64,48 @@ void FillStat(int fd, void* data) {
 // ---- a member's data
 
 struct MemberFile {
+  static constexpr size_t kBuffer = 1 << 18;
   std::string dosPath;
   int fd = -1;
+  // libzip asks for a few kilobytes at a time; a file longer than that is read in larger pieces.
+  std::unique_ptr<char[]> buffer;
+  size_t buffered = 0, taken = 0;
+  bool readOnce = false;
   zip_error_t error;
 };
+
+zip_int64_t ReadMember(MemberFile& file, char* out, zip_uint64_t length) {
+  if (file.taken == file.buffered) {
+    if (length >= MemberFile::kBuffer || !file.readOnce) {  // a small file goes in its first read
+      file.readOnce = true;
+      return ReadAll(file.fd, out, length, file.error);
+    }
+    if (!file.buffer) file.buffer.reset(new char[MemberFile::kBuffer]);
+    zip_int64_t got = ReadAll(file.fd, file.buffer.get(), MemberFile::kBuffer, file.error);
+    if (got <= 0) return got;
+    file.buffered = static_cast<size_t>(got);
+    file.taken = 0;
+  }
+  size_t count = static_cast<size_t>(std::min<zip_uint64_t>(length, file.buffered - file.taken));
+  std::memcpy(out, file.buffer.get() + file.taken, count);
+  file.taken += count;
+  return static_cast<zip_int64_t>(count);
+}
 
 zip_int64_t MemberCallback(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command) {
   auto* file = static_cast<MemberFile*>(state);
   switch (command) {
     case ZIP_SOURCE_OPEN: {
       uint16_t error = dos::OpenFile(file->dosPath, dos::Access::Read, file->fd);
+      file->buffered = file->taken = 0;
+      file->readOnce = false;
       return error == dos::kOk ? 0 : Fail(file->error, ZIP_ER_OPEN, error == dos::kFileNotFound ? ENOENT : EACCES);
     }
-    case ZIP_SOURCE_READ: return ReadAll(file->fd, data, length, file->error);
+    case ZIP_SOURCE_READ: return ReadMember(*file, static_cast<char*>(data), length);
     case ZIP_SOURCE_CLOSE:
       if (file->fd >= 0) ::close(file->fd);
       file->fd = -1;
+      file->buffer.reset();
       return 0;
     case ZIP_SOURCE_STAT: {
       if (length < sizeof(zip_stat_t)) return Fail(file->error, ZIP_ER_INVAL, 0);
@@ -112,8 +140,43 @@ struct ArchiveFile {
   dos::Fd writing;      // the new archive being written
   std::string tempName;
   std::optional<EarlyWriteback> writeback;  // the new archive goes to the disk while the rest is compressed
+  // libzip writes a few kilobytes at a time; they are gathered and written in larger pieces.
+  static constexpr size_t kPending = 1 << 18;
+  std::unique_ptr<char[]> pending;
+  size_t pendingLength = 0;
   zip_error_t error;
 };
+
+zip_int64_t WriteOut(ArchiveFile& file, const char* at, size_t left) {
+  size_t length = left;
+  while (left > 0) {
+    ssize_t written = ::write(file.writing.Get(), at, left);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return Fail(file.error, ZIP_ER_WRITE, written < 0 ? errno : ENOSPC);
+    at += written;
+    left -= static_cast<size_t>(written);
+  }
+  file.writeback->Wrote(length);
+  return 0;
+}
+
+zip_int64_t FlushPending(ArchiveFile& file) {
+  size_t length = file.pendingLength;
+  file.pendingLength = 0;
+  return length == 0 ? 0 : WriteOut(file, file.pending.get(), length);
+}
+
+zip_int64_t Write(ArchiveFile& file, const void* data, zip_uint64_t length) {
+  if (file.pendingLength + length > ArchiveFile::kPending && FlushPending(file) < 0) return -1;
+  if (length >= ArchiveFile::kPending) {
+    if (WriteOut(file, static_cast<const char*>(data), static_cast<size_t>(length)) < 0) return -1;
+  } else {
+    if (!file.pending) file.pending.reset(new char[ArchiveFile::kPending]);
+    std::memcpy(file.pending.get() + file.pendingLength, data, static_cast<size_t>(length));
+    file.pendingLength += static_cast<size_t>(length);
+  }
+  return static_cast<zip_int64_t>(length);
+}
 
 int OpenExisting(ArchiveFile& file) {
   if (file.reading) return 0;
@@ -131,6 +194,7 @@ zip_int64_t BeginWrite(ArchiveFile& file) {
     if (fd >= 0) {
       file.writing = dos::Fd(fd);
       file.writeback.emplace(fd);
+      file.pendingLength = 0;
       file.tempName = name;
       return 0;
     }
@@ -180,23 +244,22 @@ zip_int64_t ArchiveCallback(void* state, void* data, zip_uint64_t length, zip_so
       return sizeof(zip_stat_t);
     }
     case ZIP_SOURCE_BEGIN_WRITE: return BeginWrite(*file);
-    case ZIP_SOURCE_WRITE: {
-      const char* at = static_cast<const char*>(data);
-      zip_uint64_t left = length;
-      while (left > 0) {
-        ssize_t written = ::write(file->writing.Get(), at, left);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return Fail(file->error, ZIP_ER_WRITE, written < 0 ? errno : ENOSPC);
-        at += written;
-        left -= static_cast<zip_uint64_t>(written);
-      }
-      file->writeback->Wrote(length);
-      return static_cast<zip_int64_t>(length);
+    case ZIP_SOURCE_WRITE: return Write(*file, data, length);
+    case ZIP_SOURCE_SEEK_WRITE:
+      if (FlushPending(*file) < 0) return -1;
+      return Seek(file->writing.Get(), data, length, file->error);
+    case ZIP_SOURCE_TELL_WRITE: {
+      off_t at = lseek(file->writing.Get(), 0, SEEK_CUR);
+      if (at < 0) return Fail(file->error, ZIP_ER_SEEK, errno);
+      return static_cast<zip_int64_t>(at) + static_cast<zip_int64_t>(file->pendingLength);
     }
-    case ZIP_SOURCE_SEEK_WRITE: return Seek(file->writing.Get(), data, length, file->error);
-    case ZIP_SOURCE_TELL_WRITE: return lseek(file->writing.Get(), 0, SEEK_CUR);
-    case ZIP_SOURCE_COMMIT_WRITE: return CommitWrite(*file);
-    case ZIP_SOURCE_ROLLBACK_WRITE: RollbackWrite(*file); return 0;
+    case ZIP_SOURCE_COMMIT_WRITE:
+      if (FlushPending(*file) < 0) return -1;
+      return CommitWrite(*file);
+    case ZIP_SOURCE_ROLLBACK_WRITE:
+      file->pendingLength = 0;
+      RollbackWrite(*file);
+      return 0;
     case ZIP_SOURCE_REMOVE:
       if (::unlinkat(file->parent.Get(), file->leaf.c_str(), 0) != 0 && errno != ENOENT) {
         return Fail(file->error, ZIP_ER_REMOVE, errno);

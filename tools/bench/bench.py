@@ -156,7 +156,7 @@ class Bench:
         peer_archive = os.path.join(drive, "peer.zip")
 
         def no_archives():
-            for name in ("BIG.ZIP", "peer.zip"):
+            for name in ("BIG.ZIP", "big.zip", "peer.zip"):
                 if os.path.exists(os.path.join(drive, name)):
                     os.remove(os.path.join(drive, name))
 
