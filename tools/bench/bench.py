@@ -164,8 +164,8 @@ class Bench:
                           lambda: self.timed(self.session(drive, "pkzip big.zip big.dat")),
                           lambda: self.timed(["zip", "-q", "-6", peer_archive, "BIG.DAT"], cwd=drive),
                           "zip -6", "<= 1")
-        if not os.path.exists(archive):
-            subprocess.run(["zip", "-q", "-6", archive, "BIG.DAT"], cwd=drive, check=True)
+        no_archives()  # PKUNZIP's rows read one archive, made by zip
+        subprocess.run(["zip", "-q", "-6", archive, "BIG.DAT"], cwd=drive, check=True)
 
         def clean_out():
             for target in ("OUT", "out2"):
