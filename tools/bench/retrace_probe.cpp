@@ -5,9 +5,11 @@
 //                          were over one and a half frames (a clock that woke late)
 //   retrace_probe idle     waits for a retrace, polls the keyboard once, again and again until a
 //                          key comes (the loop of a menu that waits for the user)
-//   retrace_probe stack KB DOSPATH HOSTPATH [TAIL...]
-//                          runs the program at HOSTPATH in its place, as DOS would start DOSPATH with
-//                          the tail, with a stack of KB kilobytes
+//   retrace_probe stack KB DOSPATH [TAIL...]
+//                          runs the program DOSPATH in its place with the tail, as DOS would start
+//                          it, with a stack of KB kilobytes
+#include <fcntl.h>
+#include <sys/personality.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -68,9 +70,18 @@ int Idle() {
   }
 }
 
-int RunWithStack(int kilobytes, char* dosPath, char* hostPath, int argc, char** argv) {
-  rlimit limit{static_cast<rlim_t>(kilobytes) * 1024, static_cast<rlim_t>(kilobytes) * 1024};
+int RunWithStack(int kilobytes, char* dosPath, int argc, char** argv) {
+  // The program is opened through the session's drives and started from that descriptor.
+  uint16_t handle = 0;
+  if (machine::OpenFile(dosPath, 0, handle) != 0) return 5;
+  rlimit limit{};
+  if (getrlimit(RLIMIT_STACK, &limit) != 0) return 3;
+  // Only the soft limit: the programs it starts get the session's stack back.
+  limit.rlim_cur = static_cast<rlim_t>(kilobytes) * 1024;
   if (setrlimit(RLIMIT_STACK, &limit) != 0) return 3;
+  // The kernel moves a new program's stack down by a random amount of up to 8 KB, which counts
+  // against the limit; without that the limit is what the program itself has.
+  personality(static_cast<unsigned long>(personality(0xffffffff)) | ADDR_NO_RANDOMIZE);
   std::string tail;
   std::vector<char*> args{dosPath};
   for (int i = 0; i < argc; ++i) {
@@ -80,7 +91,7 @@ int RunWithStack(int kilobytes, char* dosPath, char* hostPath, int argc, char** 
   args.push_back(nullptr);
   // The same process goes on as the program, so the tail stays meant for it.
   setenv(hostdos::dos::kTailVariable, tail.c_str(), 1);
-  execv(hostPath, args.data());
+  execveat(handle, "", args.data(), environ, AT_EMPTY_PATH);
   return 4;
 }
 
@@ -90,8 +101,8 @@ int main(int argc, char** argv) {
   machine::Start(argc, argv);
   if (argc >= 3 && std::strcmp(argv[1], "pace") == 0) machine::Exit(static_cast<uint8_t>(Pace(std::atoi(argv[2]))));
   if (argc >= 2 && std::strcmp(argv[1], "idle") == 0) machine::Exit(static_cast<uint8_t>(Idle()));
-  if (argc >= 5 && std::strcmp(argv[1], "stack") == 0)
-    return RunWithStack(std::atoi(argv[2]), argv[3], argv[4], argc - 5, argv + 5);
-  std::fprintf(stderr, "usage: retrace_probe pace N | idle | stack KB DOSPATH HOSTPATH [TAIL...]\n");
+  if (argc >= 4 && std::strcmp(argv[1], "stack") == 0)
+    return RunWithStack(std::atoi(argv[2]), argv[3], argc - 4, argv + 4);
+  std::fprintf(stderr, "usage: retrace_probe pace N | idle | stack KB DOSPATH [TAIL...]\n");
   machine::Exit(2);
 }

@@ -100,6 +100,7 @@ pid_t StartEmulator(std::vector<std::string>& words, std::vector<std::string>& e
     std::string memory = Variable("HOSTDOS_SESSION");
     if (!memory.empty() && std::atoi(memory.c_str()) > 2) close(std::atoi(memory.c_str()));
     if (session.consoleFd > 2) close(session.consoleFd);
+    UseSessionStackLimit(session);
     execve(argv[0], argv.data(), envp.data());
     int error = errno;
     ssize_t ignored = write(report[1], &error, sizeof error);

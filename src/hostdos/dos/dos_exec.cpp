@@ -76,6 +76,7 @@ int BecomeHostProgram(HostStart& start, const ExecRedirect& redirect, bool hostS
     if (const char* dosPath = std::getenv("PATH")) setenv("DOSPATH", dosPath, 1);
     if (const char* hostPath = std::getenv("HOSTDOS_HOST_PATH")) setenv("PATH", hostPath, 1);
   }
+  UseSessionStackLimit(Session());
   // A script's interpreter reads it through /dev/fd, so its descriptor must stay open.
   if (hostScript) fcntl(start.executable.Get(), F_SETFD, 0);
   execveat(start.executable.Get(), "", start.argv.data(), environ, AT_EMPTY_PATH);

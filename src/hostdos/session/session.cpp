@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -49,6 +50,17 @@ void SetStartUpState(SessionState& state) {
   state.retrace.epoch.store(video::MonotonicNow());
   state.retrace.frameNs = kFrameNanoseconds;
   state.retrace.retraceNs = kRetraceNanoseconds;
+  rlimit stack{};
+  if (getrlimit(RLIMIT_STACK, &stack) == 0) {
+    state.programStackSoft = stack.rlim_cur;
+    state.programStackHard = stack.rlim_max;
+  }
+}
+
+void UseSessionStackLimit(const SessionState& state) {
+  if (state.programStackSoft == 0) return;
+  rlimit stack{static_cast<rlim_t>(state.programStackSoft), static_cast<rlim_t>(state.programStackHard)};
+  setrlimit(RLIMIT_STACK, &stack);
 }
 
 SessionState* CreateSession(std::string& name) {

@@ -24,6 +24,10 @@ void DestroySession(SessionState* state, const std::string& name);
 // The start-up state of a virtual PC, as CreateSession leaves it: the one place that sets it.
 void SetStartUpState(SessionState& state);
 
+// In a started program's process before it becomes the program: the session's stack limit, not the
+// one of the program that started it (every DOS program has a stack of its own).
+void UseSessionStackLimit(const SessionState& state);
+
 // Programs: the session named by HOSTDOS_SESSION, mapped on first use. A program started outside a
 // session says so on standard error and ends with exit code 1.
 SessionState& Session();

@@ -14,7 +14,7 @@
 namespace hostdos {
 
 constexpr uint32_t kSessionMagic = 0x53444f48;  // "HODS"
-constexpr uint32_t kSessionLayout = 4;
+constexpr uint32_t kSessionLayout = 5;
 
 constexpr int kDriveCount = 26;
 constexpr int kHostPathMax = 1024;
@@ -154,6 +154,10 @@ struct SessionState {
 
   // The exit code of the last program that a program of the session started (int 21h AH=4Dh).
   uint8_t lastExitCode;
+  // The stack limit (RLIMIT_STACK, soft and hard) the session started with: every program gets it,
+  // whatever limit the program that started it runs with, as every DOS program has its own stack.
+  uint64_t programStackSoft;
+  uint64_t programStackHard;
 };
 
 }  // namespace hostdos
