@@ -26,9 +26,10 @@ std::string Lower(std::string_view text) {
 
 // Moves one file, replacing an existing target; across drives by copy and delete.
 uint16_t MoveOne(const std::string& from, const std::string& to) {
-  if (SameFile(from, to)) return dos::kOk;
   dos::Location existing;
   if (dos::Resolve(to, existing) == dos::kOk && existing.exists) {
+    // Only an existing target can be the source itself.
+    if (SameFile(from, to)) return dos::kOk;
     if (existing.isDirectory) return dos::kAccessDenied;
     uint16_t error = dos::DeleteFile(to);
     if (error) return error;
