@@ -1,5 +1,6 @@
 #include "file_install.h"
 
+#include "dos/host_beneath.h"
 #include "dos/kill_point.h"
 #include "stale_temporaries.h"
 #include "writeback.h"
@@ -56,19 +57,12 @@ int CreateTemporary(int parent, std::string& name) {
 // the first try, per run.
 enum class Unnamed { Unknown, Works, Fails };
 Unnamed unnamed = Unnamed::Unknown;
-bool linkByDescriptor = true;  // linkat(AT_EMPTY_PATH) is allowed; else through /proc/self/fd
 
 // Gives the unnamed file `fd` the name `leaf` in `folder`; errno tells why not (EEXIST: the name is
 // taken, it is never replaced).
 bool NameFile(int fd, int folder, const char* leaf) {
-  if (linkByDescriptor) {
-    if (::linkat(fd, "", folder, leaf, AT_EMPTY_PATH) == 0) return true;
-    if (errno != ENOENT && errno != EPERM) return false;
-    linkByDescriptor = false;  // not allowed to this process: the descriptor's link in /proc is
-  }
-  char path[40];
-  std::snprintf(path, sizeof path, "/proc/self/fd/%d", fd);
-  return ::linkat(AT_FDCWD, path, folder, leaf, AT_SYMLINK_FOLLOW) == 0;
+  errno = dos::NameUnnamedFile(fd, folder, leaf);
+  return errno == 0;
 }
 
 // The file is made unnamed in the folder and named only when whole: a kill at any moment leaves no
