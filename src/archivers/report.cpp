@@ -8,6 +8,40 @@
 
 namespace archivers {
 
+namespace {
+
+void WriteAll(const std::string& text) {
+  for (size_t done = 0; done < text.size();) {
+    ssize_t n = ::write(1, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    done += static_cast<size_t>(n);
+  }
+}
+
+// Lines for a file or pipe are written in pieces rather than one system call each (thousands of
+// members make thousands of lines); what is left goes out when the program ends.
+class PipedLines {
+ public:
+  ~PipedLines() { Flush(); }
+  void Add(const std::string& text) {
+    pending_ += text;
+    if (pending_.size() >= kPiece) Flush();
+  }
+  void Flush() {
+    WriteAll(pending_);
+    pending_.clear();
+  }
+
+ private:
+  static constexpr size_t kPiece = 16384;
+  std::string pending_;
+};
+
+PipedLines pipedLines;
+
+}  // namespace
+
 Report ConsoleReport() {
   // An archiver never changes its standard output, so whether it is the console is asked once, not
   // for each of thousands of lines.
@@ -19,12 +53,7 @@ Report ConsoleReport() {
       hostdos::console::Write(text);
       return;
     }
-    for (size_t done = 0; done < text.size();) {
-      ssize_t n = ::write(1, text.data() + done, text.size() - done);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) return;
-      done += static_cast<size_t>(n);
-    }
+    pipedLines.Add(text);
   };
 }
 
