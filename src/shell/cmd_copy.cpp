@@ -155,10 +155,7 @@ void CmdCopy(Shell&, std::string_view args) {
       }
       continue;
     }
-    dos::Location folder = where;
-    folder.name.clear();
-    folder.hostEntry = folder.hostFolder;
-    sourceFolders.push_back(std::move(folder));
+    sourceFolders.push_back(dos::FolderOf(where));
     int index = static_cast<int>(sourceFolders.size()) - 1;
     for (const dos::FindResult& match : matches)
       sources.push_back({JoinDosPath(where.drive, where.dosDir, match.name), match.name, source.mode, index});
@@ -202,9 +199,7 @@ void CmdCopy(Shell&, std::string_view args) {
     }
   }
   // The destination's folder, resolved once for all the copies into it.
-  dos::Location targetFolder = target;
-  targetFolder.name.clear();
-  targetFolder.hostEntry = targetFolder.hostFolder;
+  const dos::Location targetFolder = dos::FolderOf(target);
   bool single = !intoDirectory && !dos::HasWildcards(nameTemplate) && (joined || wildcardSource);
   Mode defaultMode = single ? Mode::Ascii : Mode::Binary;
   auto isAscii = [&](Mode mode) { return (mode == Mode::Unset ? defaultMode : mode) == Mode::Ascii; };

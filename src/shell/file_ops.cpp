@@ -9,6 +9,7 @@
 
 #include "dos/dos_files.h"
 #include "dos/dos_paths.h"
+#include "paths.h"
 
 namespace shell {
 
@@ -66,8 +67,7 @@ uint16_t CopyOpenFile(int in, int out, bool append, bool toCtrlZ, bool outIsFile
 // already; devices and anything else go through OpenFile.
 uint16_t OpenSource(std::string_view from, const dos::Location* folder, int& handle) {
   dos::Location where;
-  size_t slash = from.find_last_of("\\:");
-  if (folder && dos::ResolveIn(*folder, from.substr(slash + 1), where) == dos::kOk && where.exists &&
+  if (folder && dos::ResolveIn(*folder, NamePart(from), where) == dos::kOk && where.exists &&
       !where.isDevice && !where.isDirectory) {
     dos::Fd file;
     if (int failure = dos::OpenLocation(where, O_RDONLY | O_NOCTTY, file)) return dos::LocationError(failure);

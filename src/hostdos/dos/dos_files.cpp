@@ -90,8 +90,7 @@ uint16_t CreateAt(std::string_view path, uint8_t attributes, int& handle, bool m
   if (IsReadOnlyDrive(where.drive)) return kAccessDenied;
   if (where.exists) {
     if (mustBeNew) return kFileExists;
-    uint8_t current = 0;
-    if (where.isDirectory || !ReadAttributesOf(where, current) || (current & kReadOnly)) return kAccessDenied;
+    if (!MayReplaceEntry(where)) return kAccessDenied;
   } else if (!IsShortName(where.name)) {
     return kPathNotFound;
   }
@@ -108,6 +107,11 @@ uint16_t CreateAt(std::string_view path, uint8_t attributes, int& handle, bool m
 }
 
 }  // namespace
+
+bool MayReplaceEntry(const Location& where) {
+  uint8_t attributes = 0;
+  return !where.isDirectory && ReadAttributesOf(where, attributes) && !(attributes & kReadOnly);
+}
 
 uint16_t SelectDrive(uint8_t drive) {
   SessionState& session = Session();
@@ -328,9 +332,7 @@ uint16_t ReplaceFile(std::string_view from, std::string_view to) {
   if (source.drive != target.drive) return kNotSameDevice;
   if (source.isDevice || target.isDevice || IsReadOnlyDrive(source.drive)) return kAccessDenied;
   if (target.exists) {
-    uint8_t attributes = 0;
-    if (target.isDirectory || !ReadAttributesOf(target, attributes) || (attributes & kReadOnly))
-      return kAccessDenied;
+    if (!MayReplaceEntry(target)) return kAccessDenied;
   } else if (!IsShortName(target.name)) {
     return kAccessDenied;
   }

@@ -37,6 +37,8 @@ uint16_t RenameFile(std::string_view from, std::string_view to);  // fn 56h: may
 // takes the old one's place in one step, so the name holds the old or the new content at every moment.
 // Denied when the target is a directory or read-only; both must be on one drive.
 uint16_t ReplaceFile(std::string_view from, std::string_view to);
+// Whether the existing entry at `where` may give way to a new file: not a directory, not read-only.
+bool MayReplaceEntry(const Location& where);
 
 // ---- attributes (read-only is the host write bit; hidden, system, archive in user.DOSATTRIB)
 uint16_t GetAttributes(std::string_view path, uint8_t& attributes);  // fn 4300h

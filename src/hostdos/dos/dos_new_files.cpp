@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <vector>
 
@@ -46,9 +47,7 @@ uint16_t CheckTarget(std::string_view to, const Location* folder, Location& wher
   if (where.isDevice) return kInvalidFunction;
   if (IsReadOnlyDrive(where.drive)) return kAccessDenied;
   if (where.exists) {
-    uint8_t attributes = 0;
-    if (where.isDirectory || GetAttributes(where.DosPath(), attributes) != kOk || (attributes & kReadOnly))
-      return kAccessDenied;
+    if (!MayReplaceEntry(where)) return kAccessDenied;
   } else if (!IsShortName(where.name)) {
     return kAccessDenied;
   }
@@ -220,7 +219,8 @@ uint16_t CopyFileRange(int from, int to, uint64_t size) {
   uint64_t copied = 0;
   for (;;) {
     FileChangePoint("write", "copy");
-    ssize_t done = copy_file_range(from, nullptr, to, nullptr, kPiece, 0);
+    size_t ask = size == 0 ? kPiece : static_cast<size_t>(std::min<uint64_t>(kPiece, size - copied));
+    ssize_t done = copy_file_range(from, nullptr, to, nullptr, ask, 0);
     if (done < 0) {
       if (errno == EINTR) continue;
       if (errno == ENOSPC || errno == EDQUOT) return kDiskFull;

@@ -212,6 +212,13 @@ Location AsDirectory(const Location& entry) {
   return out;
 }
 
+Location FolderOf(const Location& entry) {
+  Location out = entry;
+  out.name.clear();
+  out.hostEntry = out.hostFolder;
+  return out;
+}
+
 uint16_t ResolveDirectory(std::string_view path, Location& out) {
   uint16_t error = Resolve(path, out);
   if (error) return error;

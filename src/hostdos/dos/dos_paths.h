@@ -41,6 +41,8 @@ uint16_t ResolveIn(const Location& directory, std::string_view name, Location& o
 
 // The location of an existing directory entry as a directory path (its name joins dosDir).
 Location AsDirectory(const Location& entry);
+// The location of the directory an entry is in.
+Location FolderOf(const Location& entry);
 
 // The held host folder of a mounted drive (0 = A:), nullptr when the drive is not mounted or its
 // folder cannot be opened.
