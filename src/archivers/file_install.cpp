@@ -69,13 +69,13 @@ bool NameFile(int fd, int folder, const char* leaf) {
 // trace of it, or the whole file. Nothing when files cannot be made so here.
 std::optional<ExtractStatus> InstallUnnamed(int folder, const std::string& leaf, time_t mtime, bool mayReplace,
                              const std::function<ExtractStatus(int fd)>& fill) {
-  dos::Fd file(::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
-  if (!file) {
-    if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) {
+  dos::Fd file;
+  if (int failure = dos::MakeUnnamedFile(folder, file)) {
+    if (failure == EOPNOTSUPP) {
       unnamed = Unnamed::Fails;
       return std::nullopt;
     }
-    return CreateFailure(errno);
+    return CreateFailure(failure);
   }
   ExtractStatus status = fill(file.Get());
   if (status != ExtractStatus::Ok) return status;
