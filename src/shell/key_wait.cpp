@@ -2,7 +2,6 @@
 
 #include <atomic>
 
-#include "frontend/retrace_clock.h"
 #include "input/keyboard.h"
 #include "messages.h"
 #include "output.h"
@@ -25,7 +24,7 @@ int NextKey(int seconds) {
       }
       return code;
     }
-    if (seconds >= 0 && frames.load() - start >= static_cast<uint32_t>(seconds) * hostdos::frontend::kRetraceHz)
+    if (seconds >= 0 && frames.load() - start >= static_cast<uint32_t>(seconds) * hostdos::kRetraceHz)
       return -1;
   }
 }

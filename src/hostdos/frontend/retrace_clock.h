@@ -9,8 +9,6 @@
 
 namespace hostdos::frontend {
 
-constexpr int kRetraceHz = 70;
-
 // Headless: whether the program waits for a retrace that has not started yet. Sleeps up to
 // `timeoutMs` for such a request when there is none.
 bool RetraceRequested(SessionState& session, int timeoutMs);

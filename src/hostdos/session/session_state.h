@@ -28,7 +28,8 @@ constexpr int kKeyBufferSize = 256;
 constexpr int kGraphicsBytes = 320 * 200;  // what mode 13h shows of video memory
 
 // The retrace of the window's clock: 70 a second, each about as long as the VGA's vertical blank.
-constexpr int64_t kFrameNanoseconds = 1000000000LL / 70;
+constexpr int kRetraceHz = 70;
+constexpr int64_t kFrameNanoseconds = 1000000000LL / kRetraceHz;
 constexpr int64_t kRetraceNanoseconds = 1430000;
 
 enum class Button : uint8_t { Left = 1, Right = 2, Middle = 4 };
