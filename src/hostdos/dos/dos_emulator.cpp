@@ -22,8 +22,8 @@
 #include "dos/emulator_sandbox.h"
 #include "dos/run_folder.h"
 #include "session/session.h"
-#include "video/shown_screen.h"
 #include "session/session_environment.h"
+#include "video/shown_screen.h"
 
 #ifndef HOSTDOS_DEFAULT_EMULATOR
 #define HOSTDOS_DEFAULT_EMULATOR "dosbox"

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "video/shown_screen.h"
 
 namespace hostdos::frontend {
 
@@ -42,7 +41,5 @@ void SetMouseButton(SessionState& session, Button button, bool down) {
     session.mouse.buttons = static_cast<uint8_t>(session.mouse.buttons & ~bit);
   }
 }
-
-bool PointerVisible(const SessionState& session) { return video::PointerShown(session); }
 
 }  // namespace hostdos::frontend

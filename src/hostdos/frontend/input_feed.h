@@ -19,7 +19,4 @@ void MoveMouse(SessionState& session, int x, int y);
 
 void SetMouseButton(SessionState& session, Button button, bool down);
 
-// Whether the program would see the driver's pointer now.
-bool PointerVisible(const SessionState& session);
-
 }  // namespace hostdos::frontend

@@ -94,7 +94,7 @@ bool Window::Update(SessionState& session) {
   bool changed = video::TakeShownScreen(session) || recompose_;
   recompose_ = false;
   if (!changed) return presentDue_;
-  const bool pointerShown = PointerVisible(session);
+  const bool pointerShown = video::PointerShown(session);
   if (graphics_) {
     ComposeGraphics(display, picture_);
     if (pointerShown) DrawGraphicsPointer(session.mouse, picture_);
@@ -175,7 +175,7 @@ void Window::HandleEvents(SessionState& session) {
   SDL_Event event;
   while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) HandleEvent(event, session);
   // Over the window the driver's pointer stands for the host's, never both at once.
-  bool hideHost = PointerVisible(session);
+  bool hideHost = video::PointerShown(session);
   if (hideHost == hostCursorShown_) {
     SDL_ShowCursor(hideHost ? SDL_DISABLE : SDL_ENABLE);
     hostCursorShown_ = !hideHost;
