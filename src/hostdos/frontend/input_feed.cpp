@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-
 namespace hostdos::frontend {
 
 bool AppendWholeKey(uint8_t* ring, std::atomic<uint32_t>& tail, const std::atomic<uint32_t>& head, KeyCode key) {
