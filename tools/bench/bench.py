@@ -3,7 +3,9 @@
 
 Every figure runs a few rounds of ours and of its peer (DOSBox, Info-ZIP zip and unzip, cp, mv, rm),
 interleaved, and the table gives the minimum and the median of each and the ratio of the medians
-(ours / peer; below 1 is better for us). The table goes to BUILD/bench/table.md and table.tsv. The
+(ours / peer; below 1 is better for us). Our archivers and COPY put what they wrote on the disk before
+they end; their peers do not, so those figures have a second row, "peer commits too", with the peer
+followed by the same commit (sync of the file or of its file system). The table goes to BUILD/bench/table.md and table.tsv. The
 run fails only when a ratio is more than 10 % above the one in the kept table (tools/bench/table.tsv);
 --keep puts this run's rows into the kept table and the kept table into the README.
 """
@@ -61,6 +63,9 @@ class Bench:
             raise RuntimeError("%s failed (%d): %s" % (" ".join(args), done.returncode, done.stderr.decode()[-400:]))
         return elapsed
 
+    def sh(self, script, cwd):
+        return self.timed(["sh", "-c", script], cwd=cwd)
+
     def folder(self, name):
         path = os.path.join(self.work, name)
         shutil.rmtree(path, ignore_errors=True)
@@ -72,15 +77,22 @@ class Bench:
                           "target": target})
         print("  %-40s %s" % (name, Format(self.rows[-1])), flush=True)
 
-    def side_by_side(self, name, unit, prepare, ours, peer, peer_name, target="", scale=1.0):
-        """Runs prepare(), ours(), prepare(), peer() for every round; ours and peer return seconds."""
-        mine, theirs = [], []
+    def side_by_side(self, name, unit, prepare, ours, peer, peer_name, target="", scale=1.0, committing=None):
+        """Runs prepare(), ours(), prepare(), peer() for every round; ours and peer return seconds.
+        committing: (peer, name) of the same peer followed by a commit of what it wrote to the disk,
+        as ours does before it ends; run in the same rounds and given a row of its own."""
+        mine, theirs, durable = [], [], []
         for _ in range(self.rounds):
             prepare()
             mine.append(ours() * scale)
             prepare()
             theirs.append(peer() * scale)
+            if committing:
+                prepare()
+                durable.append(committing[0]() * scale)
         self.add(name, unit, mine, theirs, peer_name, target)
+        if committing:
+            self.add(name + ", peer commits too", unit, mine, durable, committing[1], "")
 
     # ---- many small files ---------------------------------------------------------------------
 
@@ -107,7 +119,8 @@ class Bench:
         self.side_by_side("PKUNZIP, %d small members" % count, "s", prepare,
                           lambda: self.timed(self.session(drive, "pkunzip -o many.zip out\\")),
                           lambda: self.timed(["unzip", "-q", "-o", archive, "-d", os.path.join(drive, "out2")]),
-                          "unzip", "<= 1.2")
+                          "unzip", "<= 1.2", committing=(lambda: self.sh(
+                              "unzip -q -o MANY.ZIP -d out2 && sync -f out2", drive), "unzip + syncfs"))
 
     def file_commands(self, count):
         drive = self.folder("files")
@@ -125,11 +138,12 @@ class Bench:
             # would otherwise be charged with writing back what the bench itself just made.
             os.sync()
 
-        sh = lambda script: self.timed(["sh", "-c", script], cwd=src)
+        sh = lambda script: self.sh(script, src)
         rename = "perl -e 'for (glob \"*.DAT\") { (my $n = $_) =~ s/\\.DAT$/.BAK/; rename $_, $n or die }'"
         self.side_by_side("copy *.dat, %d files" % count, "s", lambda: fresh(True),
                           lambda: self.timed(self.session(drive, "copy src\\*.dat dest")),
-                          lambda: sh("cp *.DAT ../DEST/"), "cp", "<= 2")
+                          lambda: sh("cp *.DAT ../DEST/"), "cp", "<= 2",
+                          committing=(lambda: sh("cp *.DAT ../DEST/ && sync -f ../DEST"), "cp + syncfs"))
         self.side_by_side("move *.dat, %d files" % count, "s", lambda: fresh(True),
                           lambda: self.timed(self.session(drive, "move src\\*.dat dest")),
                           lambda: sh("mv *.DAT ../DEST/"), "mv", "linear")
@@ -163,7 +177,9 @@ class Bench:
         self.side_by_side("PKZIP, one 50 MB file", "s", no_archives,
                           lambda: self.timed(self.session(drive, "pkzip big.zip big.dat")),
                           lambda: self.timed(["zip", "-q", "-6", peer_archive, "BIG.DAT"], cwd=drive),
-                          "zip -6", "<= 1")
+                          "zip -6", "<= 1",
+                          committing=(lambda: self.sh("zip -q -6 peer.zip BIG.DAT && sync peer.zip", drive),
+                                      "zip -6 + fsync"))
         no_archives()  # PKUNZIP's rows read one archive, made by zip
         subprocess.run(["zip", "-q", "-6", archive, "BIG.DAT"], cwd=drive, check=True)
 
@@ -176,7 +192,8 @@ class Bench:
         self.side_by_side("PKUNZIP, one 50 MB member", "s", clean_out,
                           lambda: self.timed(self.session(drive, "pkunzip -o big.zip out\\")),
                           lambda: self.timed(["unzip", "-q", "-o", archive, "-d", os.path.join(drive, "out2")]),
-                          "unzip", "<= 1")
+                          "unzip", "<= 1", committing=(lambda: self.sh(
+                              "unzip -q -o BIG.ZIP -d out2 && sync -f out2", drive), "unzip + syncfs"))
         self.big_file(os.path.join(drive, "HUGE.DAT"), 100)
 
         def no_copies():
@@ -187,7 +204,8 @@ class Bench:
 
         self.side_by_side("copy of one 100 MB file", "s", no_copies,
                           lambda: self.timed(self.session(drive, "copy huge.dat copy.dat")),
-                          lambda: self.timed(["cp", "HUGE.DAT", "peer.dat"], cwd=drive), "cp", "<= 1.1")
+                          lambda: self.timed(["cp", "HUGE.DAT", "peer.dat"], cwd=drive), "cp", "<= 1.1",
+                          committing=(lambda: self.sh("cp HUGE.DAT peer.dat && sync peer.dat", drive), "cp + fsync"))
 
     # ---- the window: idle cost, pacing, footprint ----------------------------------------------
 
