@@ -92,7 +92,11 @@ void WriteLn(const char* text = "");
 void SetVideoMode(uint8_t al);  // int 10h AH=0; bit 7 of AL keeps video memory
 // int 10h AX=1012h: loads `count` DAC registers from `first` with three bytes (0..63) each.
 void LoadPaletteBlock(uint8_t first, uint16_t count, const uint8_t* rgb);
-uint8_t* VideoMemory();  // A000:0000, 65,536 bytes; mode 13h shows the first 64,000
+// A000:0000, 65,536 bytes; mode 13h shows the first 64,000. The pointer is good for writing until
+// the program's next call that may wait for the retrace (PortIn, ConsoleInput, the mouse driver's
+// AX=3, Execute): the window looks for a changed picture at such a wait only when VideoMemory() was
+// called since the last one, so a drawing after the wait takes the pointer anew.
+uint8_t* VideoMemory();
 
 // Ports 3DAh (input status, bit 3 vertical retrace), 3C6h (pixel mask), 3C8h/3C9h (DAC),
 // 3D4h/3D5h (CRTC index and data). A program that polls 3DAh for a change of bit 3 sleeps until it

@@ -15,6 +15,7 @@
 #include "frontend/key_queue.h"
 #include "frontend/retrace_clock.h"
 #include "input/keyboard.h"
+#include "video/shown_screen.h"
 #include "video/vga.h"
 #include "video/window_clock.h"
 
@@ -207,6 +208,49 @@ TEST(Machine, WithAWindowTheProgramTakesTheWindowsKeysAtARetrace) {
     if (available) codes.push_back(code);
   }
   EXPECT_EQ(codes, (std::vector<int>{0, 72, 'c'}));
+}
+
+// With a window the program looks for a changed picture at its retrace wait, comparing video memory
+// and the palette only when they were written since; every way of writing them must be seen.
+TEST(Machine, WithAWindowEveryDrawingWakesTheFrontEndAtTheRetrace) {
+  InProcessSession session;
+  hostdos::SessionState& state = session.state();
+  using namespace std::chrono_literals;
+  WindowClock clock(state, 2ms, 100us, 1ms);
+  // The front end's part: woken, it clears the word and takes the screen.
+  auto wokenAtRetrace = [&] {
+    EXPECT_TRUE(PollForRetraceStart(100));
+    bool woken = state.shown.redrawWanted.exchange(0) != 0;
+    hostdos::video::TakeShownScreen(state);
+    return woken;
+  };
+  machine::SetVideoMode(0x13);
+  EXPECT_TRUE(wokenAtRetrace()) << "the mode set";
+  EXPECT_FALSE(wokenAtRetrace()) << "nothing drawn";
+  struct Case {
+    const char* what;
+    void (*draw)();
+  } cases[] = {
+      {"a pixel", [] { machine::VideoMemory()[320 * 100 + 160] += 1; }},
+      {"the last pixel shown", [] { machine::VideoMemory()[63999] += 1; }},
+      {"a DAC register through the ports", [] {
+         machine::PortOut(0x3C8, 200);
+         for (int component = 0; component < 3; ++component) machine::PortOut(0x3C9, 40);
+       }},
+      {"a palette block", [] {
+         static const uint8_t rgb[3] = {1, 2, 3};
+         machine::LoadPaletteBlock(7, 1, rgb);
+       }},
+      {"a mode set that keeps the memory, resetting the palette", [] { machine::SetVideoMode(0x93); }},
+  };
+  for (const Case& c : cases) {
+    c.draw();
+    EXPECT_TRUE(wokenAtRetrace()) << c.what;
+    EXPECT_FALSE(wokenAtRetrace()) << c.what << ": once";
+  }
+  // What an idle wait saves: memory written past VideoMemory() is not compared.
+  state.display.video[0] += 1;
+  EXPECT_FALSE(wokenAtRetrace());
 }
 
 TEST(Machine, EmptyInputPollsLetTimePass) {

@@ -190,7 +190,12 @@ void LoadPaletteBlock(uint8_t first, uint16_t count, const uint8_t* rgb) {
   hostdos::video::LoadPaletteBlock(first, count, rgb);
 }
 
-uint8_t* VideoMemory() { return hostdos::Session().display.video; }
+uint8_t* VideoMemory() {
+  hostdos::Display& display = hostdos::Session().display;
+  // The caller may write through the pointer until its next retrace wait.
+  hostdos::video::NoteWritten(display);
+  return display.video;
+}
 
 uint8_t PortIn(uint16_t port) { return hostdos::video::PortIn(port); }
 

@@ -14,7 +14,7 @@
 namespace hostdos {
 
 constexpr uint32_t kSessionMagic = 0x53444f48;  // "HODS"
-constexpr uint32_t kSessionLayout = 5;
+constexpr uint32_t kSessionLayout = 6;
 
 constexpr int kDriveCount = 26;
 constexpr int kHostPathMax = 1024;
@@ -72,7 +72,10 @@ struct Display {
   uint8_t palette[768];    // 256 entries of red, green, blue, each 0..63
   uint8_t video[kVideoSegment];
   TextScreen text;
-  std::atomic<uint32_t> paletteVersion;  // bumped on every palette change, so the window redraws
+  // Set (a plain store) by every writer of video memory, the palette or the text cells. With a window
+  // the program compares those with the shown screen at its retrace wait only when it is set, and
+  // clears it then: an idle picture costs no comparison.
+  std::atomic<uint32_t> written;
 };
 
 struct Mouse {

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <type_traits>
+#include <utility>
 
 #include "session/session.h"
 #include "video/window_clock.h"
@@ -33,8 +34,9 @@ class Visit {
   bool changed_ = false;
 };
 
+// `memory`: also video memory, the palette and the text cells.
 template <typename Shown>
-bool Compare(const SessionState& session, Shown& shown) {
+bool Compare(const SessionState& session, Shown& shown, bool memory) {
   const Display& display = session.display;
   const Mouse& mouse = session.mouse;
   Visit<Shown> visit;
@@ -55,42 +57,55 @@ bool Compare(const SessionState& session, Shown& shown) {
       visit.Bytes(shown.masks, mouse.screenMask, sizeof mouse.screenMask);
       visit.Bytes(shown.masks + 16, mouse.cursorMask, sizeof mouse.cursorMask);
     }
-    visit.Bytes(shown.palette, display.palette, sizeof shown.palette);
-    visit.Bytes(shown.video, display.video, sizeof shown.video);
+    if (memory) {
+      visit.Bytes(shown.palette, display.palette, sizeof shown.palette);
+      visit.Bytes(shown.video, display.video, sizeof shown.video);
+    }
   } else {
     const TextScreen& text = display.text;
     visit.Word(shown.cursorRow, text.cursorRow);
     visit.Word(shown.cursorColumn, text.cursorColumn);
     visit.Word(shown.cursorStart, text.cursorStart);
-    visit.Bytes(shown.cells, text.cells, sizeof shown.cells);
+    if (memory) visit.Bytes(shown.cells, text.cells, sizeof shown.cells);
   }
   return visit.changed();
 }
 
 }  // namespace
 
-bool ScreenDiffers(const SessionState& session) {
-  return Compare(session, session.shown);
-}
+bool ScreenDiffers(const SessionState& session) { return Compare(session, session.shown, true); }
 
-bool TakeShownScreen(SessionState& session) { return Compare(session, session.shown); }
+bool TakeShownScreen(SessionState& session) { return Compare(session, session.shown, true); }
 
 void WakeFrontEnd(SessionState& session) {
   session.shown.wakes.fetch_add(1, std::memory_order_acq_rel);
   FutexWake(session.shown.wakes);
 }
 
-void WantRedraw(SessionState& session) {
-  if (!WindowClocked(session)) return;
+namespace {
+
+void AskForRedraw(SessionState& session) {
   if (session.shown.redrawWanted.load(std::memory_order_relaxed) != 0) return;
   // The exchange publishes this program's drawing to the front end, which clears the word with one
   // before it takes the screen.
   if (session.shown.redrawWanted.exchange(1, std::memory_order_acq_rel) == 0) WakeFrontEnd(session);
 }
 
+}  // namespace
+
+void WantRedraw(SessionState& session) {
+  NoteWritten(session.display);
+  if (WindowClocked(session)) AskForRedraw(session);
+}
+
 void NoteScreen(SessionState& session) {
   if (!WindowClocked(session) || session.shown.redrawWanted.load(std::memory_order_relaxed) != 0) return;
-  if (ScreenDiffers(session)) WantRedraw(session);
+  // The writers of the memory are this program and the programs it ran, which have ended: no write
+  // comes between the look at the mark and its clearing.
+  std::atomic<uint32_t>& written = session.display.written;
+  const bool memory = written.load(std::memory_order_relaxed) != 0;
+  if (memory) written.store(0, std::memory_order_relaxed);
+  if (Compare(session, std::as_const(session.shown), memory)) AskForRedraw(session);
 }
 
 }  // namespace hostdos::video

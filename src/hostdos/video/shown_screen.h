@@ -12,6 +12,9 @@ inline bool PointerShown(const SessionState& session) {
   return session.flags.mouse && session.mouse.installed && session.mouse.level >= 0;
 }
 
+// A writer of video memory, the palette or the text cells: what the screen shows may have changed.
+inline void NoteWritten(Display& display) { display.written.store(1, std::memory_order_relaxed); }
+
 // Whether anything the window's picture is made from (or the pointer position the window should
 // follow, or the emulator's turn) differs from what the window took last.
 bool ScreenDiffers(const SessionState& session);
@@ -25,7 +28,8 @@ void WakeFrontEnd(SessionState& session);
 // Program: the picture may have changed; wakes the front end unless a wake is pending already.
 void WantRedraw(SessionState& session);
 
-// Program, with a window: wakes the front end when the screen differs from what it shows.
+// Program, with a window: wakes the front end when the screen differs from what it shows. Video
+// memory, the palette and the text cells are compared only when written since the last look.
 void NoteScreen(SessionState& session);
 
 }  // namespace hostdos::video

@@ -40,7 +40,6 @@ void LoadDefaultPalette(Display& display) {
     uint8_t level = static_cast<uint8_t>(i * 63 / 15);
     display.palette[(16 + i) * 3] = display.palette[(16 + i) * 3 + 1] = display.palette[(16 + i) * 3 + 2] = level;
   }
-  display.paletteVersion.fetch_add(1);
 }
 
 // A front end that has ended no longer clocks the session: the program ends instead of waiting for ever.
@@ -133,6 +132,7 @@ void SetVideoMode(uint8_t al) {
   uint8_t mode = al & 0x7F;
   bool keep = (al & 0x80) != 0;
   uint8_t previous = display.mode;
+  NoteWritten(display);
   display.mode = mode;
   display.pixelMask = 0xFF;
   LoadDefaultPalette(display);
@@ -161,7 +161,7 @@ void LoadPaletteBlock(uint8_t first, uint16_t count, const uint8_t* rgb) {
   Display& display = Session().display;
   for (uint16_t i = 0; i < count && first + i < 256; ++i)
     for (int c = 0; c < 3; ++c) display.palette[(first + i) * 3 + c] = rgb[i * 3 + c] & 63;
-  display.paletteVersion.fetch_add(1);
+  NoteWritten(display);
 }
 
 void WaitRetraceStart() {
@@ -257,7 +257,7 @@ void PortOut(uint16_t port, uint8_t value) {
         display.dacComponent = 0;
         ++display.dacWriteIndex;
       }
-      display.paletteVersion.fetch_add(1);
+      NoteWritten(display);
       break;
     case 0x3D4: display.text.crtcIndex = value; break;
     case 0x3D5:

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "session/session.h"
+#include "video/shown_screen.h"
 #include "video/vga.h"
 
 namespace {
@@ -36,7 +37,7 @@ void ShowPicture(hostdos::SessionState& session) {
   }
   display.pixelMask = 0xFF;
   display.mode = 0x13;
-  display.paletteVersion.fetch_add(1);
+  hostdos::video::NoteWritten(display);
 }
 
 void SetUpMouse(hostdos::Mouse& mouse) {
