@@ -9,4 +9,7 @@ void Out(std::string_view text);
 // The text and CR LF.
 void OutLine(std::string_view text);
 
+// Handle 1 was made to refer to another file (a redirection began or ended).
+void StandardOutputChanged();
+
 }  // namespace shell

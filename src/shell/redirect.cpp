@@ -43,6 +43,7 @@ StageIo::~StageIo() {
   if (savedOut_ >= 0) {
     dup2(savedOut_, 1);
     close(savedOut_);
+    StandardOutputChanged();
   }
   if (openedIn_ >= 0) close(openedIn_);
   if (openedOut_ >= 0) close(openedOut_);
@@ -110,6 +111,7 @@ bool StageIo::Apply(const Redirection& redirection, int pipeIn, int pipeOut) {
   } else if (pipeOut >= 0) {
     dup2(pipeOut, 1);
   }
+  StandardOutputChanged();
   return true;
 }
 

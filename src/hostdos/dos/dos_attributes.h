@@ -14,6 +14,10 @@ namespace hostdos::dos {
 bool ReadHostAttributes(int fd, uint8_t& attributes);
 // The same with the entry's status already known.
 bool ReadHostAttributes(int fd, const struct stat& info, uint8_t& attributes);
+// The same for the entry `name` of the folder open on `folder` (a file or a directory itself, its
+// status known), read without opening the entry. False when this kernel cannot read it so: open
+// the entry and ask ReadHostAttributes.
+bool ReadHostAttributesAt(int folder, const char* name, const struct stat& info, uint8_t& attributes);
 
 // Stores the attributes of an open file (kDirectory and kVolume are ignored). Returns an errno value.
 int WriteHostAttributes(int fd, uint8_t attributes);

@@ -75,6 +75,24 @@ bool ReadAttributesOf(const Location& where, uint8_t& attributes) {
   return OpenForAttributes(where, entry) == 0 && ReadHostAttributes(entry.Get(), attributes);
 }
 
+// Whether the existing entry at `where` (a link: its target) is read-only, from its status alone:
+// read-only is the host write bit. False when it cannot be told.
+bool ReadOnlyEntry(const Location& where, bool& readOnly) {
+  const HostRoot* root = DriveRoot(where.drive);
+  Fd owned, target;
+  int folder = -1;
+  size_t slash = where.hostEntry.rfind('/');
+  std::string leaf = where.hostEntry.substr(slash == std::string::npos ? 0 : slash + 1);
+  struct stat info;
+  if (!root || OpenFolderBeneath(*root, where.hostFolder, owned, folder) != 0 ||
+      fstatat(folder, leaf.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+    return false;
+  if (S_ISLNK(info.st_mode) && (OpenLocation(where, O_PATH, target) != 0 || fstat(target.Get(), &info) != 0))
+    return false;
+  readOnly = !S_ISDIR(info.st_mode) && (info.st_mode & S_IWUSR) == 0;
+  return true;
+}
+
 // Removes, renames or makes an entry itself (never a link's target) in its folder.
 int ParentOf(const Location& where, Fd& parent, std::string& leaf) {
   const HostRoot* root = DriveRoot(where.drive);
@@ -109,8 +127,8 @@ uint16_t CreateAt(std::string_view path, uint8_t attributes, int& handle, bool m
 }  // namespace
 
 bool MayReplaceEntry(const Location& where) {
-  uint8_t attributes = 0;
-  return !where.isDirectory && ReadAttributesOf(where, attributes) && !(attributes & kReadOnly);
+  bool readOnly = true;
+  return !where.isDirectory && ReadOnlyEntry(where, readOnly) && !readOnly;
 }
 
 uint16_t SelectDrive(uint8_t drive) {
@@ -279,8 +297,8 @@ uint16_t DeleteFile(std::string_view path) {
   if (where.isDevice || IsReadOnlyDrive(where.drive)) return kAccessDenied;
   if (!where.exists) return kFileNotFound;
   if (where.isDirectory) return kAccessDenied;
-  uint8_t attributes = 0;
-  if (ReadAttributesOf(where, attributes) && (attributes & kReadOnly)) return kAccessDenied;
+  bool readOnly = false;
+  if (ReadOnlyEntry(where, readOnly) && readOnly) return kAccessDenied;
   Fd parent;
   std::string leaf;
   if (int failure = ParentOf(where, parent, leaf)) return LocationError(failure);
@@ -400,16 +418,23 @@ uint16_t FindAll(std::string_view pattern, uint8_t mask, std::vector<FindResult>
     if (!IsShortName(name) || !MatchesPattern(where.name, name)) continue;
     // A host file named as a device cannot be reached under that name: DOS does not list it.
     if (!DeviceName(name).empty()) continue;
-    // Links are followed only while they stay inside the drive; others are not there.
-    Fd file;
     std::string hostEntry = JoinHost(where.hostFolder, name);
-    int failure = OpenBeneath(*root, hostEntry, O_RDONLY | O_NONBLOCK | O_NOCTTY, file);
-    if (failure == EACCES) failure = OpenBeneath(*root, hostEntry, O_PATH, file);
-    if (failure) continue;
-    struct stat info;
-    if (fstat(file.Get(), &info) != 0 || !(S_ISREG(info.st_mode) || S_ISDIR(info.st_mode))) continue;
     FindResult result;
-    if (!ReadHostAttributes(file.Get(), info, result.attributes)) continue;
+    // A file or directory is read by its name in the folder; links are followed, and only while
+    // they stay inside the drive (others are not there), by opening them.
+    struct stat info;
+    if (fstatat(dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !(S_ISREG(info.st_mode) || S_ISDIR(info.st_mode) || S_ISLNK(info.st_mode)))
+      continue;
+    if (!ReadHostAttributesAt(dirfd(dir), entry->d_name, info, result.attributes)) {
+      Fd file;
+      int failure = OpenBeneath(*root, hostEntry, O_RDONLY | O_NONBLOCK | O_NOCTTY, file);
+      if (failure == EACCES) failure = OpenBeneath(*root, hostEntry, O_PATH, file);
+      if (failure || fstat(file.Get(), &info) != 0) continue;
+      if ((S_ISREG(info.st_mode) || S_ISDIR(info.st_mode)) && !ReadHostAttributes(file.Get(), info, result.attributes))
+        continue;
+    }
+    if (!(S_ISREG(info.st_mode) || S_ISDIR(info.st_mode))) continue;
     if ((result.attributes & excluding) & ~mask) continue;
     result.name = UpperName(name);
     result.size = (result.attributes & kDirectory) != 0 ? 0u : static_cast<uint32_t>(std::min<off_t>(info.st_size, UINT32_MAX));
