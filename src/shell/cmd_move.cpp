@@ -24,17 +24,21 @@ std::string Lower(std::string_view text) {
   return result;
 }
 
-// Moves one file, replacing an existing target; across drives by copy and delete.
-uint16_t MoveOne(const std::string& from, const std::string& to) {
-  dos::Location existing;
-  if (dos::Resolve(to, existing) == dos::kOk && existing.exists) {
+// Moves one file (`source`, at the DOS path `from`), replacing an existing target (`target`, at
+// `to`); across drives by copy and delete.
+uint16_t MoveOne(const dos::Location& source, const dos::Location& target, const std::string& from,
+                 const std::string& to) {
+  uint16_t error = dos::kOk;
+  if (target.exists) {
     // Only an existing target can be the source itself.
     if (SameFile(from, to)) return dos::kOk;
-    if (existing.isDirectory) return dos::kAccessDenied;
-    uint16_t error = dos::DeleteFile(to);
+    if (target.isDirectory) return dos::kAccessDenied;
+    error = dos::DeleteFile(to);
     if (error) return error;
+    error = dos::RenameFile(from, to);
+  } else {
+    error = dos::RenameFile(source, target);
   }
-  uint16_t error = dos::RenameFile(from, to);
   if (error != dos::kNotSameDevice) return error;
   error = CopyFileData(from, to);
   if (error) return error;
@@ -106,10 +110,15 @@ void CmdMove(Shell&, std::string_view args) {
     return;
   }
   if (intoDirectory) dos::ResolveDirectory(names[1], target);
+  // Both folders are resolved once; each file's name is looked up in the target's.
+  const dos::Location sourceFolder = dos::FolderOf(source);
   for (const dos::FindResult& match : matches) {
     std::string from = JoinDosPath(source.drive, source.dosDir, match.name);
     std::string to = intoDirectory ? JoinDosPath(target.drive, target.dosDir, match.name) : target.DosPath();
-    Report(from, to, MoveOne(from, to));
+    dos::Location destination = target;
+    uint16_t error = intoDirectory ? dos::ResolveIn(target, match.name, destination) : uint16_t{dos::kOk};
+    if (!error) error = MoveOne(dos::ListedEntry(sourceFolder, match), destination, from, to);
+    Report(from, to, error);
   }
 }
 

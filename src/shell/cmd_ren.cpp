@@ -52,12 +52,14 @@ void CmdRen(Shell&, std::string_view args) {
     OutLine(msg::kDuplicateOrNotFound);
     return;
   }
+  // The folder is resolved once; each new name is looked up in it.
+  const dos::Location folder = dos::FolderOf(source);
   for (const dos::FindResult& match : matches) {
     std::string newName = dos::UpperName(dos::ApplyRenameTemplate(newTemplate, match.name));
     if (newName == match.name) continue;
-    if (!dos::IsShortName(newName) ||
-        dos::RenameFile(JoinDosPath(source.drive, source.dosDir, match.name),
-                        JoinDosPath(source.drive, source.dosDir, newName)) != dos::kOk) {
+    dos::Location target;
+    if (!dos::IsShortName(newName) || dos::ResolveIn(folder, newName, target) != dos::kOk ||
+        dos::RenameFile(dos::ListedEntry(folder, match), target) != dos::kOk) {
       // Earlier matches stay renamed, as on DOS.
       OutLine(msg::kDuplicateOrNotFound);
       return;

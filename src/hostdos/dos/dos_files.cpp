@@ -94,10 +94,34 @@ bool ReadOnlyEntry(const Location& where, bool& readOnly) {
 }
 
 // Removes, renames or makes an entry itself (never a link's target) in its folder.
-int ParentOf(const Location& where, Fd& parent, std::string& leaf) {
+// `fd` is the folder, held or opened into `owned`.
+int ParentOf(const Location& where, Fd& owned, int& fd, std::string& leaf) {
   const HostRoot* root = DriveRoot(where.drive);
   if (!root) return ENOENT;
-  return OpenParentBeneath(*root, where.hostEntry, parent, leaf);
+  return OpenParentBeneath(*root, where.hostEntry, owned, fd, leaf);
+}
+
+// The folders of two entries on one drive, for a rename from one to the other.
+struct Parents {
+  Fd owned, toOwned;
+  int from = -1, to = -1;
+  std::string fromLeaf, toLeaf;
+};
+
+int ParentsOf(const Location& source, const Location& target, Parents& out) {
+  const HostRoot* root = DriveRoot(source.drive);
+  if (!root) return ENOENT;
+  if (source.hostFolder == target.hostFolder) {
+    if (int failure = OpenParentBeneath(*root, source.hostEntry, out.owned, out.from, out.fromLeaf)) return failure;
+    out.to = out.from;
+    size_t slash = target.hostEntry.rfind('/');
+    out.toLeaf = target.hostEntry.substr(slash == std::string::npos ? 0 : slash + 1);
+    return out.toLeaf.empty() || out.toLeaf == "." || out.toLeaf == ".." ? EINVAL : 0;
+  }
+  // A descriptor of its own for the first: holding the second folder may close the held ones.
+  if (int failure = OpenParentBeneath(*root, source.hostEntry, out.owned, out.fromLeaf)) return failure;
+  out.from = out.owned.Get();
+  return OpenParentBeneath(*root, target.hostEntry, out.toOwned, out.to, out.toLeaf);
 }
 
 uint16_t CreateAt(std::string_view path, uint8_t attributes, int& handle, bool mustBeNew) {
@@ -171,10 +195,11 @@ uint16_t MakeDirectory(const Location& where) {
   if (where.name.empty() || HasWildcards(where.name)) return kPathNotFound;
   if (where.exists || IsReadOnlyDrive(where.drive) || !IsShortName(where.name)) return kAccessDenied;
   Fd parent;
+  int parentFd = -1;
   std::string leaf;
-  if (int failure = ParentOf(where, parent, leaf)) return LocationError(failure);
+  if (int failure = ParentOf(where, parent, parentFd, leaf)) return LocationError(failure);
   FileChangePoint("mkdir", where.name);
-  if (mkdirat(parent.Get(), leaf.c_str(), 0777) != 0) return LocationError(errno);
+  if (mkdirat(parentFd, leaf.c_str(), 0777) != 0) return LocationError(errno);
   NoteFolderChange(where, true);
   return kOk;
 }
@@ -189,11 +214,12 @@ uint16_t RemoveDirectory(std::string_view path) {
   std::string dosDir = where.dosDir.empty() ? where.name : where.dosDir + "\\" + where.name;
   if (dosDir == drive.currentDir) return kCurrentDirectory;
   Fd parent;
+  int parentFd = -1;
   std::string leaf;
-  if (int failure = ParentOf(where, parent, leaf)) return LocationError(failure);
+  if (int failure = ParentOf(where, parent, parentFd, leaf)) return LocationError(failure);
   FlushFolderSyncs();
   FileChangePoint("rmdir", path);
-  if (unlinkat(parent.Get(), leaf.c_str(), AT_REMOVEDIR) != 0) return LocationError(errno);
+  if (unlinkat(parentFd, leaf.c_str(), AT_REMOVEDIR) != 0) return LocationError(errno);
   ForgetHeldFolders();
   NoteFolderChange(where, false);
   return kOk;
@@ -300,11 +326,12 @@ uint16_t DeleteFile(std::string_view path) {
   bool readOnly = false;
   if (ReadOnlyEntry(where, readOnly) && readOnly) return kAccessDenied;
   Fd parent;
+  int parentFd = -1;
   std::string leaf;
-  if (int failure = ParentOf(where, parent, leaf)) return LocationError(failure);
+  if (int failure = ParentOf(where, parent, parentFd, leaf)) return LocationError(failure);
   FlushFolderSyncs();
   FileChangePoint("delete", path);
-  if (unlinkat(parent.Get(), leaf.c_str(), 0) != 0) return LocationError(errno);
+  if (unlinkat(parentFd, leaf.c_str(), 0) != 0) return LocationError(errno);
   NoteFolderChange(where, false);
   return kOk;
 }
@@ -316,20 +343,25 @@ uint16_t RenameFile(std::string_view from, std::string_view to) {
   if (!source.exists) return kFileNotFound;
   error = ResolveFile(to, target);
   if (error) return error;
+  return RenameFile(source, target);
+}
+
+uint16_t RenameFile(const Location& source, const Location& target) {
+  if (source.name.empty() || HasWildcards(source.name) || target.name.empty() || HasWildcards(target.name))
+    return kPathNotFound;
+  if (!source.exists) return kFileNotFound;
   if (source.drive != target.drive) return kNotSameDevice;
   if (source.isDevice || target.isDevice || IsReadOnlyDrive(source.drive)) return kAccessDenied;
   // Renaming a name to itself in another case is allowed; anything else already there is not.
   bool sameEntry = target.exists && target.hostEntry == source.hostEntry;
   if (target.exists && !sameEntry) return kAccessDenied;
   if (!target.exists && !IsShortName(target.name)) return kAccessDenied;
-  Fd fromParent, toParent;
-  std::string fromLeaf, toLeaf;
-  if (int failure = ParentOf(source, fromParent, fromLeaf)) return LocationError(failure);
-  if (int failure = ParentOf(target, toParent, toLeaf)) return LocationError(failure);
+  Parents parents;
+  if (int failure = ParentsOf(source, target, parents)) return LocationError(failure);
   // A name DOS cannot see (a link leading out) is never replaced.
   unsigned flags = sameEntry ? 0 : RENAME_NOREPLACE;
-  FileChangePoint("rename", std::string(from) + " " + std::string(to));
-  if (renameat2(fromParent.Get(), fromLeaf.c_str(), toParent.Get(), toLeaf.c_str(), flags) != 0) {
+  FileChangePoint("rename", source.DosPath() + " " + target.DosPath());
+  if (renameat2(parents.from, parents.fromLeaf.c_str(), parents.to, parents.toLeaf.c_str(), flags) != 0) {
     if (errno == EEXIST) return kAccessDenied;
     return LocationError(errno);
   }
@@ -357,12 +389,10 @@ uint16_t ReplaceFile(std::string_view from, std::string_view to) {
   Fd file;
   if (int failure = OpenLocation(source, O_RDONLY | O_NOCTTY, file)) return LocationError(failure);
   if (fsync(file.Get()) != 0) return kWriteFault;
-  Fd fromParent, toParent;
-  std::string fromLeaf, toLeaf;
-  if (int failure = ParentOf(source, fromParent, fromLeaf)) return LocationError(failure);
-  if (int failure = ParentOf(target, toParent, toLeaf)) return LocationError(failure);
+  Parents parents;
+  if (int failure = ParentsOf(source, target, parents)) return LocationError(failure);
   FileChangePoint("replace", std::string(from) + " " + std::string(to));
-  if (renameat(fromParent.Get(), fromLeaf.c_str(), toParent.Get(), toLeaf.c_str()) != 0) return LocationError(errno);
+  if (renameat(parents.from, parents.fromLeaf.c_str(), parents.to, parents.toLeaf.c_str()) != 0) return LocationError(errno);
   NoteFolderChange(source, false);
   NoteFolderChange(target, true);
   // The directory entry itself reaches the disk too.
@@ -447,6 +477,16 @@ uint16_t FindAll(std::string_view pattern, uint8_t mask, std::vector<FindResult>
   std::sort(results.begin(), results.end(),
             [](const FindResult& a, const FindResult& b) { return a.name < b.name; });
   return results.empty() ? kNoMoreFiles : kOk;
+}
+
+Location ListedEntry(const Location& folder, const FindResult& entry) {
+  Location out = folder;
+  out.name = entry.name;
+  out.hostEntry = entry.hostEntry;
+  out.exists = true;
+  out.isDirectory = (entry.attributes & kDirectory) != 0;
+  out.isDevice = false;
+  return out;
 }
 
 }  // namespace hostdos::dos

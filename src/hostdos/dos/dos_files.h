@@ -33,6 +33,8 @@ uint16_t CloseFile(int handle);                                                /
 uint16_t SeekFile(int handle, int64_t offset, int origin, uint32_t& position); // fn 42h, origin 0/1/2
 uint16_t DeleteFile(std::string_view path);       // fn 41h: no wildcards; hidden, system, read-only: denied
 uint16_t RenameFile(std::string_view from, std::string_view to);  // fn 56h: may move within a drive
+// The same for locations resolved already (ResolveIn in a folder resolved once).
+uint16_t RenameFile(const Location& source, const Location& target);
 // A rename onto a name that may already hold a file: the file's data is committed to the disk, then it
 // takes the old one's place in one step, so the name holds the old or the new content at every moment.
 // Denied when the target is a directory or read-only; both must be on one drive.
@@ -60,5 +62,8 @@ struct FindResult {
 // directory does not exist, kInvalidDrive. All matches at once, in name order (find-first and
 // find-next over a search record are in dos_search.h).
 uint16_t FindAll(std::string_view pattern, uint8_t mask, std::vector<FindResult>& results);
+// The location of an entry that FindAll listed in the directory `folder` (a directory location),
+// without looking it up again: for commands that act on each entry of their listing in turn.
+Location ListedEntry(const Location& folder, const FindResult& entry);
 
 }  // namespace hostdos::dos

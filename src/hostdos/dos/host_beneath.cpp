@@ -337,23 +337,29 @@ int OpenFolderBeneath(const HostRoot& root, std::string_view folder, Fd& owned, 
   return 0;
 }
 
-int OpenParentBeneath(const HostRoot& root, std::string_view relative, Fd& parent, std::string& leaf) {
+int OpenParentBeneath(const HostRoot& root, std::string_view relative, Fd& owned, int& fd, std::string& leaf) {
   size_t slash = relative.rfind('/');
   std::string_view dir = slash == std::string_view::npos ? std::string_view() : relative.substr(0, slash);
   leaf = std::string(slash == std::string_view::npos ? relative : relative.substr(slash + 1));
   if (leaf.empty() || leaf == "." || leaf == "..") return EINVAL;
-  if (FolderHoldNumber() != 0) {
-    Fd unused;
-    int held = -1;
-    // A folder that may be searched but not read cannot be held; it is opened as a path below.
-    if (OpenFolderBeneath(root, dir, unused, held) == 0) {
-      int copy = fcntl(held, F_DUPFD_CLOEXEC, 0);
-      if (copy < 0) return errno;
-      parent = Fd(copy);
-      return 0;
-    }
+  // A folder that may be searched but not read cannot be held; it is opened as a path below.
+  if (FolderHoldNumber() != 0 && OpenFolderBeneath(root, dir, owned, fd) == 0) return 0;
+  int error = OpenBeneath(root, dir, O_PATH | O_DIRECTORY, owned);
+  fd = owned.Get();
+  return error;
+}
+
+int OpenParentBeneath(const HostRoot& root, std::string_view relative, Fd& parent, std::string& leaf) {
+  Fd owned;
+  int fd = -1;
+  if (int error = OpenParentBeneath(root, relative, owned, fd, leaf)) return error;
+  if (!owned) {
+    int copy = fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (copy < 0) return errno;
+    owned = Fd(copy);
   }
-  return OpenBeneath(root, dir, O_PATH | O_DIRECTORY, parent);
+  parent = std::move(owned);
+  return 0;
 }
 
 int MakeUnnamedFile(int folder, Fd& out, mode_t mode) {

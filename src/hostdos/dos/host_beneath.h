@@ -48,6 +48,9 @@ void UseDescriptorWalk(bool walk);
 // in `leaf`, for the *at(2) calls that act on an entry itself (unlink, rename, mkdir). Returns an
 // errno value; EINVAL when `relative` has no last component.
 int OpenParentBeneath(const HostRoot& root, std::string_view relative, Fd& parent, std::string& leaf);
+// The same without a descriptor of its own where a hold holds the folder: `fd` is the held one
+// (valid as OpenFolderBeneath's), else the one opened into `owned`.
+int OpenParentBeneath(const HostRoot& root, std::string_view relative, Fd& owned, int& fd, std::string& leaf);
 
 // While a hold lives, the folders below a drive's folder that lookups open (to find a name, to act on
 // an entry in its folder) are opened beneath the drive once and then held, and each drive's folder is
