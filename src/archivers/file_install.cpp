@@ -65,22 +65,16 @@ bool NameFile(int fd, int folder, const char* leaf) {
   return errno == 0;
 }
 
-// The file is made unnamed in the folder and named only when whole: a kill at any moment leaves no
-// trace of it, or the whole file. Nothing when files cannot be made so here.
-std::optional<ExtractStatus> InstallUnnamed(int folder, const std::string& leaf, time_t mtime, bool mayReplace,
-                             const std::function<ExtractStatus(int fd)>& fill) {
-  dos::Fd file;
-  if (int failure = dos::MakeUnnamedFile(folder, file)) {
-    if (failure == EOPNOTSUPP) {
-      unnamed = Unnamed::Fails;
-      return std::nullopt;
-    }
-    return CreateFailure(failure);
-  }
-  ExtractStatus status = fill(file.Get());
-  if (status != ExtractStatus::Ok) return status;
+ExtractStatus FillAndStamp(int fd, time_t mtime, const std::function<ExtractStatus(int fd)>& fill) {
+  ExtractStatus status = fill(fd);
   struct timespec times[2] = {{mtime, 0}, {mtime, 0}};
-  if (mtime > 0) ::futimens(file.Get(), times);
+  if (status == ExtractStatus::Ok && mtime > 0) ::futimens(fd, times);
+  return status;
+}
+
+// Names the filled unnamed file `leaf`, replacing a file of that name only with `mayReplace`, and
+// hands it to the writing thread. Nothing when it cannot be named here while that is not known yet.
+std::optional<ExtractStatus> NameUnnamed(int folder, const std::string& leaf, dos::Fd& file, bool mayReplace) {
   dos::FileChangePoint("install", leaf);
   if (NameFile(file.Get(), folder, leaf.c_str())) {
     unnamed = Unnamed::Works;
@@ -110,6 +104,23 @@ std::optional<ExtractStatus> InstallUnnamed(int folder, const std::string& leaf,
   return ExtractStatus::Ok;
 }
 
+// The file is made unnamed in the folder and named only when whole: a kill at any moment leaves no
+// trace of it, or the whole file. Nothing when files cannot be made so here.
+std::optional<ExtractStatus> InstallUnnamed(int folder, const std::string& leaf, time_t mtime, bool mayReplace,
+                                            const std::function<ExtractStatus(int fd)>& fill) {
+  dos::Fd file;
+  if (int failure = dos::MakeUnnamedFile(folder, file)) {
+    if (failure == EOPNOTSUPP) {
+      unnamed = Unnamed::Fails;
+      return std::nullopt;
+    }
+    return CreateFailure(failure);
+  }
+  ExtractStatus status = FillAndStamp(file.Get(), mtime, fill);
+  if (status != ExtractStatus::Ok) return status;
+  return NameUnnamed(folder, leaf, file, mayReplace);
+}
+
 // The file is made under a temporary name and renamed when whole, where unnamed files cannot be made.
 ExtractStatus InstallNamed(int folder, const std::string& leaf, time_t mtime, bool mayReplace,
                            const std::function<ExtractStatus(int fd)>& fill) {
@@ -135,31 +146,49 @@ ExtractStatus InstallNamed(int folder, const std::string& leaf, time_t mtime, bo
 
 }  // namespace
 
-ExtractStatus InstallFile(const dos::Location& target, time_t mtime, bool mayReplace,
-                          const std::function<ExtractStatus(int fd)>& fill) {
+bool OpenInstallFolder(const dos::Location& target, InstallFolder& folder) {
   const dos::HostRoot* root = dos::DriveRoot(target.drive);
   size_t slash = target.hostEntry.rfind('/');
-  std::string leaf = target.hostEntry.substr(slash == std::string::npos ? 0 : slash + 1);
-  dos::Fd owned;
-  int folder = -1;
-  if (!root || target.isDevice || leaf.empty() || leaf == "." || leaf == ".." ||
+  folder.leaf = target.hostEntry.substr(slash == std::string::npos ? 0 : slash + 1);
+  folder.owned = dos::Fd();
+  if (!root || target.isDevice || folder.leaf.empty() || folder.leaf == "." || folder.leaf == ".." ||
       dos::OpenFolderBeneath(*root, slash == std::string::npos ? std::string() : target.hostEntry.substr(0, slash),
-                             owned, folder) != 0) {
-    return ExtractStatus::WriteError;
+                             folder.owned, folder.fd) != 0) {
+    return false;
   }
   // Members of one folder follow each other: its held descriptor says it was swept in this run.
   static int swept = -1;
   static unsigned sweptIn = 0;
-  if (owned || folder != swept || dos::FolderHoldNumber() != sweptIn) {
-    RemoveStaleTemporaries(folder);
-    swept = owned ? -1 : folder;
+  if (folder.owned || folder.fd != swept || dos::FolderHoldNumber() != sweptIn) {
+    RemoveStaleTemporaries(folder.fd);
+    swept = folder.owned ? -1 : folder.fd;
     sweptIn = dos::FolderHoldNumber();
   }
-  dos::FileChangePoint("extract", leaf);
+  dos::FileChangePoint("extract", folder.leaf);
+  return true;
+}
+
+ExtractStatus InstallFile(const dos::Location& target, time_t mtime, bool mayReplace,
+                          const std::function<ExtractStatus(int fd)>& fill) {
+  InstallFolder folder;
+  if (!OpenInstallFolder(target, folder)) return ExtractStatus::WriteError;
   if (unnamed != Unnamed::Fails) {
-    if (std::optional<ExtractStatus> status = InstallUnnamed(folder, leaf, mtime, mayReplace, fill)) return *status;
+    if (std::optional<ExtractStatus> status = InstallUnnamed(folder.fd, folder.leaf, mtime, mayReplace, fill))
+      return *status;
   }
-  return InstallNamed(folder, leaf, mtime, mayReplace, fill);
+  return InstallNamed(folder.fd, folder.leaf, mtime, mayReplace, fill);
+}
+
+bool UnnamedFilesWork() { return unnamed == Unnamed::Works; }
+
+ExtractStatus FillUnnamed(int folder, time_t mtime, const std::function<ExtractStatus(int fd)>& fill, dos::Fd& file) {
+  if (int failure = dos::MakeUnnamedFile(folder, file)) return CreateFailure(failure);
+  return FillAndStamp(file.Get(), mtime, fill);
+}
+
+ExtractStatus NameFilled(const InstallFolder& folder, dos::Fd file, bool mayReplace) {
+  std::optional<ExtractStatus> status = NameUnnamed(folder.fd, folder.leaf, file, mayReplace);
+  return status ? *status : ExtractStatus::WriteError;
 }
 
 void UseNamedTemporaries(bool named) { unnamed = named ? Unnamed::Fails : Unnamed::Unknown; }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "dos/dos_paths.h"
+#include "dos/host_beneath.h"
 #include "zip_reader.h"
 
 namespace archivers {
@@ -18,6 +19,31 @@ namespace archivers {
 // nothing is left of the new file and the target is left as it was.
 ExtractStatus InstallFile(const hostdos::dos::Location& target, time_t mtime, bool mayReplace,
                           const std::function<ExtractStatus(int fd)>& fill);
+
+// InstallFile in its three steps, for filling files on other threads. The folder of a member:
+struct InstallFolder {
+  hostdos::dos::Fd owned;  // when there is no folder hold
+  int fd = -1;
+  std::string leaf;        // the member's host name in it
+};
+
+// Opens the folder of the file location `target` beneath its drive, sweeps it of temporaries a
+// killed run left (once per folder and run) and passes the kill point before a member is made.
+// False when no file can be made there (WriteError).
+bool OpenInstallFolder(const hostdos::dos::Location& target, InstallFolder& folder);
+
+// Whether files are made without a name here: known once InstallFile has named one in this run.
+// Only then may the two steps below be used.
+bool UnnamedFilesWork();
+
+// Makes a file without a name in the folder open on `folder`, lets `fill` write it and gives it the
+// time `mtime`: touches no state shared with other threads.
+ExtractStatus FillUnnamed(int folder, time_t mtime, const std::function<ExtractStatus(int fd)>& fill,
+                          hostdos::dos::Fd& file);
+
+// Passes the kill point before a member is named and names the filled `file` as InstallFile
+// would; on success it goes to the writing thread, on failure it is dropped (nothing stays).
+ExtractStatus NameFilled(const InstallFolder& folder, hostdos::dos::Fd file, bool mayReplace);
 
 // Makes InstallFile name its files as where the file system cannot make a file without a name (for
 // tests of that path); false goes back to finding out.

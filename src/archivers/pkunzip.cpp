@@ -5,6 +5,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <deque>
+#include <memory>
+#include <unordered_set>
 
 #include "command_line.h"
 #include "dos/dos_files.h"
@@ -14,7 +17,9 @@
 #include "exit_codes.h"
 #include "file_install.h"
 #include "member_listing.h"
+#include "member_inflate.h"
 #include "member_names.h"
+#include "worker_threads.h"
 #include "zip_reader.h"
 
 namespace archivers {
@@ -22,6 +27,11 @@ namespace archivers {
 namespace dos = hostdos::dos;
 
 namespace {
+
+// Filling files on two threads beside the one that decides and names them: a third brings no more.
+constexpr int kFillThreads = 2;
+// Members handed on and not yet named, at most.
+constexpr size_t kMostPending = 64;
 
 bool MatchesAny(const std::vector<std::string>& patterns, const std::string& name) {
   return std::any_of(patterns.begin(), patterns.end(),
@@ -50,20 +60,63 @@ class Extraction {
   int Run();
 
  private:
+  // A member handed to a worker thread to be filled, named here once the members before it are.
+  struct Pending : WorkerThreads::Job {
+    void Run(int worker) override { status = owner->Fill(*this, worker); }
+    Extraction* owner = nullptr;
+    const Member* member = nullptr;
+    size_t index = 0;  // in the archive
+    dos::Location location;
+    std::string name;  // its DOS name in capitals
+    std::string dosPath;
+    std::string key;  // its DOS path in capitals, to find a later member of the same name
+    bool mayReplace = false;
+    InstallFolder folder;
+    ExtractStatus status = ExtractStatus::Ok;
+    dos::Fd file;
+    std::vector<std::string> after;  // lines of the later members, printed once this one is done
+    int selected = 0;                // the counts once it was decided
+    bool warned = false;
+  };
+
+  // Prints a line in the order of the members it belongs to: after those still pending.
+  void Say(const std::string& line) {
+    if (pending_.empty() || completing_) {
+      report_(line);
+    } else {
+      pending_.back().after.push_back(line);
+    }
+  }
   void Warn(const std::string& text) {
-    report_("PKUNZIP: Warning! " + text);
+    Say("PKUNZIP: Warning! " + text);
     warned_ = true;
   }
-  // Makes the stored directories below the target (-d); false when one cannot be made.
+  // Makes the stored directories below the target (-d); false when one cannot be made or the
+  // members before it ended the run.
   bool MemberDirectory(const std::vector<std::string>& components, const std::string& shown,
                        dos::Location& directory);
   // -t: every selected member decompressed and its CRC checked, nothing written.
   int Test(const ZipReader& reader, const std::string& archiveDos);
-  // Returns false when extraction must stop (disk full, archive cut short); fatal_ says which.
-  bool ExtractMember(const ZipReader& reader, const Member& member);
+  // Decides the member and extracts it (or hands it on to be filled); fatal_ set ends the run.
+  void ExtractMember(const Member& member, size_t index);
+  // What the outcome of extracting a member means: its report, the index and its attributes.
+  void Finish(ExtractStatus status, const dos::Location& location, const std::string& name, const std::string& dosPath,
+              const Member& member);
+
+  // Hands the member on to a worker thread; false when it is extracted here.
+  bool HandOn(const Member& member, size_t index, const dos::Location& location, const std::string& name,
+              const std::string& dosPath, bool mayReplace);
+  ExtractStatus Fill(Pending& pending, int worker);
+  // Takes back the first pending member, waiting for it: names it and prints what it and the ones
+  // after it said.
+  void CompleteFirst();
+  // Completes every pending member. False when the decision under way is void: the run ended, or
+  // it goes on from an earlier member (next_).
+  bool Settle();
 
   const UnzipCommand& command_;
   const Report& report_;
+  const ZipReader* reader_ = nullptr;
   std::vector<dos::Location> folders_;  // the target directory, then the last member's stored folders
   std::vector<std::string> made_;       // the stored names of those folders
   std::vector<std::string> patterns_;  // the member patterns as given, the target word taken out
@@ -72,6 +125,15 @@ class Extraction {
   bool warned_ = false;
   int fatal_ = kUnzipOk;
   bool installed_ = false;
+  size_t next_ = 0;  // the next member to decide
+
+  // Filling on worker threads: the members handed on, in archive order.
+  std::deque<Pending> pending_;
+  std::unordered_set<std::string> pendingKeys_;
+  bool completing_ = false;  // lines go out at once while the first pending member is completed
+  bool serial_ = false;      // no worker threads (none could be started, or the disk is nearly full)
+  std::vector<std::unique_ptr<MemberInflater>> inflaters_;  // one for each worker
+  std::unique_ptr<WorkerThreads> workers_;  // last: its threads end before what they use goes
 };
 
 bool Extraction::MemberDirectory(const std::vector<std::string>& components, const std::string& shown,
@@ -86,8 +148,14 @@ bool Extraction::MemberDirectory(const std::vector<std::string>& components, con
   for (size_t i = kept; i < depth; ++i) {
     std::string name = ShortNameFor(components[i]);
     dos::Location step;
-    if (name.empty() || dos::ResolveIn(folders_[i], name, step) != dos::kOk || step.isDevice ||
-        (!step.exists && dos::MakeDirectory(step) != dos::kOk) ||
+    bool found = !name.empty() && dos::ResolveIn(folders_[i], name, step) == dos::kOk;
+    // A folder is made only once the members before it are in place, as the run would end before it
+    // if one of them failed; one of them may have made that name.
+    if (found && !step.exists && !pending_.empty()) {
+      if (!Settle()) return false;
+      found = dos::ResolveIn(folders_[i], name, step) == dos::kOk;
+    }
+    if (!found || step.isDevice || (!step.exists && dos::MakeDirectory(step) != dos::kOk) ||
         (!step.exists && dos::ResolveIn(folders_[i], name, step) != dos::kOk) || !step.isDirectory) {
       Warn("Can't create the directory of " + shown);
       return false;
@@ -99,7 +167,7 @@ bool Extraction::MemberDirectory(const std::vector<std::string>& components, con
   return true;
 }
 
-bool Extraction::ExtractMember(const ZipReader& reader, const Member& member) {
+void Extraction::ExtractMember(const Member& member, size_t index) {
   std::string shown = Printable(member.name);
   std::optional<std::vector<std::string>> components = MemberComponents(member.name);
   if (!components) {
@@ -108,42 +176,44 @@ bool Extraction::ExtractMember(const ZipReader& reader, const Member& member) {
     std::string leaf = LeafOf(member.name);
     if (command_.keepPaths || leaf.empty()) {
       Warn("Skipped " + shown + ": its path leads outside the target directory");
-      return true;
+      return;
     }
     components = std::vector<std::string>{leaf};
   }
   bool isDirectory = components->back().empty();
-  if (isDirectory && !command_.keepPaths) return true;
+  if (isDirectory && !command_.keepPaths) return;
   std::string name = isDirectory ? "" : ShortNameFor(components->back());
   if (!isDirectory) {
     if (name.empty()) {
       Warn("Skipped " + shown + ": no DOS name can be made of it");
-      return true;
+      return;
     }
     std::string upper = dos::UpperName(name);
-    if (!includes_.empty() && !MatchesAny(includes_, upper)) return true;
-    if (MatchesAny(excludes_, upper)) return true;
+    if (!includes_.empty() && !MatchesAny(includes_, upper)) return;
+    if (MatchesAny(excludes_, upper)) return;
   }
   ++selected_;
   dos::Location directory;
-  if (!MemberDirectory(*components, shown, directory) || isDirectory) return true;
+  if (!MemberDirectory(*components, shown, directory) || isDirectory) return;
 
   std::string dosPath = JoinDos(DosDirectory(directory), name);
+  // A member of the same name still pending is in place before this one is looked up.
+  if (pendingKeys_.count(dos::UpperName(dosPath)) != 0 && !Settle()) return;
   dos::Location location;
   if (dos::ResolveIn(directory, name, location) != dos::kOk || dos::IsReadOnlyDrive(location.drive)) {
     Warn("Can't create " + dosPath);
-    return true;
+    return;
   }
   if (location.isDevice) {
     Warn("Skipped " + dos::UpperName(name) + ": that is the name of a DOS device");
-    return true;
+    return;
   }
   bool onlyNewer = command_.newer || command_.freshen;
-  if (!location.exists && command_.freshen) return true;  // -f renews only files that exist
+  if (!location.exists && command_.freshen) return;  // -f renews only files that exist
   if (location.exists) {
     if (location.isDirectory) {
       Warn("Skipped " + dos::UpperName(name) + ": a directory of that name exists");
-      return true;
+      return;
     }
     if (onlyNewer) {
       // DOS keeps times to two seconds: a member is newer only beyond that.
@@ -151,21 +221,29 @@ bool Extraction::ExtractMember(const ZipReader& reader, const Member& member) {
       dos::Fd entry;
       if (dos::OpenLocation(location, O_PATH, entry) == 0 && ::fstat(entry.Get(), &info) == 0 &&
           member.mtime <= info.st_mtime + 1)
-        return true;
+        return;
     } else if (!command_.overwrite) {
       Warn("Skipped " + dos::UpperName(name) + ": the file exists (-o overwrites it)");
-      return true;
+      return;
     }
     uint8_t attributes = 0;
     if (dos::GetAttributes(dosPath, attributes) != dos::kOk ||
         (attributes & (dos::kReadOnly | dos::kHidden | dos::kSystem)) != 0) {
       Warn("Skipped " + dos::UpperName(name) + ": the existing file is read-only, hidden or system");
-      return true;
+      return;
     }
   }
-  report_((member.method == 0 ? "  Extracting: " : "  Inflating: ") + dos::UpperName(name));
-  ExtractStatus status = InstallFile(location, member.mtime, location.exists || command_.overwrite,
-                                     [&](int fd) { return reader.ExtractTo(member, fd); });
+  bool mayReplace = location.exists || command_.overwrite;
+  if (HandOn(member, index, location, dos::UpperName(name), dosPath, mayReplace)) return;
+  if (!Settle()) return;  // the members before it are in place first
+  Say((member.method == 0 ? "  Extracting: " : "  Inflating: ") + dos::UpperName(name));
+  ExtractStatus status = InstallFile(location, member.mtime, mayReplace,
+                                     [&](int fd) { return reader_->ExtractTo(member, fd); });
+  Finish(status, location, dos::UpperName(name), dosPath, member);
+}
+
+void Extraction::Finish(ExtractStatus status, const dos::Location& location, const std::string& name,
+                        const std::string& dosPath, const Member& member) {
   switch (status) {
     case ExtractStatus::Ok:
       installed_ = true;
@@ -173,27 +251,115 @@ bool Extraction::ExtractMember(const ZipReader& reader, const Member& member) {
       if ((member.dosAttributes & (dos::kReadOnly | dos::kHidden | dos::kSystem)) != 0) {
         dos::SetAttributes(dosPath, member.dosAttributes | dos::kArchive);
       }
-      return true;
-    case ExtractStatus::CrcError: Warn(dos::UpperName(name) + " failed the CRC check; not written"); return true;
+      return;
+    case ExtractStatus::CrcError: Warn(name + " failed the CRC check; not written"); return;
     case ExtractStatus::Unsupported:
-      Warn(dos::UpperName(name) + " uses an unsupported compression method or encryption; not written");
-      return true;
+      Warn(name + " uses an unsupported compression method or encryption; not written");
+      return;
     case ExtractStatus::Truncated:
-      report_("PKUNZIP: Unexpected end of ZIP file in " + dos::UpperName(name));
+      Say("PKUNZIP: Unexpected end of ZIP file in " + name);
       fatal_ = kUnzipUnexpectedEnd;
-      return false;
+      return;
     case ExtractStatus::DiskFull:
-      report_("PKUNZIP: Disk full while writing " + dosPath);
+      Say("PKUNZIP: Disk full while writing " + dosPath);
       fatal_ = kUnzipDiskFull;
-      return false;
+      return;
     case ExtractStatus::Damaged:
-    case ExtractStatus::ReadError: Warn(dos::UpperName(name) + " is damaged; not written"); return true;
-    case ExtractStatus::WriteError: Warn("Can't write " + dosPath); return true;
+    case ExtractStatus::ReadError: Warn(name + " is damaged; not written"); return;
+    case ExtractStatus::WriteError: Warn("Can't write " + dosPath); return;
     case ExtractStatus::Exists:  // made by someone else since it was looked up
-      Warn("Skipped " + dos::UpperName(name) + ": the file exists (-o overwrites it)");
-      return true;
+      Warn("Skipped " + name + ": the file exists (-o overwrites it)");
+      return;
   }
+}
+
+bool Extraction::HandOn(const Member& member, size_t index, const dos::Location& location, const std::string& name,
+                        const std::string& dosPath, bool mayReplace) {
+  // Only once a file has been made without a name in this run; members libzip must read stay here.
+  if (serial_ || !member.direct || !UnnamedFilesWork()) return false;
+  if (!workers_) {
+    workers_ = std::make_unique<WorkerThreads>(kFillThreads);
+    for (int i = 0; i < workers_->Count(); ++i) inflaters_.push_back(std::make_unique<MemberInflater>());
+    if (workers_->Count() == 0) {
+      serial_ = true;  // no thread to be had: the old way
+      return false;
+    }
+  }
+  // The report line goes out now when nothing is pending, else after the members before it.
+  Say((member.method == 0 ? "  Extracting: " : "  Inflating: ") + name);
+  Pending& pending = pending_.emplace_back();
+  if (!OpenInstallFolder(location, pending.folder)) {
+    pending_.pop_back();
+    Finish(ExtractStatus::WriteError, location, name, dosPath, member);
+    return true;
+  }
+  pending.owner = this;
+  pending.member = &member;
+  pending.index = index;
+  pending.location = location;
+  pending.name = name;
+  pending.dosPath = dosPath;
+  pending.key = dos::UpperName(dosPath);
+  pending.mayReplace = mayReplace;
+  pending.selected = selected_;
+  pending.warned = warned_;
+  pendingKeys_.insert(pending.key);
+  workers_->Give(pending);
+  // Members filled meanwhile are named now; never more than a few wait (each holds a descriptor).
+  while (!pending_.empty() && (pending_.size() > kMostPending || WorkerThreads::Done(pending_.front())))
+    CompleteFirst();
   return true;
+}
+
+ExtractStatus Extraction::Fill(Pending& pending, int worker) {
+  MemberInflater& inflater = *inflaters_[static_cast<size_t>(worker)];
+  return FillUnnamed(pending.folder.fd, pending.member->mtime,
+                     [&](int fd) { return reader_->ExtractDirect(*pending.member, fd, inflater); }, pending.file);
+}
+
+void Extraction::CompleteFirst() {
+  Pending& first = pending_.front();
+  workers_->Wait(first);
+  ExtractStatus status = first.status;
+  if (status == ExtractStatus::DiskFull && pending_.size() > 1) {
+    // The members filled after it may have taken the room it lacked: they are dropped (nothing of
+    // them stays), it is filled once more alone, and the run goes on from the next one without
+    // worker threads, as it would have.
+    workers_->Cancel();
+    while (pending_.size() > 1) {
+      pendingKeys_.erase(pending_.back().key);
+      pending_.pop_back();
+    }
+    first.after.clear();
+    selected_ = first.selected;
+    warned_ = first.warned;
+    next_ = first.index + 1;
+    serial_ = true;
+    first.file = dos::Fd();
+    status = FillUnnamed(first.folder.fd, first.member->mtime,
+                         [&](int fd) { return reader_->ExtractTo(*first.member, fd); }, first.file);
+  }
+  completing_ = true;
+  if (status == ExtractStatus::Ok) status = NameFilled(first.folder, std::move(first.file), first.mayReplace);
+  Finish(status, first.location, first.name, first.dosPath, *first.member);
+  if (fatal_ == kUnzipOk) {
+    for (const std::string& line : first.after) report_(line);
+  }
+  completing_ = false;
+  pendingKeys_.erase(first.key);
+  pending_.pop_front();
+  if (fatal_ != kUnzipOk) {
+    // The run ends here: the members after it are dropped unnamed and what they said is not said.
+    workers_->Cancel();
+    pending_.clear();
+    pendingKeys_.clear();
+  }
+}
+
+bool Extraction::Settle() {
+  size_t from = next_;
+  while (!pending_.empty()) CompleteFirst();
+  return fatal_ == kUnzipOk && next_ == from;
 }
 
 int Extraction::Test(const ZipReader& reader, const std::string& archiveDos) {
@@ -273,10 +439,15 @@ int Extraction::Run() {
     return kUnzipBadParameters;
   }
   folders_.assign(1, target);
+  reader_ = reader.get();
   report_("Searching ZIP: " + archive.DosPath());
-  for (const Member& member : reader->members()) {
-    if (!ExtractMember(*reader, member)) break;
-  }
+  const std::vector<Member>& members = reader->members();
+  do {
+    while (fatal_ == kUnzipOk && next_ < members.size()) {
+      size_t index = next_++;
+      ExtractMember(members[index], index);
+    }
+  } while (fatal_ == kUnzipOk && !Settle());
   if (installed_ && !CommitInstalledFiles(target.drive)) Warn("Can't commit the unpacked files to the disk");
   if (fatal_ != kUnzipOk) return fatal_;
   if (selected_ == 0) {

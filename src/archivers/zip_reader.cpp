@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "dos/dos_errors.h"
+#include "member_inflate.h"
 #include "writeback.h"
 
 namespace archivers {
@@ -47,29 +48,39 @@ uint32_t Le(const unsigned char* p, int bytes) {
   return value;
 }
 
-// The general-purpose flags of the central directory's entries, in their order (libzip's indices),
-// which libzip does not give. Empty when the directory cannot be read this simple way (ZIP64).
-std::vector<uint16_t> CentralFlags(int fd) {
-  struct stat info;
-  if (::fstat(fd, &info) != 0 || info.st_size < 22) return {};
-  off_t tailSize = std::min<off_t>(info.st_size, 22 + 65535);
+// What libzip does not give of the central directory's entries, in their order (libzip's indices).
+struct CentralEntry {
+  uint16_t flags = 0;          // the general-purpose flags
+  uint32_t headerOffset = 0;   // where the local header starts
+  bool plain = false;          // no field of it needs ZIP64
+};
+
+// Empty when the directory cannot be read this simple way (ZIP64).
+std::vector<CentralEntry> CentralEntries(int fd, off_t fileSize) {
+  if (fileSize < 22) return {};
+  off_t tailSize = std::min<off_t>(fileSize, 22 + 65535);
   std::vector<unsigned char> tail(static_cast<size_t>(tailSize));
-  if (::pread(fd, tail.data(), tail.size(), info.st_size - tailSize) != tailSize) return {};
+  if (::pread(fd, tail.data(), tail.size(), fileSize - tailSize) != tailSize) return {};
   for (size_t at = tail.size() - 22 + 1; at-- > 0;) {
     const unsigned char* end = tail.data() + at;
     if (Le(end, 4) != 0x06054b50) continue;
     uint32_t count = Le(end + 10, 2), size = Le(end + 12, 4), offset = Le(end + 16, 4);
-    if (count == 0xFFFF || offset == 0xFFFFFFFF || static_cast<off_t>(offset) + size > info.st_size) return {};
+    if (count == 0xFFFF || offset == 0xFFFFFFFF || static_cast<off_t>(offset) + size > fileSize) return {};
     std::vector<unsigned char> directory(size);
     if (::pread(fd, directory.data(), size, offset) != static_cast<ssize_t>(size)) return {};
-    std::vector<uint16_t> flags;
-    for (size_t pos = 0; flags.size() < count && pos + 46 <= directory.size();) {
+    std::vector<CentralEntry> entries;
+    for (size_t pos = 0; entries.size() < count && pos + 46 <= directory.size();) {
       const unsigned char* entry = directory.data() + pos;
       if (Le(entry, 4) != 0x02014b50) return {};
-      flags.push_back(static_cast<uint16_t>(Le(entry + 8, 2)));
+      CentralEntry found;
+      found.flags = static_cast<uint16_t>(Le(entry + 8, 2));
+      found.headerOffset = Le(entry + 42, 4);
+      found.plain = Le(entry + 20, 4) != 0xFFFFFFFF && Le(entry + 24, 4) != 0xFFFFFFFF &&
+                    found.headerOffset != 0xFFFFFFFF;
+      entries.push_back(found);
       pos += 46 + Le(entry + 28, 2) + Le(entry + 30, 2) + Le(entry + 32, 2);
     }
-    return flags;
+    return entries;
   }
   return {};
 }
@@ -200,9 +211,13 @@ zip* OpenArchive(int fd, int& error) {
 
 }  // namespace
 
-ZipReader::ZipReader(zip* archive) : archive_(archive) {}
+ZipReader::ZipReader(zip* archive, int fd, uint64_t size)
+    : archive_(archive), fd_(fd), size_(size), inflater_(new MemberInflater) {}
 
-ZipReader::~ZipReader() { zip_discard(archive_); }
+ZipReader::~ZipReader() {
+  zip_discard(archive_);
+  if (fd_ >= 0) ::close(fd_);
+}
 
 OpenStatus ZipReader::Open(int fd, std::unique_ptr<ZipReader>& reader) {
   int error = 0;
@@ -220,8 +235,10 @@ OpenStatus ZipReader::Open(int fd, std::unique_ptr<ZipReader>& reader) {
       default: return OpenStatus::Damaged;
     }
   }
-  reader.reset(new ZipReader(archive));
-  std::vector<uint16_t> flags = CentralFlags(fd);
+  struct stat info;
+  off_t fileSize = ::fstat(fd, &info) == 0 ? info.st_size : 0;
+  reader.reset(new ZipReader(archive, ::fcntl(fd, F_DUPFD_CLOEXEC, 0), static_cast<uint64_t>(fileSize)));
+  std::vector<CentralEntry> central = reader->fd_ >= 0 ? CentralEntries(fd, fileSize) : std::vector<CentralEntry>{};
   zip_int64_t count = zip_get_num_entries(archive, 0);
   for (zip_int64_t i = 0; i < count; ++i) {
     zip_stat_t stat;
@@ -236,9 +253,16 @@ OpenStatus ZipReader::Open(int fd, std::unique_ptr<ZipReader>& reader) {
     member.method = stat.comp_method;
     member.compressedSize = (stat.valid & ZIP_STAT_COMP_SIZE) != 0 ? stat.comp_size : 0;
     member.crc = (stat.valid & ZIP_STAT_CRC) != 0 ? stat.crc : 0;
-    if (static_cast<size_t>(i) < flags.size()) member.flags = flags[static_cast<size_t>(i)];
     member.supported = stat.encryption_method == ZIP_EM_NONE &&
                        zip_compression_method_supported(stat.comp_method, 0) != 0;
+    if (static_cast<size_t>(i) < central.size()) {
+      const CentralEntry& entry = central[static_cast<size_t>(i)];
+      member.flags = entry.flags;
+      member.headerOffset = entry.headerOffset;
+      member.direct = entry.plain && member.supported && (entry.flags & 1) == 0 &&
+                      (member.method == 0 || member.method == 8) && (stat.valid & ZIP_STAT_COMP_SIZE) != 0 &&
+                      (stat.valid & ZIP_STAT_CRC) != 0 && (stat.valid & ZIP_STAT_SIZE) != 0;
+    }
     member.mtime = (stat.valid & ZIP_STAT_MTIME) != 0 ? stat.mtime : 0;
     member.dosAttributes = AttributesOf(archive, member.index);
     reader->members_.push_back(std::move(member));
@@ -246,8 +270,13 @@ OpenStatus ZipReader::Open(int fd, std::unique_ptr<ZipReader>& reader) {
   return OpenStatus::Ok;
 }
 
+ExtractStatus ZipReader::ExtractDirect(const Member& member, int fd, MemberInflater& inflater) const {
+  return inflater.Fill(fd_, size_, member, fd);
+}
+
 ExtractStatus ZipReader::ExtractTo(const Member& member, int fd) const {
   if (!member.supported) return ExtractStatus::Unsupported;
+  if (member.direct) return ExtractDirect(member, fd, *inflater_);
   zip_file_t* file = zip_fopen_index(archive_, member.index, 0);
   if (file == nullptr) {
     int code = zip_error_code_zip(zip_get_error(archive_));
@@ -272,20 +301,7 @@ ExtractStatus ZipReader::ExtractTo(const Member& member, int fd) const {
       }
       break;
     }
-    const char* at = buffer.get();
-    while (got > 0) {
-      ssize_t written = ::write(fd, at, static_cast<size_t>(got));
-      if (written < 0 && errno == EINTR) continue;
-      if (written <= 0) {
-        status = (written < 0 && (errno == ENOSPC || errno == EDQUOT)) || written == 0
-                     ? ExtractStatus::DiskFull
-                     : ExtractStatus::WriteError;
-        break;
-      }
-      at += written;
-      got -= written;
-      writeback.Wrote(static_cast<uint64_t>(written));
-    }
+    status = WriteAll(fd, buffer.get(), static_cast<size_t>(got), writeback);
   }
   zip_fclose(file);
   return status;

@@ -11,6 +11,8 @@ struct zip;
 
 namespace archivers {
 
+class MemberInflater;
+
 struct Member {
   uint64_t index = 0;
   std::string name;           // as stored (raw bytes)
@@ -22,6 +24,8 @@ struct Member {
   bool supported = true;      // the method can be decompressed and the member is not encrypted
   time_t mtime = 0;
   uint8_t dosAttributes = 0;  // read-only, hidden, system (from DOS attributes or Unix mode)
+  uint64_t headerOffset = 0;  // where its local header starts
+  bool direct = false;        // stored or deflated, not encrypted, not ZIP64: read without libzip
 };
 
 enum class OpenStatus { Ok, NotFound, NotZip, Truncated, Damaged, OutOfMemory, ReadError };
@@ -40,10 +44,15 @@ class ZipReader {
 
   // Writes the member's data to the host descriptor, checking its CRC at the end.
   ExtractStatus ExtractTo(const Member& member, int fd) const;
+  // The same for a member with `direct` set, on any thread, each with its own inflater.
+  ExtractStatus ExtractDirect(const Member& member, int fd, MemberInflater& inflater) const;
 
  private:
-  explicit ZipReader(zip* archive);
+  ZipReader(zip* archive, int fd, uint64_t size);
   zip* archive_;
+  int fd_;         // the archive, for the direct reads
+  uint64_t size_;  // its size
+  std::unique_ptr<MemberInflater> inflater_;  // the calling thread's
   std::vector<Member> members_;
 };
 

@@ -1,0 +1,144 @@
+#include "member_inflate.h"
+
+#include <unistd.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "writeback.h"
+
+namespace archivers {
+
+namespace {
+
+constexpr size_t kPiece = 1 << 18;
+constexpr size_t kLocalHeader = 30;
+
+uint32_t Le(const unsigned char* p, int bytes) {
+  uint32_t value = 0;
+  for (int i = bytes - 1; i >= 0; --i) value = (value << 8) | p[i];
+  return value;
+}
+
+ssize_t ReadAt(int fd, char* data, size_t length, uint64_t at) {
+  for (;;) {
+    ssize_t got = ::pread(fd, data, length, static_cast<off_t>(at));
+    if (got >= 0 || errno != EINTR) return got;
+  }
+}
+
+}  // namespace
+
+ExtractStatus WriteAll(int fd, const char* data, size_t length, EarlyWriteback& writeback) {
+  while (length > 0) {
+    ssize_t written = ::write(fd, data, length);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) {
+      return (written < 0 && (errno == ENOSPC || errno == EDQUOT)) || written == 0 ? ExtractStatus::DiskFull
+                                                                                   : ExtractStatus::WriteError;
+    }
+    data += written;
+    length -= static_cast<size_t>(written);
+    writeback.Wrote(static_cast<uint64_t>(written));
+  }
+  return ExtractStatus::Ok;
+}
+
+struct MemberInflater::State {
+  z_stream stream{};
+  bool ready = false;  // the inflate state is made, to be reset for each member
+  std::unique_ptr<char[]> in{new char[kPiece]};
+  std::unique_ptr<char[]> out{new char[kPiece]};
+};
+
+MemberInflater::MemberInflater() : state_(new State) {}
+
+MemberInflater::~MemberInflater() {
+  if (state_->ready) inflateEnd(&state_->stream);
+}
+
+ExtractStatus MemberInflater::Fill(int archive, uint64_t archiveSize, const Member& member, int fd) {
+  State& s = *state_;
+  const bool deflated = member.method == 8;
+  uint64_t at = member.headerOffset;
+  // A local header that does not fit in the archive is damaged, data that runs past its end cut short.
+  if (at >= archiveSize || archiveSize - at < kLocalHeader) return ExtractStatus::Damaged;
+  // A small member comes in the same read as its header (the local extra field is guessed short).
+  size_t want = static_cast<size_t>(std::min<uint64_t>(
+      {kPiece, kLocalHeader + member.name.size() + 64 + member.compressedSize, archiveSize - at}));
+  ssize_t got = ReadAt(archive, s.in.get(), want, at);
+  if (got < 0) return ExtractStatus::ReadError;
+  if (static_cast<size_t>(got) < kLocalHeader) return ExtractStatus::Damaged;
+  // As libzip reads it: the lengths of the local header's name and extra field say where the data
+  // starts (its signature and sizes are not checked).
+  const auto* head = reinterpret_cast<const unsigned char*>(s.in.get());
+  uint64_t pos = at + kLocalHeader + Le(head + 26, 2) + Le(head + 28, 2);
+  if (pos > archiveSize) return ExtractStatus::Damaged;
+  if (archiveSize - pos < member.compressedSize) return ExtractStatus::Truncated;
+  const uint64_t end = pos + member.compressedSize;
+  uint64_t held = at, heldEnd = at + static_cast<uint64_t>(got);  // what s.in holds of the archive
+
+  if (deflated) {
+    s.stream.next_in = Z_NULL;
+    s.stream.avail_in = 0;
+    if (!s.ready) {
+      if (inflateInit2(&s.stream, -MAX_WBITS) != Z_OK) return ExtractStatus::Damaged;
+      s.ready = true;
+    } else if (inflateReset(&s.stream) != Z_OK) {
+      return ExtractStatus::Damaged;
+    }
+  }
+  EarlyWriteback writeback(fd);  // a big member goes to the disk while the rest is inflated
+  uLong crc = crc32(0, Z_NULL, 0);
+  size_t pending = 0;  // inflated bytes in s.out not yet written
+  auto deliver = [&](const char* data, size_t length) {
+    crc = crc32(crc, reinterpret_cast<const Bytef*>(data), static_cast<uInt>(length));
+    return WriteAll(fd, data, length, writeback);
+  };
+  ExtractStatus status = ExtractStatus::Ok;
+  bool streamEnd = false;
+  while (pos < end && status == ExtractStatus::Ok && !streamEnd) {
+    if (pos < held || pos >= heldEnd) {
+      got = ReadAt(archive, s.in.get(), static_cast<size_t>(std::min<uint64_t>(kPiece, end - pos)), pos);
+      if (got < 0) return ExtractStatus::ReadError;
+      if (got == 0) return ExtractStatus::Truncated;
+      held = pos;
+      heldEnd = pos + static_cast<uint64_t>(got);
+    }
+    const char* chunk = s.in.get() + (pos - held);
+    size_t length = static_cast<size_t>(std::min(heldEnd, end) - pos);
+    pos += length;
+    if (!deflated) {
+      status = deliver(chunk, length);
+      continue;
+    }
+    s.stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(chunk));
+    s.stream.avail_in = static_cast<uInt>(length);
+    do {
+      s.stream.next_out = reinterpret_cast<Bytef*>(s.out.get() + pending);
+      s.stream.avail_out = static_cast<uInt>(kPiece - pending);
+      int result = inflate(&s.stream, Z_NO_FLUSH);
+      pending = kPiece - s.stream.avail_out;
+      if (result == Z_STREAM_END) {
+        streamEnd = true;
+      } else if (result != Z_OK && result != Z_BUF_ERROR) {
+        return ExtractStatus::Damaged;
+      }
+      if (pending == kPiece || (streamEnd && pending > 0)) {
+        status = deliver(s.out.get(), pending);
+        pending = 0;
+      }
+    } while (status == ExtractStatus::Ok && !streamEnd && (s.stream.avail_in > 0 || s.stream.avail_out == 0));
+  }
+  if (status == ExtractStatus::Ok && pending > 0) {
+    status = deliver(s.out.get(), pending);
+    pending = 0;
+  }
+  if (status != ExtractStatus::Ok) return status;
+  // Data that stops before its deflate stream ends, or holds more or less than the directory says,
+  // is found by its CRC, as libzip finds it.
+  return crc == member.crc ? ExtractStatus::Ok : ExtractStatus::CrcError;
+}
+
+}  // namespace archivers

@@ -1,0 +1,72 @@
+#include "worker_threads.h"
+
+#include <system_error>
+
+namespace archivers {
+
+WorkerThreads::WorkerThreads(int threads) {
+  for (int i = 0; i < threads; ++i) {
+    try {
+      threads_.emplace_back([this, i] { Work(i); });
+    } catch (const std::system_error&) {
+      break;  // as many as could be had
+    }
+  }
+}
+
+WorkerThreads::~WorkerThreads() {
+  Cancel();
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    ending_ = true;
+  }
+  work_.notify_all();
+  for (std::thread& thread : threads_) thread.join();
+}
+
+void WorkerThreads::Give(Job& job) {
+  bool wake = false;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    queue_.push_back(&job);
+    wake = idle_ > 0;
+  }
+  if (wake) work_.notify_one();  // a busy thread finds the job when it is done with its own
+}
+
+void WorkerThreads::Wait(Job& job) {
+  if (Done(job)) return;
+  std::unique_lock<std::mutex> lock(mutex_);
+  awaited_ = &job;
+  done_.wait(lock, [&] { return Done(job); });
+  awaited_ = nullptr;
+}
+
+void WorkerThreads::Cancel() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  queue_.clear();
+  cancelling_ = true;
+  done_.wait(lock, [this] { return running_ == 0; });
+  cancelling_ = false;
+}
+
+void WorkerThreads::Work(int worker) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  for (;;) {
+    ++idle_;
+    work_.wait(lock, [this] { return ending_ || !queue_.empty(); });
+    --idle_;
+    if (queue_.empty()) return;  // ending
+    Job* job = queue_.front();
+    queue_.pop_front();
+    ++running_;
+    lock.unlock();
+    job->Run(worker);
+    lock.lock();
+    --running_;
+    job->done_.store(true, std::memory_order_release);
+    if (job == awaited_ || (cancelling_ && running_ == 0)) done_.notify_one();
+  }
+}
+
+}  // namespace archivers

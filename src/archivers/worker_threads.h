@@ -1,0 +1,59 @@
+// Jobs done on a few threads of their own while the thread that gives them goes on; it takes each
+// back when it needs it, in whatever order it likes (the archivers take them in the order given).
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace archivers {
+
+class WorkerThreads {
+ public:
+  class Job {
+   public:
+    virtual ~Job() = default;
+    // On worker thread number `worker` (0 to Count() - 1), once.
+    virtual void Run(int worker) = 0;
+
+   private:
+    friend class WorkerThreads;
+    std::atomic<bool> done_{false};
+  };
+
+  // Starts up to `threads` threads; Count() says how many could be.
+  explicit WorkerThreads(int threads);
+  // Drops the jobs not started and waits for the running ones.
+  ~WorkerThreads();
+  WorkerThreads(const WorkerThreads&) = delete;
+  WorkerThreads& operator=(const WorkerThreads&) = delete;
+
+  int Count() const { return static_cast<int>(threads_.size()); }
+  // The job must live until it is done or dropped.
+  void Give(Job& job);
+  // Whether the job is done, without waiting.
+  static bool Done(const Job& job) { return job.done_.load(std::memory_order_acquire); }
+  // Returns once the job is done.
+  void Wait(Job& job);
+  // Drops the jobs not started yet (they never run) and returns once no job is running.
+  void Cancel();
+
+ private:
+  void Work(int worker);
+
+  std::mutex mutex_;
+  std::condition_variable work_;  // a job was given, or the threads are to end
+  std::condition_variable done_;  // the job waited for is done, or no job runs any more
+  std::deque<Job*> queue_;
+  int idle_ = 0;     // threads waiting for a job
+  int running_ = 0;  // jobs being run
+  const Job* awaited_ = nullptr;
+  bool cancelling_ = false;
+  bool ending_ = false;
+  std::vector<std::thread> threads_;
+};
+
+}  // namespace archivers
