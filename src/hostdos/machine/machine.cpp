@@ -34,6 +34,21 @@ std::unique_ptr<hostdos::dos::FolderHold> startUp;
 
 void StartUpEnds() { startUp.reset(); }
 
+// The session's CD-ROM drive (0 = A:), D: when none is named. The session has at most one and makes
+// it at its start; the one found is looked at first the next time, so that a menu asking at every
+// pass reads one drive rather than all of them.
+uint16_t CdRomDrive(const hostdos::SessionState& session) {
+  static int found = -1;
+  if (found >= 0 && session.drives[found].cdrom) return static_cast<uint16_t>(found);
+  for (int letter = 0; letter < hostdos::kDriveCount; ++letter) {
+    if (session.drives[letter].cdrom) {
+      found = letter;
+      return static_cast<uint16_t>(letter);
+    }
+  }
+  return 'D' - 'A';
+}
+
 void FillRecord(const hostdos::dos::FindResult& found, SearchRecord& record) {
   record.attributes = found.attributes;
   record.time = found.time;
@@ -215,14 +230,10 @@ void MouseInterrupt(Registers& registers) {
 void MultiplexInterrupt(Registers& registers) {
   const hostdos::MachineFlags& flags = hostdos::Session().flags;
   switch (registers.ax) {
-    case 0x1500: {  // CD-ROM extensions: number of drives in BX, first drive letter in CX (D: unless named)
-      uint16_t drive = 'D' - 'A';
-      for (int letter = 0; letter < hostdos::kDriveCount; ++letter)
-        if (hostdos::Session().drives[letter].cdrom) drive = static_cast<uint16_t>(letter);
+    case 0x1500:  // CD-ROM extensions: number of drives in BX, first drive letter in CX (D: unless named)
       registers.bx = flags.cdrom ? 1 : 0;
-      registers.cx = flags.cdrom ? drive : 0;
+      registers.cx = flags.cdrom ? CdRomDrive(hostdos::Session()) : 0;
       break;
-    }
     case 0x7A00:  // IPX
       registers.ax = flags.ipx ? 0x7AFF : 0x7A00;
       break;

@@ -69,13 +69,14 @@ struct Display {
   uint8_t pixelMask;       // port 3C6h; 0 blanks the screen
   uint8_t dacWriteIndex;   // port 3C8h
   uint8_t dacComponent;    // 0..2 within the entry being written through port 3C9h
+  // Set (a plain store) by every writer of video memory, the palette or the text cells. With a window
+  // the program compares those with the shown screen at its retrace wait only when it is set, and
+  // clears it then: an idle picture costs no comparison. (Next to the mode: one cache line for
+  // what an idle retrace wait reads of the display.)
+  std::atomic<uint32_t> written;
   uint8_t palette[768];    // 256 entries of red, green, blue, each 0..63
   uint8_t video[kVideoSegment];
   TextScreen text;
-  // Set (a plain store) by every writer of video memory, the palette or the text cells. With a window
-  // the program compares those with the shown screen at its retrace wait only when it is set, and
-  // clears it then: an idle picture costs no comparison.
-  std::atomic<uint32_t> written;
 };
 
 struct Mouse {
@@ -118,20 +119,21 @@ struct Retrace {
 
 // With a window: the screen as the window last took it, so that the program can tell at its retrace
 // wait whether the picture changed, and the words with which it then wakes the front end.
+// What an idle retrace wait reads of it comes first, in two cache lines.
 struct ShownScreen {
+  std::atomic<uint32_t> redrawWanted; // 1 from a change found until the front end takes the screen
+  std::atomic<uint32_t> wakes;        // futex word the front end sleeps on: bumped to wake it
   uint8_t mode;
   uint8_t pixelMask;
   uint8_t pointerShown;
   uint8_t cursorRow, cursorColumn, cursorStart;
+  int16_t pointerX, pointerY, hotX, hotY;
+  uint32_t warpVersion;               // the mouse driver's set-position the window last followed
+  uint32_t emulatorRunning;
+  uint16_t masks[32];                 // the pointer's screen mask, then its cursor mask
   uint8_t palette[768];
   uint8_t video[kGraphicsBytes];
   uint8_t cells[kTextRows * kTextColumns * 2];
-  int16_t pointerX, pointerY, hotX, hotY;
-  uint16_t masks[32];                 // the pointer's screen mask, then its cursor mask
-  uint32_t warpVersion;               // the mouse driver's set-position the window last followed
-  uint32_t emulatorRunning;
-  std::atomic<uint32_t> redrawWanted; // 1 from a change found until the front end takes the screen
-  std::atomic<uint32_t> wakes;        // futex word the front end sleeps on: bumped to wake it
 };
 
 struct SessionState {

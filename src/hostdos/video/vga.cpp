@@ -100,13 +100,13 @@ bool InRetrace(SessionState& session) {
   return session.retrace.phase.load() == 1;
 }
 
-// With a window: what the program drew is finished, so the window is told if the picture changed and
-// shows it while the program sleeps to the next retrace start. A program woken late gets the retraces
+// With a window, from the clock as the program last read it: what the program drew is finished, so
+// the window is told if the picture changed and shows it while the program sleeps to the next retrace
+// start (one that starts meanwhile ends the sleep at once). A program woken late gets the retraces
 // that started meanwhile one a wait, at once, rather than missing them. Woken, the program takes the
 // window's keys: they reach the keyboard buffer between two passes, never within one.
-void WaitWindowRetrace(SessionState& session) {
+void WaitWindowRetrace(SessionState& session, ClockReading clock) {
   NoteScreen(session);
-  ClockReading clock = ReadClock(session);
   if (lastGiven < owedUpTo && clock.frame - lastGiven <= kMostOwed) {
     Give(session, lastGiven + 1);
   } else {
@@ -123,6 +123,9 @@ void AdvanceSelfClock(SessionState& session) {
   session.retrace.frames.fetch_add(1);
   session.retrace.phase.store(1);
 }
+
+// Only the running program counts its input polls.
+void ResetIdlePolls(Retrace& retrace) { retrace.idlePolls.store(0, std::memory_order_relaxed); }
 
 }  // namespace
 
@@ -164,13 +167,15 @@ void LoadPaletteBlock(uint8_t first, uint16_t count, const uint8_t* rgb) {
   NoteWritten(display);
 }
 
-void WaitRetraceStart() {
-  SessionState& session = Session();
+namespace {
+
+// With a window from `clock`, the reading the program has just taken, or else from a new one.
+void WaitForStart(SessionState& session, const ClockReading* clock) {
   Retrace& retrace = session.retrace;
-  retrace.idlePolls.store(0);
+  ResetIdlePolls(retrace);
   if (Ending(session)) return;
   if (WindowClocked(session)) {
-    WaitWindowRetrace(session);
+    WaitWindowRetrace(session, clock ? *clock : ReadClock(session));
     return;
   }
   if (InRetrace(session)) WaitRetraceEnd();
@@ -188,6 +193,10 @@ void WaitRetraceStart() {
     if (retrace.frames.load() == start) CheckFrontEnd(session);
   }
 }
+
+}  // namespace
+
+void WaitRetraceStart() { WaitForStart(Session(), nullptr); }
 
 void WaitRetraceEnd() {
   SessionState& session = Session();
@@ -214,7 +223,10 @@ void WaitRetraceEnd() {
 }
 
 void NoteInputPoll() {
-  if (Session().retrace.idlePolls.fetch_add(1) + 1 >= kPollsPerFrame) WaitRetraceStart();
+  Retrace& retrace = Session().retrace;
+  uint32_t polls = retrace.idlePolls.load(std::memory_order_relaxed) + 1;
+  retrace.idlePolls.store(polls, std::memory_order_relaxed);
+  if (polls >= kPollsPerFrame) WaitRetraceStart();
 }
 
 uint8_t PortIn(uint16_t port) {
@@ -222,16 +234,19 @@ uint8_t PortIn(uint16_t port) {
   Display& display = session.display;
   switch (port) {
     case 0x3DA: {
-      int phase = InRetrace(session) ? 1 : 0;
+      // With a window one reading of the clock serves the look and, when the program polls on, the wait.
+      const bool window = WindowClocked(session);
+      const ClockReading clock = window ? ReadClock(session) : ClockReading{};
+      int phase = (window ? clock.inRetrace : InRetrace(session)) ? 1 : 0;
       if (phase == lastRetraceRead) {
         // Polling for a change: sleep until it comes. A program woken late may find the retrace it
         // waited for over already; it has come all the same, so this read reports it.
         uint32_t frames = session.retrace.frames.load();
-        if (phase == 1) WaitRetraceEnd(); else WaitRetraceStart();
+        if (phase == 1) WaitRetraceEnd(); else WaitForStart(session, window ? &clock : nullptr);
         bool started = phase == 0 && session.retrace.frames.load() != frames;
         phase = started || InRetrace(session) ? 1 : 0;
       }
-      session.retrace.idlePolls.store(0);
+      ResetIdlePolls(session.retrace);
       lastRetraceRead = phase;
       return phase ? 0x09 : 0x00;
     }
