@@ -1,4 +1,5 @@
 // PKUNZIP.EXE on the Z: drive.
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,9 @@
 #include "session/session.h"
 
 int main(int argc, char** argv) {
+  // Without TZ the C library looks at /etc/localtime again at every conversion of a local time
+  // (libzip makes one for each member); named, the same zone is read once.
+  setenv("TZ", ":/etc/localtime", 0);
   hostdos::Session();
   return archivers::RunPkunzip(hostdos::dos::SplitParameters(hostdos::dos::CommandTail(argc, argv)), archivers::ConsoleReport());
 }

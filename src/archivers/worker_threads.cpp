@@ -29,14 +29,17 @@ void WorkerThreads::Give(Job& job) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     queue_.push_back(&job);
-    wake = idle_ > 0;
+    // Waking a thread costs the giver more than a small job: an idle thread is woken for a few
+    // jobs at a time (a busy one finds them when it is done with its own).
+    wake = idle_ > 0 && queue_.size() >= kWakeFor;
   }
-  if (wake) work_.notify_one();  // a busy thread finds the job when it is done with its own
+  if (wake) work_.notify_one();
 }
 
 void WorkerThreads::Wait(Job& job) {
   if (Done(job)) return;
   std::unique_lock<std::mutex> lock(mutex_);
+  if (idle_ > 0 && !queue_.empty()) work_.notify_all();  // jobs held back for a batch go now
   awaited_ = &job;
   done_.wait(lock, [&] { return Done(job); });
   awaited_ = nullptr;

@@ -24,7 +24,8 @@ class WorkerThreads {
     std::atomic<bool> done_{false};
   };
 
-  // Starts up to `threads` threads; Count() says how many could be.
+  // Starts up to `threads` threads; Count() says how many could be. A job given may wait until a
+  // few more are, or until it is waited for.
   explicit WorkerThreads(int threads);
   // Drops the jobs not started and waits for the running ones.
   ~WorkerThreads();
@@ -43,6 +44,7 @@ class WorkerThreads {
 
  private:
   void Work(int worker);
+  static constexpr size_t kWakeFor = 4;
 
   std::mutex mutex_;
   std::condition_variable work_;  // a job was given, or the threads are to end
