@@ -321,19 +321,25 @@ TEST(Machine, MultiplexChecksAnswerFromTheMachineFlags) {
     return r;
   };
   EXPECT_NE(check(0x1500).bx, 0);
-  EXPECT_EQ(check(0x1500).cx, 'D' - 'A') << "no CD-ROM drive named";
-  session.state().drives['F' - 'A'].cdrom = 1;
-  EXPECT_EQ(check(0x1500).cx, 'F' - 'A');
-  EXPECT_EQ(check(0x1500).cx, 'F' - 'A');
-  session.state().drives['F' - 'A'].cdrom = 0;
-  session.state().drives['E' - 'A'].cdrom = 1;  // another session's
-  EXPECT_EQ(check(0x1500).cx, 'E' - 'A');
   EXPECT_EQ(check(0x7A00).ax & 0xFF, 0xFF);
   EXPECT_EQ(check(0x1A00).ax & 0xFF, 0xFF);
   session.state().flags = hostdos::MachineFlags{0, 0, 0, 1};
   EXPECT_EQ(check(0x1500).bx, 0);
   EXPECT_EQ(check(0x7A00).ax & 0xFF, 0);
   EXPECT_EQ(check(0x1A00).ax & 0xFF, 0);
+}
+
+TEST(Machine, TheCdRomCheckNamesEachSessionsOwnDrive) {
+  for (char letter : {'F', '\0', 'E'}) {
+    InProcessSession session;
+    if (letter) session.state().drives[letter - 'A'].cdrom = 1;
+    for (int call = 0; call < 2; ++call) {
+      machine::Registers r;
+      r.ax = 0x1500;
+      machine::MultiplexInterrupt(r);
+      EXPECT_EQ(r.cx, letter ? letter - 'A' : 'D' - 'A') << (letter ? letter : '-') << " call " << call;
+    }
+  }
 }
 
 TEST(Machine, FindFirstAndNextWalkTheMatches) {

@@ -34,19 +34,22 @@ std::unique_ptr<hostdos::dos::FolderHold> startUp;
 
 void StartUpEnds() { startUp.reset(); }
 
-// The session's CD-ROM drive (0 = A:), D: when none is named. The session has at most one and makes
-// it at its start; the one found is looked at first the next time, so that a menu asking at every
-// pass reads one drive rather than all of them.
+// The session's CD-ROM drive (0 = A:), D: when none is named. The drives are made with the session,
+// before any program of it starts: they are looked at once for each session (known by when it was
+// made), not at every call, which a menu makes at every pass.
 uint16_t CdRomDrive(const hostdos::SessionState& session) {
-  static int found = -1;
-  if (found >= 0 && session.drives[found].cdrom) return static_cast<uint16_t>(found);
-  for (int letter = 0; letter < hostdos::kDriveCount; ++letter) {
-    if (session.drives[letter].cdrom) {
-      found = letter;
-      return static_cast<uint16_t>(letter);
-    }
+  static const hostdos::SessionState* lookedIn = nullptr;
+  static int64_t lookedInMade = 0;
+  static uint16_t drive = 0;
+  const int64_t made = session.retrace.epoch.load(std::memory_order_relaxed);
+  if (lookedIn != &session || lookedInMade != made) {
+    drive = 'D' - 'A';
+    for (int letter = 0; letter < hostdos::kDriveCount; ++letter)
+      if (session.drives[letter].cdrom) drive = static_cast<uint16_t>(letter);
+    lookedIn = &session;
+    lookedInMade = made;
   }
-  return 'D' - 'A';
+  return drive;
 }
 
 void FillRecord(const hostdos::dos::FindResult& found, SearchRecord& record) {
