@@ -4,7 +4,10 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <deque>
+#include <memory>
 
 #include "command_line.h"
 #include "command_table.h"
@@ -45,6 +48,7 @@ struct SourceFile {
   std::string name;  // 8.3 name
   Mode mode;
   int folder = -1;   // its folder among the resolved source folders, -1 for a device
+  std::string hostEntry;  // its entry below the drive's folder, as listed
 };
 
 // The non-switch words, with sources joined by '+' kept together ("a + b" and "a+b" alike). /A and
@@ -134,7 +138,7 @@ void CmdCopy(Shell&, std::string_view args) {
     if (fromConsole) break;
     if (std::string device = DeviceNameOf(sourceName); !device.empty()) {
       // A device other than CON reads as empty ("copy nul empty.txt").
-      sources.push_back({device, device, source.mode});
+      sources.push_back({device, device, source.mode, -1, std::string()});
       continue;
     }
     dos::Location where;
@@ -158,7 +162,8 @@ void CmdCopy(Shell&, std::string_view args) {
     sourceFolders.push_back(dos::FolderOf(where));
     int index = static_cast<int>(sourceFolders.size()) - 1;
     for (const dos::FindResult& match : matches)
-      sources.push_back({JoinDosPath(where.drive, where.dosDir, match.name), match.name, source.mode, index});
+      sources.push_back({JoinDosPath(where.drive, where.dosDir, match.name), match.name, source.mode, index,
+                         match.hostEntry});
   }
   if (sources.empty() && !fromConsole) {
     OutLine(std::string(msg::kFileNotFound) + " - " + sourceNames[0].name);
@@ -283,10 +288,23 @@ void CmdCopy(Shell&, std::string_view args) {
   }
 
   // Each copy is made as a new file of a batch; a batch takes its names with one commit of the data
-  // of all its files. What this command prints and the order of its effects stay those of copying
-  // one file after the other: a source that an earlier copy of the batch is to become is read only
-  // once that copy is named, and an error names the batch's copies before it is shown.
+  // of all its files. The files are filled on a thread of the batch's own while this one goes on
+  // with the lookups. What this command prints and the order of its effects stay those of copying
+  // one file after the other: what a source prints waits until the copies before it are whole, a
+  // source that an earlier copy of the batch is to become is read only once that copy is named, and
+  // an error names the batch's copies before it is shown.
   dos::NewFileBatch batch;
+  if (sources.size() > 1 && destinationDevice == Device::None) batch.FillAside();
+  std::vector<std::shared_ptr<const SourceFolder>> openedFolders(sourceFolders.size());
+  struct Waiting {
+    size_t copiesBefore;  // copies added before the source's
+    std::string text;
+  };
+  std::deque<Waiting> waiting;
+  size_t added = 0;
+  auto show = [&](size_t whole) {
+    for (; !waiting.empty() && waiting.front().copiesBefore <= whole; waiting.pop_front()) Out(waiting.front().text);
+  };
   uint16_t error = dos::kOk;
   auto commit = [&] {
     size_t named = 0;
@@ -297,34 +315,56 @@ void CmdCopy(Shell&, std::string_view args) {
     return failure;
   };
   for (const SourceFile& source : sources) {
-    if (wildcardSource) OutLine(source.path);
+    if (batch.FillFailed()) break;
+    waiting.push_back({added, wildcardSource ? source.path + "\r\n" : std::string()});
+    show(batch.FilledInOrder());
     if (destinationDevice != Device::None) {
       toDevice(source.path);
       ++copied;
       continue;
     }
     std::string path = targetPath(source);
-    if (batch.Becomes(source.path) && (error = commit())) break;
+    bool becomes = batch.Becomes(source.path);
+    if (becomes && (error = commit())) break;
+    CopySource from{source.path, nullptr, nullptr, std::string()};
+    if (source.folder >= 0) {
+      size_t index = static_cast<size_t>(source.folder);
+      from.folder = &sourceFolders[index];
+      // A listed source is opened on the fill thread, unless an earlier copy has just become it.
+      if (!becomes && batch.FillsAside()) {
+        if (!openedFolders[index]) openedFolders[index] = OpenSourceFolder(sourceFolders[index]);
+        from.opened = openedFolders[index];
+        from.hostEntry = source.hostEntry;
+      }
+    }
     bool ontoItself = false;
-    error = CopyIntoBatch(batch, source.path, path, isAscii(source.mode), asciiDestination, ontoItself,
-                          source.folder < 0 ? nullptr : &sourceFolders[static_cast<size_t>(source.folder)],
+    error = CopyIntoBatch(batch, from, path, isAscii(source.mode), asciiDestination, ontoItself,
                           folderKnown ? &targetFolder : nullptr);
     if (error == dos::kInvalidFunction) {
       // Copied the old way, named at once: the batch's earlier copies are named first.
       if ((error = commit())) break;
+      show(SIZE_MAX);
       ontoItself = SameFile(source.path, path);
       error = ontoItself ? static_cast<uint16_t>(dos::kOk) : CopyFileData(source.path, path, false, isAscii(source.mode));
       if (!error && !ontoItself && asciiDestination) error = AppendCtrlZ(path);
+      if (error) break;
+      if (ontoItself) OutLine(msg::kCopiedOntoItself);
+      else ++copied;
+      continue;
     }
     if (error) break;
     if (ontoItself) {
-      OutLine(msg::kCopiedOntoItself);
+      waiting.push_back({added, std::string(msg::kCopiedOntoItself) + "\r\n"});
       continue;
     }
     ++copied;
+    ++added;
     if (batch.Size() >= BatchFiles() && (error = commit())) break;
   }
-  if (uint16_t failure = commit(); !error) error = failure;
+  // A copy that failed while it was filled ends the output after its own name, as it would have
+  // at once; its error stands before a later one found here.
+  if (uint16_t failure = commit(); failure && (!error || batch.FillFailed())) error = failure;
+  show(batch.FillFailed() ? batch.FilledInOrder() : SIZE_MAX);
   if (error) OutLine(CreateErrorMessage(error));
   ReportCount(copied);
 }

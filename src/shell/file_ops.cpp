@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "dos/dos_files.h"
@@ -107,22 +109,80 @@ uint16_t CopyFileData(std::string_view from, std::string_view to, bool append, b
   return dos::kOk;
 }
 
-uint16_t CopyIntoBatch(dos::NewFileBatch& batch, std::string_view from, std::string_view to, bool toCtrlZ,
-                       bool endWithCtrlZ, bool& ontoItself, const dos::Location* fromFolder,
-                       const dos::Location* toFolder) {
-  int in = -1;
-  uint16_t error = OpenSource(from, fromFolder, in);
-  if (error) return error;
-  int out = -1;
-  error = batch.Create(to, in, out, ontoItself, toFolder);
-  if (!error && !ontoItself) {
-    error = CopyOpenFile(in, out, false, toCtrlZ, true);
-    if (!error && endWithCtrlZ) error = WriteAll(out, "\x1a", 1);
-    if (error) batch.Drop();
-    else batch.Written();
+std::shared_ptr<const SourceFolder> OpenSourceFolder(const dos::Location& folder) {
+  const dos::HostRoot* root = dos::DriveRoot(folder.drive);
+  if (!root) return nullptr;
+  auto opened = std::make_shared<SourceFolder>();
+  int copy = fcntl(root->fd.Get(), F_DUPFD_CLOEXEC, 0);
+  if (copy < 0) return nullptr;
+  opened->root.fd = dos::Fd(copy);
+  opened->root.path = root->path;
+  opened->root.real = root->real;
+  if (dos::OpenBeneath(*root, folder.hostFolder, O_RDONLY | O_DIRECTORY, opened->folder) != 0) return nullptr;
+  return opened;
+}
+
+namespace {
+
+// One copy as the batch fills it: the source is opened there unless it came open.
+class CopyFilling : public dos::NewFileBatch::Filling {
+ public:
+  CopyFilling(bool toCtrlZ, bool endWithCtrlZ) : toCtrlZ_(toCtrlZ), endWithCtrlZ_(endWithCtrlZ) {}
+
+  dos::Fd source;
+  std::shared_ptr<const SourceFolder> folder;
+  std::string hostEntry;
+
+  uint16_t Open() override {
+    if (source) return dos::kOk;
+    // By its name in its folder; a link is followed through the drive's folder, as far as it stays
+    // inside.
+    size_t slash = hostEntry.rfind('/');
+    std::string leaf = hostEntry.substr(slash == std::string::npos ? 0 : slash + 1);
+    int fd = openat(folder->folder.Get(), leaf.c_str(), O_RDONLY | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd >= 0) {
+      source = dos::Fd(fd);
+      return dos::kOk;
+    }
+    int failure = errno;
+    if (failure == ELOOP) failure = dos::OpenBeneath(folder->root, hostEntry, O_RDONLY | O_NOCTTY, source);
+    return failure ? dos::LocationError(failure) : static_cast<uint16_t>(dos::kOk);
   }
-  dos::CloseFile(in);
-  return error;
+
+  uint16_t Fill(int fd) override {
+    uint16_t error = CopyOpenFile(source.Get(), fd, false, toCtrlZ_, true);
+    if (!error && endWithCtrlZ_) error = WriteAll(fd, "\x1a", 1);
+    source = dos::Fd();
+    return error;
+  }
+
+ private:
+  bool toCtrlZ_;
+  bool endWithCtrlZ_;
+};
+
+}  // namespace
+
+uint16_t CopyIntoBatch(dos::NewFileBatch& batch, const CopySource& from, std::string_view to, bool toCtrlZ,
+                       bool endWithCtrlZ, bool& ontoItself, const dos::Location* toFolder) {
+  ontoItself = false;
+  dos::Location target;
+  if (uint16_t error = batch.Check(to, toFolder, target)) return error;
+  auto filling = std::make_unique<CopyFilling>(toCtrlZ, endWithCtrlZ);
+  if (target.exists || !from.opened || from.hostEntry.empty()) {
+    // Opened here: a target that exists may be the source itself.
+    int in = -1;
+    if (uint16_t error = OpenSource(from.path, from.folder, in)) return error;
+    filling->source = dos::Fd(in);
+    if (target.exists && dos::NewFileBatch::IsFile(target, in)) {
+      ontoItself = true;
+      return dos::kOk;
+    }
+  } else {
+    filling->folder = from.opened;
+    filling->hostEntry = from.hostEntry;
+  }
+  return batch.Add(to, target, std::move(filling));
 }
 
 uint16_t CutAtCtrlZ(std::string_view path) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -14,14 +15,31 @@ namespace shell {
 // Returns the DOS error; a partial file is removed again.
 uint16_t CopyFileData(std::string_view from, std::string_view to, bool append = false, bool toCtrlZ = false);
 
-// The same as a file of `batch`, named when the batch is committed; `endWithCtrlZ` gives it one
-// Ctrl-Z at its end (an ASCII destination). `ontoItself`: `to` is `from`, nothing was copied.
-// kInvalidFunction: no file can be made so for `to`, copy it with CopyFileData. `fromFolder` and
-// `toFolder`: the folders of `from` and `to` resolved already (only the names are looked up in
-// them), or nullptr.
-uint16_t CopyIntoBatch(hostdos::dos::NewFileBatch& batch, std::string_view from, std::string_view to, bool toCtrlZ,
-                       bool endWithCtrlZ, bool& ontoItself, const hostdos::dos::Location* fromFolder,
-                       const hostdos::dos::Location* toFolder);
+// A folder of sources opened for the batch's fill thread: descriptors of its own, which nothing on
+// the command's thread closes.
+struct SourceFolder {
+  hostdos::dos::HostRoot root;  // the drive's folder
+  hostdos::dos::Fd folder;
+};
+// Opens one for the directory location `folder`; nullptr when it cannot be opened.
+std::shared_ptr<const SourceFolder> OpenSourceFolder(const hostdos::dos::Location& folder);
+
+// A file to copy into a batch.
+struct CopySource {
+  std::string path;                                 // its full DOS path
+  const hostdos::dos::Location* folder = nullptr;   // its folder resolved already (only its name is
+                                                    // looked up there), or nullptr
+  std::shared_ptr<const SourceFolder> opened;       // with `hostEntry`: the entry a listing found in
+  std::string hostEntry;                            // its folder, opened on the fill thread
+};
+
+// Adds the copy of `from` to `to` to `batch`, named when the batch is committed; `endWithCtrlZ`
+// gives it one Ctrl-Z at its end (an ASCII destination). `ontoItself`: `to` is `from`, nothing was
+// copied. kInvalidFunction: no file can be made so for `to`, copy it with CopyFileData. `toFolder`:
+// the folder of `to` resolved already, or nullptr. A failure of the copy itself is told by the
+// batch (FillFailed, Commit).
+uint16_t CopyIntoBatch(hostdos::dos::NewFileBatch& batch, const CopySource& from, std::string_view to, bool toCtrlZ,
+                       bool endWithCtrlZ, bool& ontoItself, const hostdos::dos::Location* toFolder);
 
 // ASCII mode's end of a file: `CutAtCtrlZ` drops everything from the file's first Ctrl-Z on (the
 // text ends there), `AppendCtrlZ` writes one Ctrl-Z at its end.

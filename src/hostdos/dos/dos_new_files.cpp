@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <utility>
 #include <vector>
 
 #include "dos/dos_files.h"
@@ -87,60 +88,102 @@ bool NewFileBatch::SameFolder(const File& one, const File& other) {
   return one.target.drive == other.target.drive && one.target.hostFolder == other.target.hostFolder;
 }
 
-uint16_t NewFileBatch::Create(std::string_view to, int source, int& handle, bool& sameFile, const Location* folder) {
-  sameFile = false;
+void NewFileBatch::FillAside() { filler_.Start(); }
+
+uint16_t NewFileBatch::Check(std::string_view to, const Location* folder, Location& target) const {
   if (unnamedFails) return kInvalidFunction;
-  File file;
-  if (uint16_t error = CheckTarget(to, folder, file.target)) return error;
-  if (file.target.exists) {
-    Fd existing;
-    struct stat one, two;
-    if (OpenLocation(file.target, O_PATH, existing) == 0 && fstat(existing.Get(), &one) == 0 &&
-        fstat(source, &two) == 0 && one.st_dev == two.st_dev && one.st_ino == two.st_ino) {
-      sameFile = true;
-      return kOk;
+  return CheckTarget(to, folder, target);
+}
+
+bool NewFileBatch::IsFile(const Location& target, int source) {
+  Fd existing;
+  struct stat one, two;
+  return OpenLocation(target, O_PATH, existing) == 0 && fstat(existing.Get(), &one) == 0 &&
+         fstat(source, &two) == 0 && one.st_dev == two.st_dev && one.st_ino == two.st_ino;
+}
+
+uint16_t NewFileBatch::Add(std::string_view to, const Location& target, std::unique_ptr<Filling> filling) {
+  if (unnamedFails) return kInvalidFunction;
+  // The folder the file is made in, a descriptor of the batch's own: the held one may be closed
+  // while the fill thread still makes files in it.
+  if (!folder_ || folderDrive_ != target.drive || folderPath_ != target.hostFolder) {
+    const HostRoot* root = DriveRoot(target.drive);
+    if (!root) return kInvalidDrive;
+    Fd owned;
+    int held = -1;
+    if (int failure = OpenFolderBeneath(*root, target.hostFolder, owned, held)) return LocationError(failure);
+    if (!owned) {
+      int copy = fcntl(held, F_DUPFD_CLOEXEC, 0);
+      if (copy < 0) return LocationError(errno);
+      owned = Fd(copy);
     }
+    folder_ = std::make_shared<Fd>(std::move(owned));
+    folderDrive_ = target.drive;
+    folderPath_ = target.hostFolder;
   }
-  const HostRoot* root = DriveRoot(file.target.drive);
-  if (!root) return kInvalidDrive;
-  Fd owned;
-  int held = -1;
-  if (int failure = OpenFolderBeneath(*root, file.target.hostFolder, owned, held)) return LocationError(failure);
-  FileChangePoint("create", to);
-  // A file without the attribute of its own is an archive file only, as a fresh copy is.
-  if (int failure = MakeUnnamedFile(held, file.fd)) {
-    if (failure != EOPNOTSUPP) return LocationError(failure);
-    unnamedFails = true;
-    return kInvalidFunction;
-  }
+  File& file = files_.emplace_back();
+  file.target = target;
   file.path = std::string(to);
   targets_.insert(UpperName(to));
-  handle = file.fd.Get();
-  files_.push_back(std::move(file));
+  std::shared_ptr<Fd> folder = folder_;
+  std::shared_ptr<Filling> owned(std::move(filling));
+  // Until the first file shows that the file system makes files without a name, each is filled
+  // before the next is added.
+  if (filler_.Running()) {
+    filler_.Post([this, &file, folder, owned] { Fill(file, folder->Get(), *owned); });
+    if (unnamedKnown_) return kOk;
+    filler_.Wait();
+  } else {
+    Fill(file, folder->Get(), *owned);
+  }
+  if (file.error == kInvalidFunction && !unnamedKnown_) {
+    unnamedFails = true;
+    targets_.erase(UpperName(to));
+    files_.pop_back();
+    fillFailed_.store(false, std::memory_order_release);
+    return kInvalidFunction;
+  }
+  unnamedKnown_ = unnamedKnown_ || file.error == kOk;
   return kOk;
 }
 
-void NewFileBatch::Written() {
-  // A big file's data goes to the disk while the next files are written; small ones are left to the
-  // commit, which writes them back together at less cost than starting each on its own.
-  if (files_.empty()) return;
-  struct stat info;
-  if (fstat(files_.back().fd.Get(), &info) == 0 && info.st_size >= kWritebackAtOnce)
-    sync_file_range(files_.back().fd.Get(), 0, 0, SYNC_FILE_RANGE_WRITE);
-}
-
-void NewFileBatch::Drop() {
-  if (files_.empty()) return;
-  targets_.erase(UpperName(files_.back().path));
-  files_.pop_back();
+void NewFileBatch::Fill(File& file, int folder, Filling& filling) {
+  // Nothing more is made once one filling failed: the command ends there.
+  if (fillFailed_.load(std::memory_order_relaxed)) {
+    file.error = kWriteFault;
+    return;
+  }
+  uint16_t error = filling.Open();
+  if (!error) {
+    FileChangePoint("create", file.path);
+    // A file without the attribute of its own is an archive file only, as a fresh copy is.
+    Fd made;
+    if (int failure = MakeUnnamedFile(folder, made)) {
+      error = failure == EOPNOTSUPP ? static_cast<uint16_t>(kInvalidFunction) : LocationError(failure);
+    } else if (!(error = filling.Fill(made.Get()))) {
+      // A big file's data goes to the disk while the next files are written; small ones are left to
+      // the commit, which writes them back together at less cost than starting each on its own.
+      struct stat info;
+      if (fstat(made.Get(), &info) == 0 && info.st_size >= kWritebackAtOnce)
+        sync_file_range(made.Get(), 0, 0, SYNC_FILE_RANGE_WRITE);
+      file.fd = std::move(made);
+    }
+  }
+  file.error = error;
+  if (error) {
+    fillFailed_.store(true, std::memory_order_release);
+  } else {
+    filledInOrder_.fetch_add(1, std::memory_order_release);
+  }
 }
 
 bool NewFileBatch::Becomes(std::string_view path) const { return targets_.count(UpperName(path)) != 0; }
 
-bool NewFileBatch::CommitFileSystems(const std::vector<File>& files) {
+bool NewFileBatch::CommitFileSystems(const std::deque<File>& files, size_t count) {
   std::vector<dev_t> committed;
   const File* last = nullptr;
-  for (const File& file : files) {
+  for (size_t i = 0; i < count; ++i) {
+    const File& file = files[i];
     if (last && SameFolder(*last, file)) continue;
     last = &file;
     struct stat info;
@@ -156,23 +199,29 @@ bool NewFileBatch::CommitFileSystems(const std::vector<File>& files) {
 
 uint16_t NewFileBatch::Commit(size_t& named, std::string& failed) {
   named = 0;
-  std::vector<File> files = std::move(files_);
+  filler_.Wait();
+  std::deque<File> files = std::move(files_);
   files_.clear();
   targets_.clear();
-  if (files.empty()) return kOk;
+  // The files before the first whose filling failed are named; that one's error ends the command.
+  size_t whole = 0;
+  while (whole < files.size() && files[whole].error == kOk) ++whole;
+  uint16_t fillError = whole < files.size() ? files[whole].error : static_cast<uint16_t>(kOk);
+  if (fillError) failed = files[whole].path;
+  if (whole == 0) return fillError;
   // The data of every file first. A few files are committed each by itself (fsync), so a single
   // copy writes back only its own data. Many are committed with one commit of each file system they
   // are on (syncfs): an fsync per file costs a flush of the disk's cache each, and a journal commit
   // each whenever the file's writeback ended after the previous commit, which on a busy disk is
   // most of them.
-  if (files.size() <= kCommittedOneByOne) {
-    for (const File& file : files) {
-      if (fsync(file.fd.Get()) != 0) {
+  if (whole <= kCommittedOneByOne) {
+    for (size_t i = 0; i < whole; ++i) {
+      if (fsync(files[i].fd.Get()) != 0) {
         failed = files.front().path;
         return kWriteFault;
       }
     }
-  } else if (!CommitFileSystems(files)) {
+  } else if (!CommitFileSystems(files, whole)) {
     failed = files.front().path;
     return kWriteFault;
   }
@@ -180,7 +229,8 @@ uint16_t NewFileBatch::Commit(size_t& named, std::string& failed) {
   uint8_t rootDrive = 0xFF;
   std::vector<std::string> cleared;
   const File* synced = nullptr;
-  for (const File& file : files) {
+  for (size_t i = 0; i < whole; ++i) {
+    const File& file = files[i];
     if (file.target.drive != rootDrive) {
       rootDrive = file.target.drive;
       root = DriveRoot(rootDrive);
@@ -209,7 +259,7 @@ uint16_t NewFileBatch::Commit(size_t& named, std::string& failed) {
     synced = &file;
     ++named;
   }
-  return kOk;
+  return fillError;
 }
 
 uint16_t CopyFileRange(int from, int to, uint64_t size) {

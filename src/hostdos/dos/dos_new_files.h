@@ -1,60 +1,96 @@
 // New files that take their names only once whole, committed to the disk in batches.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <deque>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_set>
-#include <vector>
 
 #include "dos/dos_paths.h"
+#include "dos/fill_thread.h"
 
 namespace hostdos::dos {
 
 // A batch of new files, each to take the place of a DOS path. Each is made without a name in its
-// destination's folder, so a kill before it is named leaves no trace of it. Commit puts the data of
-// all of them on the disk together, then names each in the order they were made (the name holds the
-// old file or the whole new one at every moment), then commits their folders. Files not named when
-// the batch goes are dropped: nothing of them stays.
+// destination's folder, so a kill before it is named leaves no trace of it; they may be filled on a
+// thread of their own, one after the other in the order they were added, while the command goes on.
+// Commit puts the data of all of them on the disk together, then names each in the order they were
+// added (the name holds the old file or the whole new one at every moment), then commits their
+// folders. Files not named when the batch goes are dropped: nothing of them stays.
 class NewFileBatch {
  public:
+  // What writes a new file of the batch. Once the batch fills on a thread of its own (FillAside),
+  // both calls run there: they may touch only what is theirs (their own descriptors, system calls),
+  // nothing the command's thread uses.
+  class Filling {
+   public:
+    virtual ~Filling() = default;
+    // Before the file is made: gets what the file is filled from (opens the source). The DOS error.
+    virtual uint16_t Open() = 0;
+    // Writes the new file, open on `fd` for reading and writing. The DOS error.
+    virtual uint16_t Fill(int fd) = 0;
+  };
+
   NewFileBatch() = default;
   ~NewFileBatch() = default;
   NewFileBatch(const NewFileBatch&) = delete;
   NewFileBatch& operator=(const NewFileBatch&) = delete;
 
-  // Makes the file that is to become `to`, which is checked as ReplaceFile checks its target, to
-  // hold a copy of the open file `source`. `handle` is for WriteFile and CopyFileRange and stays
-  // the batch's. `sameFile` (and nothing made): `to` is `source` itself. kInvalidFunction: no such
-  // file can be made there (a device, a file system without unnamed files); copy the old way.
-  // `folder`, when given, is the folder of `to` resolved already (a directory location): only the
-  // last component is resolved in it.
-  uint16_t Create(std::string_view to, int source, int& handle, bool& sameFile, const Location* folder = nullptr);
-  // The file made last is whole: its data is handed to the disk while the next ones are written.
-  void Written();
-  // Drops the file made last (its copy failed).
-  void Drop();
+  // Fills the files on a thread of its own from now on, while the caller goes on; without one (none
+  // can be started) each is filled when it is added.
+  void FillAside();
+  bool FillsAside() const { return filler_.Running(); }
+
+  // Checks `to` as ReplaceFile checks its target and resolves it into `target`. kInvalidFunction:
+  // no file without a name can be made there (a device, a file system without them); copy the old
+  // way. `folder`, when given, is the folder of `to` resolved already (a directory location): only
+  // the last component is resolved in it.
+  uint16_t Check(std::string_view to, const Location* folder, Location& target) const;
+  // Whether the existing `target` is the open file `source` itself.
+  static bool IsFile(const Location& target, int source);
+  // Adds the file that is to become `to` (`target`, as Check gave it), made without a name in its
+  // folder and written by `filling`. A failure of the filling is told by FillFailed and Commit.
+  // kInvalidFunction: the file system cannot make files without a name (known at the first file);
+  // nothing was added, copy the old way.
+  uint16_t Add(std::string_view to, const Location& target, std::unique_ptr<Filling> filling);
 
   size_t Size() const { return files_.size(); }
   // Whether a file of the batch is to become the file the full DOS path `path` names.
   bool Becomes(std::string_view path) const;
+  // How many of the files added since the batch was made are whole, counted in order up to the
+  // first whose filling failed; whether one failed.
+  size_t FilledInOrder() const { return filledInOrder_.load(std::memory_order_acquire); }
+  bool FillFailed() const { return fillFailed_.load(std::memory_order_acquire); }
 
-  // Commits the data, then names every file in order. On an error the files from the one that
-  // could not be named on are dropped, `named` tells how many were named, `failed` the DOS path of
-  // the first not named. The batch is empty afterwards.
+  // Waits for the fillings, commits the data, then names every file in order. A filling's failure
+  // or a naming error drops the files from that one on; `named` tells how many were named, `failed`
+  // the DOS path of the first not named. The batch is empty afterwards.
   uint16_t Commit(size_t& named, std::string& failed);
 
  private:
   struct File {
     Fd fd;
     Location target;
-    std::string path;  // the DOS path as given to Create
+    std::string path;  // the DOS path as given to Add
+    uint16_t error = 0;  // of its filling
   };
+  void Fill(File& file, int folder, Filling& filling);
   static bool SameFolder(const File& one, const File& other);
   // One commit (syncfs) of each file system the files are on; false when one failed.
-  static bool CommitFileSystems(const std::vector<File>& files);
-  std::vector<File> files_;
+  static bool CommitFileSystems(const std::deque<File>& files, size_t count);
+  std::deque<File> files_;  // a file's place stays while more are added
   std::unordered_set<std::string> targets_;  // their paths, upper case
+  // The held folder the files are made in, for the fill thread (its own descriptor).
+  std::shared_ptr<Fd> folder_;
+  uint8_t folderDrive_ = 0xFF;
+  std::string folderPath_;
+  bool unnamedKnown_ = false;  // a file of this batch was made without a name
+  std::atomic<size_t> filledInOrder_{0};
+  std::atomic<bool> fillFailed_{false};
+  FillThread filler_;  // last: its jobs end before the rest goes
 };
 
 // Copies the rest of the open file `from` into the open file `to` in the kernel (binary copy), as
