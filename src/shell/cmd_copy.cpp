@@ -14,6 +14,7 @@
 #include "console/console.h"
 #include "dos/dos_files.h"
 #include "dos/dos_names.h"
+#include "dos/kill_point.h"
 #include "file_ops.h"
 #include "messages.h"
 #include "output.h"
@@ -288,13 +289,20 @@ void CmdCopy(Shell&, std::string_view args) {
   }
 
   // Each copy is made as a new file of a batch; a batch takes its names with one commit of the data
-  // of all its files. The files are filled on a thread of the batch's own while this one goes on
-  // with the lookups. What this command prints and the order of its effects stay those of copying
-  // one file after the other: what a source prints waits until the copies before it are whole, a
-  // source that an earlier copy of the batch is to become is read only once that copy is named, and
-  // an error names the batch's copies before it is shown.
-  dos::NewFileBatch batch;
-  if (sources.size() > 1 && destinationDevice == Device::None) batch.FillAside();
+  // of all its files. Each batch fills its files on a thread of its own while this one goes on with
+  // the lookups, and two batches take turns: one is filled while the one before it is committed
+  // and named. What this command prints and the order of its effects stay those of copying one file
+  // after the other: what a source prints waits until the copies before it are whole, a source that
+  // an earlier copy is to become is read only once that copy is named, and an error names the
+  // copies before it before it is shown. Where file changes are counted (a test cutting the session
+  // off at each), one batch is filled and named at a time, so the changes come in one order.
+  dos::NewFileBatch batches[2];
+  size_t newest = 0;  // the batch copies are added to; the other is older, when it holds any
+  bool takeTurns = sources.size() > BatchFiles() && !dos::FileChangesCounted();
+  if (sources.size() > 1 && destinationDevice == Device::None) {
+    batches[0].FillAside();
+    if (takeTurns) batches[1].FillAside();
+  }
   std::vector<std::shared_ptr<const SourceFolder>> openedFolders(sourceFolders.size());
   struct Waiting {
     size_t copiesBefore;  // copies added before the source's
@@ -302,30 +310,51 @@ void CmdCopy(Shell&, std::string_view args) {
   };
   std::deque<Waiting> waiting;
   size_t added = 0;
+  size_t named = 0;
   auto show = [&](size_t whole) {
     for (; !waiting.empty() && waiting.front().copiesBefore <= whole; waiting.pop_front()) Out(waiting.front().text);
   };
-  uint16_t error = dos::kOk;
-  auto commit = [&] {
-    size_t named = 0;
-    size_t pending = batch.Size();
-    std::string failed;
-    uint16_t failure = batch.Commit(named, failed);
-    copied -= static_cast<int>(pending - named);
+  // The copies whole so far, in order.
+  auto whole = [&] {
+    const dos::NewFileBatch& older = batches[1 - newest];
+    size_t count = named + older.FilledInOrder();
+    return older.FilledInOrder() == older.Size() ? count + batches[newest].FilledInOrder() : count;
+  };
+  auto fillFailed = [&] { return batches[0].FillFailed() || batches[1].FillFailed(); };
+  // Commits the older batch, then the newest when `all`; a failure drops the copies after it.
+  auto commit = [&](bool all) {
+    uint16_t failure = dos::kOk;
+    for (dos::NewFileBatch* batch : {&batches[1 - newest], &batches[newest]}) {
+      if (failure || (!all && batch == &batches[newest])) {
+        if (failure) {
+          copied -= static_cast<int>(batch->Size());
+          batch->Abandon();
+        }
+        continue;
+      }
+      size_t count = 0;
+      size_t pending = batch->Size();
+      std::string failed;
+      failure = batch->Commit(count, failed);
+      named += count;
+      copied -= static_cast<int>(pending - count);
+    }
     return failure;
   };
+  uint16_t error = dos::kOk;
   for (const SourceFile& source : sources) {
-    if (batch.FillFailed()) break;
+    if (fillFailed()) break;
     waiting.push_back({added, wildcardSource ? source.path + "\r\n" : std::string()});
-    show(batch.FilledInOrder());
+    show(whole());
     if (destinationDevice != Device::None) {
       toDevice(source.path);
       ++copied;
       continue;
     }
     std::string path = targetPath(source);
-    bool becomes = batch.Becomes(source.path);
-    if (becomes && (error = commit())) break;
+    bool becomes = batches[0].Becomes(source.path) || batches[1].Becomes(source.path);
+    if (becomes && (error = commit(true))) break;
+    dos::NewFileBatch& batch = batches[newest];
     CopySource from{source.path, nullptr, nullptr, std::string()};
     if (source.folder >= 0) {
       size_t index = static_cast<size_t>(source.folder);
@@ -341,8 +370,8 @@ void CmdCopy(Shell&, std::string_view args) {
     error = CopyIntoBatch(batch, from, path, isAscii(source.mode), asciiDestination, ontoItself,
                           folderKnown ? &targetFolder : nullptr);
     if (error == dos::kInvalidFunction) {
-      // Copied the old way, named at once: the batch's earlier copies are named first.
-      if ((error = commit())) break;
+      // Copied the old way, named at once: the earlier copies are named first.
+      if ((error = commit(true))) break;
       show(SIZE_MAX);
       ontoItself = SameFile(source.path, path);
       error = ontoItself ? static_cast<uint16_t>(dos::kOk) : CopyFileData(source.path, path, false, isAscii(source.mode));
@@ -359,12 +388,16 @@ void CmdCopy(Shell&, std::string_view args) {
     }
     ++copied;
     ++added;
-    if (batch.Size() >= BatchFiles() && (error = commit())) break;
+    if (batch.Size() >= BatchFiles()) {
+      // The older batch is named while this one is still filled, and the next copies go to it.
+      if ((error = commit(!takeTurns))) break;
+      if (takeTurns) newest = 1 - newest;
+    }
   }
   // A copy that failed while it was filled ends the output after its own name, as it would have
-  // at once; its error stands before a later one found here.
-  if (uint16_t failure = commit(); failure && (!error || batch.FillFailed())) error = failure;
-  show(batch.FillFailed() ? batch.FilledInOrder() : SIZE_MAX);
+  // at once; its error stands before one found later here.
+  if (uint16_t failure = commit(true); failure && (!error || fillFailed())) error = failure;
+  show(fillFailed() ? whole() : SIZE_MAX);
   if (error) OutLine(CreateErrorMessage(error));
   ReportCount(copied);
 }

@@ -1,5 +1,9 @@
 // COPY of many files, whose copies take their names in batches after one commit of their data: what
 // a kill leaves, what the next run repairs, and the interpreter's own view of the folder afterwards.
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <cstdio>
 #include <map>
 
 #include "dos/dos_files.h"
@@ -87,6 +91,49 @@ TEST_F(CopyBatchShellTest, AnErrorStopsAfterTheCopiesBeforeIt) {
   EXPECT_EQ(Names(C("DEST")), (std::vector<std::string>{"A.DAT", "B.DAT"}));
   EXPECT_EQ(ReadFile(C("DEST/A.DAT")), "new A");
   EXPECT_EQ(ReadFile(C("DEST/B.DAT")), "kept");
+}
+
+// A copy that fails while it is filled (beside the command, on the batch's own thread) ends the
+// command as it would have copying one file after the other: the names up to its own, the message,
+// the copies before it named and counted, none after it made. 2,100 files fill two batches that
+// take turns.
+TEST_F(CopyBatchShellTest, ACopyFailingAsItIsFilledEndsTheCommandAfterItsName) {
+  struct Case {
+    int files;
+    int failing;
+  };
+  for (const Case& test : {Case{6, 3}, Case{2100, 1500}}) {
+    SCOPED_TRACE(test.files);
+    fs::remove_all(C("SRC"));
+    fs::remove_all(C("DEST"));
+    fs::create_directories(C("DEST"));
+    std::string expected;
+    for (int i = 0; i < test.files; ++i) {
+      char name[24];
+      std::snprintf(name, sizeof name, "F%05d.DAT", i);
+      // The failing one is bigger than this process may write.
+      WriteFile(C(std::string("SRC/") + name), i == test.failing ? std::string(256 << 10, 'x') : std::string(name));
+      if (i <= test.failing) expected += std::string("C:\\SRC\\") + name + "\r\n";
+    }
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit small = old;
+    small.rlim_cur = 128 << 10;  // more than the output, less than the failing copy
+    auto previous = signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &small);
+    Run("copy src\\*.dat dest > out.txt");
+    setrlimit(RLIMIT_FSIZE, &old);
+    signal(SIGXFSZ, previous);
+    char count[48];
+    std::snprintf(count, sizeof count, "%9d file(s) copied\r\n", test.failing);
+    EXPECT_EQ(ReadFile(C("OUT.TXT")), expected + "File creation error\r\n" + count);
+    std::vector<std::string> names = Names(C("DEST"));
+    ASSERT_EQ(names.size(), static_cast<size_t>(test.failing));
+    char last[24];
+    std::snprintf(last, sizeof last, "F%05d.DAT", test.failing - 1);
+    EXPECT_EQ(names.back(), last);
+    EXPECT_EQ(ReadFile(C(std::string("DEST/") + last)), last);
+  }
 }
 
 // The interpreter's own lookups see the batch's new names at once (its name index stays right), and

@@ -149,7 +149,7 @@ uint16_t NewFileBatch::Add(std::string_view to, const Location& target, std::uni
 
 void NewFileBatch::Fill(File& file, int folder, Filling& filling) {
   // Nothing more is made once one filling failed: the command ends there.
-  if (fillFailed_.load(std::memory_order_relaxed)) {
+  if (fillFailed_.load(std::memory_order_relaxed) || abandoned_.load(std::memory_order_relaxed)) {
     file.error = kWriteFault;
     return;
   }
@@ -197,12 +197,22 @@ bool NewFileBatch::CommitFileSystems(const std::deque<File>& files, size_t count
   return true;
 }
 
+void NewFileBatch::Abandon() {
+  abandoned_.store(true, std::memory_order_relaxed);
+  filler_.Wait();
+  files_.clear();
+  targets_.clear();
+  filledInOrder_.store(0, std::memory_order_relaxed);
+  abandoned_.store(false, std::memory_order_relaxed);
+}
+
 uint16_t NewFileBatch::Commit(size_t& named, std::string& failed) {
   named = 0;
   filler_.Wait();
   std::deque<File> files = std::move(files_);
   files_.clear();
   targets_.clear();
+  filledInOrder_.store(0, std::memory_order_relaxed);
   // The files before the first whose filling failed are named; that one's error ends the command.
   size_t whole = 0;
   while (whole < files.size() && files[whole].error == kOk) ++whole;

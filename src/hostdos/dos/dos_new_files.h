@@ -60,10 +60,12 @@ class NewFileBatch {
   size_t Size() const { return files_.size(); }
   // Whether a file of the batch is to become the file the full DOS path `path` names.
   bool Becomes(std::string_view path) const;
-  // How many of the files added since the batch was made are whole, counted in order up to the
-  // first whose filling failed; whether one failed.
+  // How many of the batch's files are whole, counted in order up to the first whose filling failed;
+  // whether one failed since the batch was made.
   size_t FilledInOrder() const { return filledInOrder_.load(std::memory_order_acquire); }
   bool FillFailed() const { return fillFailed_.load(std::memory_order_acquire); }
+  // Drops the batch's files unnamed (a copy before them failed): no more of them are filled.
+  void Abandon();
 
   // Waits for the fillings, commits the data, then names every file in order. A filling's failure
   // or a naming error drops the files from that one on; `named` tells how many were named, `failed`
@@ -90,6 +92,7 @@ class NewFileBatch {
   bool unnamedKnown_ = false;  // a file of this batch was made without a name
   std::atomic<size_t> filledInOrder_{0};
   std::atomic<bool> fillFailed_{false};
+  std::atomic<bool> abandoned_{false};
   FillThread filler_;  // last: its jobs end before the rest goes
 };
 

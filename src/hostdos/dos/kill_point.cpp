@@ -42,6 +42,8 @@ long NextCount(const char* counter) {
 
 }  // namespace
 
+bool FileChangesCounted() { return Settings().counter != nullptr; }
+
 void FileChangePoint(std::string_view what, std::string_view path) {
   const KillSettings& settings = Settings();
   if (!settings.counter) return;

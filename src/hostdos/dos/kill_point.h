@@ -14,4 +14,8 @@ namespace hostdos::dos {
 
 void FileChangePoint(std::string_view what, std::string_view path);
 
+// Whether file changes are counted (a test that cuts the session off): the changes are then to be
+// made in one order from run to run.
+bool FileChangesCounted();
+
 }  // namespace hostdos::dos
