@@ -321,8 +321,10 @@ void CmdCopy(Shell&, std::string_view args) {
     return older.FilledInOrder() == older.Size() ? count + batches[newest].FilledInOrder() : count;
   };
   auto fillFailed = [&] { return batches[0].FillFailed() || batches[1].FillFailed(); };
-  // Commits the older batch, then the newest when `all`; a failure drops the copies after it.
+  // Commits the older batch, then the newest when `all`; a failure drops the copies after it. The
+  // newest one's data goes to the disk while the older one's files are named.
   auto commit = [&](bool all) {
+    if (all && takeTurns) batches[newest].CommitDataAside();
     uint16_t failure = dos::kOk;
     for (dos::NewFileBatch* batch : {&batches[1 - newest], &batches[newest]}) {
       if (failure || (!all && batch == &batches[newest])) {
@@ -389,7 +391,9 @@ void CmdCopy(Shell&, std::string_view args) {
     ++copied;
     ++added;
     if (batch.Size() >= BatchFiles()) {
-      // The older batch is named while this one is still filled, and the next copies go to it.
+      // The older batch is named while this one is still filled and its data committed, and the
+      // next copies go to the older one.
+      if (takeTurns) batch.CommitDataAside();
       if ((error = commit(!takeTurns))) break;
       if (takeTurns) newest = 1 - newest;
     }

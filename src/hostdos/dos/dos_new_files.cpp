@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -203,35 +204,55 @@ void NewFileBatch::Abandon() {
   files_.clear();
   targets_.clear();
   filledInOrder_.store(0, std::memory_order_relaxed);
+  dataAside_ = SIZE_MAX;
   abandoned_.store(false, std::memory_order_relaxed);
+}
+
+size_t NewFileBatch::Whole() const {
+  size_t whole = 0;
+  while (whole < files_.size() && files_[whole].error == kOk) ++whole;
+  return whole;
+}
+
+bool NewFileBatch::CommitData(size_t count) const {
+  // A few files are committed each by itself (fsync), so a single copy writes back only its own
+  // data. Many are committed with one commit of each file system they are on (syncfs): an fsync per
+  // file costs a flush of the disk's cache each, and a journal commit each whenever the file's
+  // writeback ended after the previous commit, which on a busy disk is most of them.
+  if (count > kCommittedOneByOne) return CommitFileSystems(files_, count);
+  for (size_t i = 0; i < count; ++i) {
+    if (fsync(files_[i].fd.Get()) != 0) return false;
+  }
+  return true;
+}
+
+void NewFileBatch::CommitDataAside() {
+  if (!filler_.Running() || files_.empty()) return;
+  // Runs after the fillings queued before it, touching only the batch's files, which the command's
+  // thread leaves alone until Commit has waited for it.
+  dataAside_ = files_.size();
+  filler_.Post([this] {
+    dataCommitted_ = Whole();
+    dataOk_ = CommitData(dataCommitted_);
+  });
 }
 
 uint16_t NewFileBatch::Commit(size_t& named, std::string& failed) {
   named = 0;
   filler_.Wait();
+  // The files before the first whose filling failed are named; that one's error ends the command.
+  size_t whole = Whole();
+  // The data of every file first: committed on the fill thread already, unless files came since.
+  bool committed = dataAside_ == files_.size() && dataCommitted_ == whole ? dataOk_ : whole == 0 || CommitData(whole);
+  dataAside_ = SIZE_MAX;
   std::deque<File> files = std::move(files_);
   files_.clear();
   targets_.clear();
   filledInOrder_.store(0, std::memory_order_relaxed);
-  // The files before the first whose filling failed are named; that one's error ends the command.
-  size_t whole = 0;
-  while (whole < files.size() && files[whole].error == kOk) ++whole;
   uint16_t fillError = whole < files.size() ? files[whole].error : static_cast<uint16_t>(kOk);
   if (fillError) failed = files[whole].path;
   if (whole == 0) return fillError;
-  // The data of every file first. A few files are committed each by itself (fsync), so a single
-  // copy writes back only its own data. Many are committed with one commit of each file system they
-  // are on (syncfs): an fsync per file costs a flush of the disk's cache each, and a journal commit
-  // each whenever the file's writeback ended after the previous commit, which on a busy disk is
-  // most of them.
-  if (whole <= kCommittedOneByOne) {
-    for (size_t i = 0; i < whole; ++i) {
-      if (fsync(files[i].fd.Get()) != 0) {
-        failed = files.front().path;
-        return kWriteFault;
-      }
-    }
-  } else if (!CommitFileSystems(files, whole)) {
+  if (!committed) {
     failed = files.front().path;
     return kWriteFault;
   }

@@ -67,6 +67,10 @@ class NewFileBatch {
   // Drops the batch's files unnamed (a copy before them failed): no more of them are filled.
   void Abandon();
 
+  // Commits the data of the files added so far on the fill thread, once they are filled, while the
+  // command goes on; Commit then only waits for it. Without a fill thread Commit does it itself.
+  void CommitDataAside();
+
   // Waits for the fillings, commits the data, then names every file in order. A filling's failure
   // or a naming error drops the files from that one on; `named` tells how many were named, `failed`
   // the DOS path of the first not named. The batch is empty afterwards.
@@ -80,6 +84,10 @@ class NewFileBatch {
     uint16_t error = 0;  // of its filling
   };
   void Fill(File& file, int folder, Filling& filling);
+  // The files before the first whose filling failed.
+  size_t Whole() const;
+  // Puts the data of the first `count` files on the disk; false when the disk failed.
+  bool CommitData(size_t count) const;
   static bool SameFolder(const File& one, const File& other);
   // One commit (syncfs) of each file system the files are on; false when one failed.
   static bool CommitFileSystems(const std::deque<File>& files, size_t count);
@@ -90,6 +98,11 @@ class NewFileBatch {
   uint8_t folderDrive_ = 0xFF;
   std::string folderPath_;
   bool unnamedKnown_ = false;  // a file of this batch was made without a name
+  // The data committed on the fill thread: for how many files (SIZE_MAX: not asked), and whether
+  // the disk took it.
+  size_t dataAside_ = SIZE_MAX;
+  size_t dataCommitted_ = 0;
+  bool dataOk_ = false;
   std::atomic<size_t> filledInOrder_{0};
   std::atomic<bool> fillFailed_{false};
   std::atomic<bool> abandoned_{false};
