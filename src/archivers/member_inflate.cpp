@@ -15,20 +15,20 @@ namespace {
 constexpr size_t kPiece = 1 << 18;
 constexpr size_t kLocalHeader = 30;
 
-uint32_t Le(const unsigned char* p, int bytes) {
+}  // namespace
+
+uint32_t LittleEndian(const unsigned char* p, int bytes) {
   uint32_t value = 0;
   for (int i = bytes - 1; i >= 0; --i) value = (value << 8) | p[i];
   return value;
 }
 
-ssize_t ReadAt(int fd, char* data, size_t length, uint64_t at) {
+ssize_t ReadAt(int fd, void* data, size_t length, uint64_t at) {
   for (;;) {
     ssize_t got = ::pread(fd, data, length, static_cast<off_t>(at));
     if (got >= 0 || errno != EINTR) return got;
   }
 }
-
-}  // namespace
 
 ExtractStatus WriteAll(int fd, const char* data, size_t length, EarlyWriteback& writeback) {
   while (length > 0) {
@@ -73,7 +73,7 @@ ExtractStatus MemberInflater::Fill(int archive, uint64_t archiveSize, const Memb
   // As libzip reads it: the lengths of the local header's name and extra field say where the data
   // starts (its signature and sizes are not checked).
   const auto* head = reinterpret_cast<const unsigned char*>(s.in.get());
-  uint64_t pos = at + kLocalHeader + Le(head + 26, 2) + Le(head + 28, 2);
+  uint64_t pos = at + kLocalHeader + LittleEndian(head + 26, 2) + LittleEndian(head + 28, 2);
   if (pos > archiveSize) return ExtractStatus::Damaged;
   if (archiveSize - pos < member.compressedSize) return ExtractStatus::Truncated;
   const uint64_t end = pos + member.compressedSize;

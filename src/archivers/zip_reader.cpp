@@ -42,12 +42,6 @@ uint8_t AttributesOf(zip* archive, uint64_t index) {
   return 0;
 }
 
-uint32_t Le(const unsigned char* p, int bytes) {
-  uint32_t value = 0;
-  for (int i = bytes - 1; i >= 0; --i) value = (value << 8) | p[i];
-  return value;
-}
-
 // What libzip does not give of the central directory's entries, in their order (libzip's indices).
 struct CentralEntry {
   uint16_t flags = 0;          // the general-purpose flags
@@ -63,22 +57,22 @@ std::vector<CentralEntry> CentralEntries(int fd, off_t fileSize) {
   if (::pread(fd, tail.data(), tail.size(), fileSize - tailSize) != tailSize) return {};
   for (size_t at = tail.size() - 22 + 1; at-- > 0;) {
     const unsigned char* end = tail.data() + at;
-    if (Le(end, 4) != 0x06054b50) continue;
-    uint32_t count = Le(end + 10, 2), size = Le(end + 12, 4), offset = Le(end + 16, 4);
+    if (LittleEndian(end, 4) != 0x06054b50) continue;
+    uint32_t count = LittleEndian(end + 10, 2), size = LittleEndian(end + 12, 4), offset = LittleEndian(end + 16, 4);
     if (count == 0xFFFF || offset == 0xFFFFFFFF || static_cast<off_t>(offset) + size > fileSize) return {};
     std::vector<unsigned char> directory(size);
     if (::pread(fd, directory.data(), size, offset) != static_cast<ssize_t>(size)) return {};
     std::vector<CentralEntry> entries;
     for (size_t pos = 0; entries.size() < count && pos + 46 <= directory.size();) {
       const unsigned char* entry = directory.data() + pos;
-      if (Le(entry, 4) != 0x02014b50) return {};
+      if (LittleEndian(entry, 4) != 0x02014b50) return {};
       CentralEntry found;
-      found.flags = static_cast<uint16_t>(Le(entry + 8, 2));
-      found.headerOffset = Le(entry + 42, 4);
-      found.plain = Le(entry + 20, 4) != 0xFFFFFFFF && Le(entry + 24, 4) != 0xFFFFFFFF &&
+      found.flags = static_cast<uint16_t>(LittleEndian(entry + 8, 2));
+      found.headerOffset = LittleEndian(entry + 42, 4);
+      found.plain = LittleEndian(entry + 20, 4) != 0xFFFFFFFF && LittleEndian(entry + 24, 4) != 0xFFFFFFFF &&
                     found.headerOffset != 0xFFFFFFFF;
       entries.push_back(found);
-      pos += 46 + Le(entry + 28, 2) + Le(entry + 30, 2) + Le(entry + 32, 2);
+      pos += 46 + LittleEndian(entry + 28, 2) + LittleEndian(entry + 30, 2) + LittleEndian(entry + 32, 2);
     }
     return entries;
   }
@@ -102,13 +96,6 @@ struct ArchiveInput {
 zip_int64_t InputFailure(ArchiveInput& input, int zipCode, int systemCode) {
   zip_error_set(&input.error, zipCode, systemCode);
   return -1;
-}
-
-ssize_t ReadAt(int fd, void* data, size_t length, uint64_t at) {
-  for (;;) {
-    ssize_t got = ::pread(fd, data, length, static_cast<off_t>(at));
-    if (got >= 0 || errno != EINTR) return got;
-  }
 }
 
 zip_int64_t ReadInput(ArchiveInput& input, char* out, zip_uint64_t length) {
