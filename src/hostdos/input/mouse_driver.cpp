@@ -27,7 +27,6 @@ void SetShape(Mouse& mouse, int16_t hotX, int16_t hotY, const uint16_t* masks) {
   mouse.hotY = hotY;
   std::memcpy(mouse.screenMask, masks, sizeof mouse.screenMask);
   std::memcpy(mouse.cursorMask, masks + 16, sizeof mouse.cursorMask);
-  mouse.shapeVersion.fetch_add(1);
 }
 
 }  // namespace
@@ -56,11 +55,9 @@ void MouseInterrupt(MouseRegisters& r) {
       return;
     case 1:
       if (mouse.level < 0) ++mouse.level;
-      mouse.shapeVersion.fetch_add(1);
       return;
     case 2:
       --mouse.level;
-      mouse.shapeVersion.fetch_add(1);
       return;
     case 3:
       video::NoteInputPoll();

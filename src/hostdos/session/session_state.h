@@ -14,7 +14,7 @@
 namespace hostdos {
 
 constexpr uint32_t kSessionMagic = 0x53444f48;  // "HODS"
-constexpr uint32_t kSessionLayout = 6;
+constexpr uint32_t kSessionLayout = 7;
 
 constexpr int kDriveCount = 26;
 constexpr int kHostPathMax = 1024;
@@ -89,7 +89,6 @@ struct Mouse {
   uint16_t screenMask[16];
   uint16_t cursorMask[16];
   std::atomic<uint32_t> warpVersion;  // bumped by set-position, so the window moves the host pointer
-  std::atomic<uint32_t> shapeVersion;
 };
 
 struct Keyboard {

@@ -49,7 +49,6 @@ void SetUpMouse(hostdos::Mouse& mouse) {
   mouse.hotY = 0;
   std::memcpy(mouse.screenMask, kScreenMask, sizeof kScreenMask);
   std::memcpy(mouse.cursorMask, kCursorMask, sizeof kCursorMask);
-  mouse.shapeVersion.fetch_add(1);
   mouse.level = 0;
   mouse.installed = 1;
 }
