@@ -13,18 +13,19 @@
 #include "dos/dos_files.h"
 #include "dos/dos_name_index.h"
 #include "dos/dos_names.h"
+#include "dos/worker_threads.h"
 #include "dos_support.h"
 #include "exit_codes.h"
 #include "file_install.h"
 #include "member_listing.h"
 #include "member_inflate.h"
 #include "member_names.h"
-#include "worker_threads.h"
 #include "zip_reader.h"
 
 namespace archivers {
 
 namespace dos = hostdos::dos;
+using dos::WorkerThreads;
 
 namespace {
 

@@ -89,7 +89,28 @@ bool NewFileBatch::SameFolder(const File& one, const File& other) {
   return one.target.drive == other.target.drive && one.target.hostFolder == other.target.hostFolder;
 }
 
-void NewFileBatch::FillAside() { filler_.Start(); }
+void NewFileBatch::FillAside() {
+  if (workers_) return;
+  workers_ = std::make_unique<WorkerThreads>(1);
+  if (workers_->Count() == 0) workers_.reset();  // no thread to be had: each file is filled at once
+}
+
+void NewFileBatch::Give(WorkerThreads::Job& job) {
+  workers_->Give(job);
+  lastGiven_ = &job;
+}
+
+void NewFileBatch::WaitForJobs() {
+  // One thread runs the jobs in the order given: the last one done, all are.
+  if (workers_ && lastGiven_) workers_->Wait(*lastGiven_);
+  lastGiven_ = nullptr;
+  fills_.clear();
+}
+
+void NewFileBatch::DataJob::Run(int) {
+  batch->dataCommitted_ = batch->Whole();
+  batch->dataOk_ = batch->CommitData(batch->dataCommitted_);
+}
 
 uint16_t NewFileBatch::Check(std::string_view to, const Location* folder, Location& target) const {
   if (unnamedFails) return kInvalidFunction;
@@ -126,16 +147,19 @@ uint16_t NewFileBatch::Add(std::string_view to, const Location& target, std::uni
   file.target = target;
   file.path = std::string(to);
   targets_.insert(UpperName(to));
-  std::shared_ptr<Fd> folder = folder_;
-  std::shared_ptr<Filling> owned(std::move(filling));
   // Until the first file shows that the file system makes files without a name, each is filled
   // before the next is added.
-  if (filler_.Running()) {
-    filler_.Post([this, &file, folder, owned] { Fill(file, folder->Get(), *owned); });
+  if (workers_) {
+    FillJob& job = fills_.emplace_back();
+    job.batch = this;
+    job.file = &file;
+    job.folder = folder_;
+    job.filling = std::move(filling);
+    Give(job);
     if (unnamedKnown_) return kOk;
-    filler_.Wait();
+    WaitForJobs();
   } else {
-    Fill(file, folder->Get(), *owned);
+    Fill(file, folder_->Get(), *filling);
   }
   if (file.error == kInvalidFunction && !unnamedKnown_) {
     unnamedFails = true;
@@ -150,7 +174,7 @@ uint16_t NewFileBatch::Add(std::string_view to, const Location& target, std::uni
 
 void NewFileBatch::Fill(File& file, int folder, Filling& filling) {
   // Nothing more is made once one filling failed: the command ends there.
-  if (fillFailed_.load(std::memory_order_relaxed) || abandoned_.load(std::memory_order_relaxed)) {
+  if (fillFailed_.load(std::memory_order_relaxed)) {
     file.error = kWriteFault;
     return;
   }
@@ -199,13 +223,15 @@ bool NewFileBatch::CommitFileSystems(const std::deque<File>& files, size_t count
 }
 
 void NewFileBatch::Abandon() {
-  abandoned_.store(true, std::memory_order_relaxed);
-  filler_.Wait();
+  // The fillings not started never are; the running one ends first.
+  if (workers_) workers_->Cancel();
+  lastGiven_ = nullptr;
+  fills_.clear();
+  dataJob_.reset();
   files_.clear();
   targets_.clear();
   filledInOrder_.store(0, std::memory_order_relaxed);
   dataAside_ = SIZE_MAX;
-  abandoned_.store(false, std::memory_order_relaxed);
 }
 
 size_t NewFileBatch::Whole() const {
@@ -227,19 +253,18 @@ bool NewFileBatch::CommitData(size_t count) const {
 }
 
 void NewFileBatch::CommitDataAside() {
-  if (!filler_.Running() || files_.empty()) return;
-  // Runs after the fillings queued before it, touching only the batch's files, which the command's
+  if (!workers_ || files_.empty()) return;
+  // Runs after the fillings given before it, touching only the batch's files, which the command's
   // thread leaves alone until Commit has waited for it.
   dataAside_ = files_.size();
-  filler_.Post([this] {
-    dataCommitted_ = Whole();
-    dataOk_ = CommitData(dataCommitted_);
-  });
+  dataJob_ = std::make_unique<DataJob>();
+  dataJob_->batch = this;
+  Give(*dataJob_);
 }
 
 uint16_t NewFileBatch::Commit(size_t& named, std::string& failed) {
   named = 0;
-  filler_.Wait();
+  WaitForJobs();
   // The files before the first whose filling failed are named; that one's error ends the command.
   size_t whole = Whole();
   // The data of every file first: committed on the fill thread already, unless files came since.

@@ -10,7 +10,7 @@
 #include <unordered_set>
 
 #include "dos/dos_paths.h"
-#include "dos/fill_thread.h"
+#include "dos/worker_threads.h"
 
 namespace hostdos::dos {
 
@@ -42,7 +42,7 @@ class NewFileBatch {
   // Fills the files on a thread of its own from now on, while the caller goes on; without one (none
   // can be started) each is filled when it is added.
   void FillAside();
-  bool FillsAside() const { return filler_.Running(); }
+  bool FillsAside() const { return workers_ != nullptr; }
 
   // Checks `to` as ReplaceFile checks its target and resolves it into `target`. kInvalidFunction:
   // no file without a name can be made there (a device, a file system without them); copy the old
@@ -83,7 +83,24 @@ class NewFileBatch {
     std::string path;  // the DOS path as given to Add
     uint16_t error = 0;  // of its filling
   };
+  // A file's filling on the fill thread.
+  struct FillJob : WorkerThreads::Job {
+    NewFileBatch* batch = nullptr;
+    File* file = nullptr;
+    std::shared_ptr<Fd> folder;
+    std::unique_ptr<Filling> filling;
+    void Run(int) override { batch->Fill(*file, folder->Get(), *filling); }
+  };
+  // The commit of the data of the files filled before it, on the fill thread.
+  struct DataJob : WorkerThreads::Job {
+    NewFileBatch* batch = nullptr;
+    void Run(int) override;
+  };
   void Fill(File& file, int folder, Filling& filling);
+  // Gives the fill thread a job; they run in the order given.
+  void Give(WorkerThreads::Job& job);
+  // Returns once every job given is done.
+  void WaitForJobs();
   // The files before the first whose filling failed.
   size_t Whole() const;
   // Puts the data of the first `count` files on the disk; false when the disk failed.
@@ -92,6 +109,9 @@ class NewFileBatch {
   // One commit (syncfs) of each file system the files are on; false when one failed.
   static bool CommitFileSystems(const std::deque<File>& files, size_t count);
   std::deque<File> files_;  // a file's place stays while more are added
+  std::deque<FillJob> fills_;  // theirs, until they are done
+  std::unique_ptr<DataJob> dataJob_;
+  WorkerThreads::Job* lastGiven_ = nullptr;
   std::unordered_set<std::string> targets_;  // their paths, upper case
   // The held folder the files are made in, for the fill thread (its own descriptor).
   std::shared_ptr<Fd> folder_;
@@ -105,8 +125,7 @@ class NewFileBatch {
   bool dataOk_ = false;
   std::atomic<size_t> filledInOrder_{0};
   std::atomic<bool> fillFailed_{false};
-  std::atomic<bool> abandoned_{false};
-  FillThread filler_;  // last: its jobs end before the rest goes
+  std::unique_ptr<WorkerThreads> workers_;  // last: its thread ends before what its jobs use goes
 };
 
 // Copies the rest of the open file `from` into the open file `to` in the kernel (binary copy), as

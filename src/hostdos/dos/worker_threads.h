@@ -1,5 +1,6 @@
 // Jobs done on a few threads of their own while the thread that gives them goes on; it takes each
-// back when it needs it, in whatever order it likes (the archivers take them in the order given).
+// back when it needs it, in whatever order it likes (PKUNZIP and COPY take them in the order given;
+// with one thread they also run in that order).
 #pragma once
 
 #include <atomic>
@@ -9,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-namespace archivers {
+namespace hostdos::dos {
 
 class WorkerThreads {
  public:
@@ -58,4 +59,4 @@ class WorkerThreads {
   std::vector<std::thread> threads_;
 };
 
-}  // namespace archivers
+}  // namespace hostdos::dos

@@ -1,8 +1,8 @@
-#include "worker_threads.h"
+#include "dos/worker_threads.h"
 
 #include <system_error>
 
-namespace archivers {
+namespace hostdos::dos {
 
 WorkerThreads::WorkerThreads(int threads) {
   for (int i = 0; i < threads; ++i) {
@@ -72,4 +72,4 @@ void WorkerThreads::Work(int worker) {
   }
 }
 
-}  // namespace archivers
+}  // namespace hostdos::dos
