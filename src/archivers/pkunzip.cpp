@@ -133,7 +133,7 @@ class Extraction {
   std::unordered_set<std::string> pendingKeys_;
   bool completing_ = false;  // lines go out at once while the first pending member is completed
   bool serial_ = false;      // no worker threads (none could be started, or the disk is nearly full)
-  std::vector<std::unique_ptr<MemberInflater>> inflaters_;  // one for each worker
+  std::vector<std::unique_ptr<MemberInflater>> inflaters_;  // one for each worker, and one for this thread
   std::unique_ptr<WorkerThreads> workers_;  // last: its threads end before what they use goes
 };
 
@@ -280,7 +280,7 @@ bool Extraction::HandOn(const Member& member, size_t index, const dos::Location&
   if (serial_ || !member.direct || !UnnamedFilesWork()) return false;
   if (!workers_) {
     workers_ = std::make_unique<WorkerThreads>(kFillThreads);
-    for (int i = 0; i < workers_->Count(); ++i) inflaters_.push_back(std::make_unique<MemberInflater>());
+    for (int i = 0; i <= workers_->Count(); ++i) inflaters_.push_back(std::make_unique<MemberInflater>());
     if (workers_->Count() == 0) {
       serial_ = true;  // no thread to be had: the old way
       return false;

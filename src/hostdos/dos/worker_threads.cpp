@@ -40,6 +40,16 @@ void WorkerThreads::Wait(Job& job) {
   if (Done(job)) return;
   std::unique_lock<std::mutex> lock(mutex_);
   if (idle_ > 0 && !queue_.empty()) work_.notify_all();  // jobs held back for a batch go now
+  // Rather than sleep, the waiting thread does jobs not started yet (the one it waits for first
+  // when it is among them). Only it gives jobs, so the queue only shrinks meanwhile.
+  while (!Done(job) && !queue_.empty()) {
+    Job* next = queue_.front();
+    queue_.pop_front();
+    lock.unlock();
+    next->Run(Count());
+    next->done_.store(true, std::memory_order_release);
+    lock.lock();
+  }
   awaited_ = &job;
   done_.wait(lock, [&] { return Done(job); });
   awaited_ = nullptr;

@@ -17,7 +17,8 @@ class WorkerThreads {
   class Job {
    public:
     virtual ~Job() = default;
-    // On worker thread number `worker` (0 to Count() - 1), once.
+    // Once, on worker thread number `worker` (0 to Count() - 1), or in Wait on the waiting thread
+    // (`worker` is Count()).
     virtual void Run(int worker) = 0;
 
    private:
@@ -38,7 +39,7 @@ class WorkerThreads {
   void Give(Job& job);
   // Whether the job is done, without waiting.
   static bool Done(const Job& job) { return job.done_.load(std::memory_order_acquire); }
-  // Returns once the job is done.
+  // Returns once the job is done; meanwhile it does jobs no thread has taken yet.
   void Wait(Job& job);
   // Drops the jobs not started yet (they never run) and returns once no job is running.
   void Cancel();
