@@ -101,8 +101,9 @@ void NewFileBatch::Give(WorkerThreads::Job& job) {
 }
 
 void NewFileBatch::WaitForJobs() {
-  // One thread runs the jobs in the order given: the last one done, all are.
-  if (workers_ && lastGiven_) workers_->Wait(*lastGiven_);
+  // The one thread runs the jobs in the order given, and none runs here: a file's data is committed
+  // only after its filling, and file changes come in the order of the files.
+  if (workers_ && lastGiven_) workers_->WaitForAll();
   lastGiven_ = nullptr;
   fills_.clear();
 }

@@ -55,6 +55,14 @@ void WorkerThreads::Wait(Job& job) {
   awaited_ = nullptr;
 }
 
+void WorkerThreads::WaitForAll() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  if (idle_ > 0 && !queue_.empty()) work_.notify_all();  // jobs held back for a batch go now
+  awaitingAll_ = true;
+  done_.wait(lock, [this] { return queue_.empty() && running_ == 0; });
+  awaitingAll_ = false;
+}
+
 void WorkerThreads::Cancel() {
   std::unique_lock<std::mutex> lock(mutex_);
   queue_.clear();
@@ -78,7 +86,8 @@ void WorkerThreads::Work(int worker) {
     lock.lock();
     --running_;
     job->done_.store(true, std::memory_order_release);
-    if (job == awaited_ || (cancelling_ && running_ == 0)) done_.notify_one();
+    if (job == awaited_ || ((cancelling_ || awaitingAll_) && running_ == 0 && (cancelling_ || queue_.empty())))
+      done_.notify_one();
   }
 }
 

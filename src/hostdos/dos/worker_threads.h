@@ -41,6 +41,9 @@ class WorkerThreads {
   static bool Done(const Job& job) { return job.done_.load(std::memory_order_acquire); }
   // Returns once the job is done; meanwhile it does jobs no thread has taken yet.
   void Wait(Job& job);
+  // Returns once every job given is done, doing none itself: with one thread they then run one
+  // after the other in the order given.
+  void WaitForAll();
   // Drops the jobs not started yet (they never run) and returns once no job is running.
   void Cancel();
 
@@ -56,6 +59,7 @@ class WorkerThreads {
   int running_ = 0;  // jobs being run
   const Job* awaited_ = nullptr;
   bool cancelling_ = false;
+  bool awaitingAll_ = false;
   bool ending_ = false;
   std::vector<std::thread> threads_;
 };
