@@ -97,14 +97,14 @@ void NewFileBatch::FillAside() {
 
 void NewFileBatch::Give(WorkerThreads::Job& job) {
   workers_->Give(job);
-  lastGiven_ = &job;
+  given_ = true;
 }
 
 void NewFileBatch::WaitForJobs() {
   // The one thread runs the jobs in the order given, and none runs here: a file's data is committed
   // only after its filling, and file changes come in the order of the files.
-  if (workers_ && lastGiven_) workers_->WaitForAll();
-  lastGiven_ = nullptr;
+  if (workers_ && given_) workers_->WaitForAll();
+  given_ = false;
   fills_.clear();
 }
 
@@ -226,7 +226,7 @@ bool NewFileBatch::CommitFileSystems(const std::deque<File>& files, size_t count
 void NewFileBatch::Abandon() {
   // The fillings not started never are; the running one ends first.
   if (workers_) workers_->Cancel();
-  lastGiven_ = nullptr;
+  given_ = false;
   fills_.clear();
   dataJob_.reset();
   files_.clear();

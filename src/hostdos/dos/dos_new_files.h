@@ -111,7 +111,7 @@ class NewFileBatch {
   std::deque<File> files_;  // a file's place stays while more are added
   std::deque<FillJob> fills_;  // theirs, until they are done
   std::unique_ptr<DataJob> dataJob_;
-  WorkerThreads::Job* lastGiven_ = nullptr;
+  bool given_ = false;  // jobs were given since the last wait
   std::unordered_set<std::string> targets_;  // their paths, upper case
   // The held folder the files are made in, for the fill thread (its own descriptor).
   std::shared_ptr<Fd> folder_;
