@@ -137,8 +137,7 @@ class CopyFilling : public dos::NewFileBatch::Filling {
     if (source) return dos::kOk;
     // By its name in its folder; a link is followed through the drive's folder, as far as it stays
     // inside.
-    size_t slash = hostEntry.rfind('/');
-    std::string leaf = hostEntry.substr(slash == std::string::npos ? 0 : slash + 1);
+    std::string leaf(dos::HostLeaf(hostEntry));
     int fd = openat(folder->folder.Get(), leaf.c_str(), O_RDONLY | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
     if (fd >= 0) {
       source = dos::Fd(fd);

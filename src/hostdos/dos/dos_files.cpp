@@ -81,8 +81,7 @@ bool ReadOnlyEntry(const Location& where, bool& readOnly) {
   const HostRoot* root = DriveRoot(where.drive);
   Fd owned, target;
   int folder = -1;
-  size_t slash = where.hostEntry.rfind('/');
-  std::string leaf = where.hostEntry.substr(slash == std::string::npos ? 0 : slash + 1);
+  std::string leaf(HostLeaf(where.hostEntry));
   struct stat info;
   if (!root || OpenFolderBeneath(*root, where.hostFolder, owned, folder) != 0 ||
       fstatat(folder, leaf.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
@@ -114,8 +113,7 @@ int ParentsOf(const Location& source, const Location& target, Parents& out) {
   if (source.hostFolder == target.hostFolder) {
     if (int failure = OpenParentBeneath(*root, source.hostEntry, out.owned, out.from, out.fromLeaf)) return failure;
     out.to = out.from;
-    size_t slash = target.hostEntry.rfind('/');
-    out.toLeaf = target.hostEntry.substr(slash == std::string::npos ? 0 : slash + 1);
+    out.toLeaf = HostLeaf(target.hostEntry);
     return out.toLeaf.empty() || out.toLeaf == "." || out.toLeaf == ".." ? EINVAL : 0;
   }
   // A descriptor of its own for the first: holding the second folder may close the held ones.

@@ -113,8 +113,7 @@ void NoteFolderChange(const Location& entry, bool present) {
   auto& folders = Folders();
   auto at = folders.find(Key(*root, entry.hostFolder));
   if (at == folders.end()) return;
-  size_t slash = entry.hostEntry.rfind('/');
-  std::string_view hostName = std::string_view(entry.hostEntry).substr(slash == std::string::npos ? 0 : slash + 1);
+  std::string_view hostName = HostLeaf(entry.hostEntry);
   Folder& folder = at->second;
   Fd owned;
   int folderFd = -1;

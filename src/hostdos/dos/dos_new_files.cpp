@@ -33,11 +33,6 @@ constexpr off_t kWritebackAtOnce = 1 << 20;
 // Whether this file system makes files without a name: known after the first try, per run.
 bool unnamedFails = false;
 
-std::string LeafOf(const std::string& hostEntry) {
-  size_t slash = hostEntry.rfind('/');
-  return slash == std::string::npos ? hostEntry : hostEntry.substr(slash + 1);
-}
-
 // The target of a new file, checked as ReplaceFile checks its target: no directory, nothing
 // read-only, an 8.3 name for a new entry.
 uint16_t CheckTarget(std::string_view to, const Location* folder, Location& where) {
@@ -59,7 +54,7 @@ uint16_t CheckTarget(std::string_view to, const Location* folder, Location& wher
 // Gives the new file its name in `folder`, replacing the file DOS sees there under that name.
 // Returns an errno value.
 int NameInto(int fd, int folder, const std::string& path, const Location& target) {
-  std::string leaf = LeafOf(target.hostEntry);
+  std::string leaf(HostLeaf(target.hostEntry));
   if (!target.exists) {
     int failure = NameUnnamedFile(fd, folder, leaf.c_str());
     if (failure != EEXIST) return failure;
@@ -67,7 +62,7 @@ int NameInto(int fd, int folder, const std::string& path, const Location& target
     // program. Only a file DOS sees and may replace is replaced; a link leading out never is.
     Location now;
     if (CheckTarget(path, nullptr, now) != kOk || !now.exists) return EACCES;
-    leaf = LeafOf(now.hostEntry);
+    leaf = HostLeaf(now.hostEntry);
   }
   int failure = NameUnnamedFile(fd, folder, kNamingName);
   if (failure == EEXIST) {

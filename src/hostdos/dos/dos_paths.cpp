@@ -219,6 +219,11 @@ Location FolderOf(const Location& entry) {
   return out;
 }
 
+std::string_view HostLeaf(std::string_view hostEntry) {
+  size_t slash = hostEntry.rfind('/');
+  return slash == std::string_view::npos ? hostEntry : hostEntry.substr(slash + 1);
+}
+
 uint16_t ResolveDirectory(std::string_view path, Location& out) {
   uint16_t error = Resolve(path, out);
   if (error) return error;

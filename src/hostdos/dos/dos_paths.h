@@ -43,6 +43,8 @@ uint16_t ResolveIn(const Location& directory, std::string_view name, Location& o
 Location AsDirectory(const Location& entry);
 // The location of the directory an entry is in.
 Location FolderOf(const Location& entry);
+// The last component of a host entry: the entry's name in its host folder.
+std::string_view HostLeaf(std::string_view hostEntry);
 
 // The held host folder of a mounted drive (0 = A:), nullptr when the drive is not mounted or its
 // folder cannot be opened.
