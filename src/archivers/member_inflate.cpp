@@ -17,31 +17,10 @@ constexpr size_t kLocalHeader = 30;
 
 }  // namespace
 
-uint32_t LittleEndian(const unsigned char* p, int bytes) {
-  uint32_t value = 0;
-  for (int i = bytes - 1; i >= 0; --i) value = (value << 8) | p[i];
-  return value;
-}
-
-ssize_t ReadAt(int fd, void* data, size_t length, uint64_t at) {
-  for (;;) {
-    ssize_t got = ::pread(fd, data, length, static_cast<off_t>(at));
-    if (got >= 0 || errno != EINTR) return got;
-  }
-}
-
 ExtractStatus WriteAll(int fd, const char* data, size_t length, EarlyWriteback& writeback) {
-  while (length > 0) {
-    ssize_t written = ::write(fd, data, length);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) {
-      return (written < 0 && (errno == ENOSPC || errno == EDQUOT)) || written == 0 ? ExtractStatus::DiskFull
-                                                                                   : ExtractStatus::WriteError;
-    }
-    data += written;
-    length -= static_cast<size_t>(written);
-    writeback.Wrote(static_cast<uint64_t>(written));
-  }
+  if (int failure = WriteWhole(fd, data, length))
+    return failure == ENOSPC || failure == EDQUOT ? ExtractStatus::DiskFull : ExtractStatus::WriteError;
+  writeback.Wrote(length);
   return ExtractStatus::Ok;
 }
 

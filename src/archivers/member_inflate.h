@@ -6,19 +6,12 @@
 #include <cstdint>
 #include <memory>
 
-#include <sys/types.h>
-
+#include "file_io.h"
 #include "zip_reader.h"
 
 namespace archivers {
 
 class EarlyWriteback;
-
-// The little-endian number of `bytes` bytes at `p`, as ZIP headers store them.
-uint32_t LittleEndian(const unsigned char* p, int bytes);
-
-// pread that goes on after a signal.
-ssize_t ReadAt(int fd, void* data, size_t length, uint64_t at);
 
 // Writes all `length` bytes to `fd`: Ok, else DiskFull or WriteError as the disk answered.
 ExtractStatus WriteAll(int fd, const char* data, size_t length, EarlyWriteback& writeback);

@@ -5,19 +5,14 @@
 #include <cerrno>
 
 #include "console/console.h"
+#include "file_io.h"
 
 namespace archivers {
 
 namespace {
 
-void WriteAll(const std::string& text) {
-  for (size_t done = 0; done < text.size();) {
-    ssize_t n = ::write(1, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    done += static_cast<size_t>(n);
-  }
-}
+// A report line that cannot be written is lost: the run goes on.
+void WriteAll(const std::string& text) { WriteWhole(1, text.data(), text.size()); }
 
 // Lines for a file or pipe are written in pieces rather than one system call each (thousands of
 // members make thousands of lines); what is left goes out when the program ends.

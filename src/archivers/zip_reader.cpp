@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "dos/dos_errors.h"
+#include "file_io.h"
 #include "member_inflate.h"
 #include "writeback.h"
 
@@ -162,13 +163,15 @@ zip_int64_t InputCallback(void* state, void* data, zip_uint64_t length, zip_sour
   }
 }
 
-// libzip reading the archive open on `fd` (a copy of it, which it closes), or nullptr with `error`.
-zip* OpenArchive(int fd, int& error) {
+// libzip reading the archive open on `fd` (a copy of it, which it closes), or nullptr with `error`;
+// `size` is the archive's size.
+zip* OpenArchive(int fd, off_t& size, int& error) {
   struct stat info;
   if (::fstat(fd, &info) != 0) {
     error = ZIP_ER_READ;
     return nullptr;
   }
+  size = info.st_size;
   auto input = std::make_unique<ArchiveInput>();
   input->size = static_cast<uint64_t>(info.st_size);
   input->mtime = info.st_mtime;
@@ -208,7 +211,8 @@ ZipReader::~ZipReader() {
 
 OpenStatus ZipReader::Open(int fd, std::unique_ptr<ZipReader>& reader) {
   int error = 0;
-  zip* archive = OpenArchive(fd, error);
+  off_t fileSize = 0;
+  zip* archive = OpenArchive(fd, fileSize, error);
   if (archive == nullptr) {
     switch (error) {
       case ZIP_ER_NOENT: return OpenStatus::NotFound;
@@ -222,8 +226,6 @@ OpenStatus ZipReader::Open(int fd, std::unique_ptr<ZipReader>& reader) {
       default: return OpenStatus::Damaged;
     }
   }
-  struct stat info;
-  off_t fileSize = ::fstat(fd, &info) == 0 ? info.st_size : 0;
   reader.reset(new ZipReader(archive, ::fcntl(fd, F_DUPFD_CLOEXEC, 0), static_cast<uint64_t>(fileSize)));
   std::vector<CentralEntry> central = reader->fd_ >= 0 ? CentralEntries(fd, fileSize) : std::vector<CentralEntry>{};
   zip_int64_t count = zip_get_num_entries(archive, 0);

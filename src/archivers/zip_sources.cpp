@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "dos/dos_files.h"
+#include "file_io.h"
 #include "stale_temporaries.h"
 #include "writeback.h"
 
@@ -147,15 +148,8 @@ struct ArchiveFile {
   zip_error_t error;
 };
 
-zip_int64_t WriteOut(ArchiveFile& file, const char* at, size_t left) {
-  size_t length = left;
-  while (left > 0) {
-    ssize_t written = ::write(file.writing.Get(), at, left);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return Fail(file.error, ZIP_ER_WRITE, written < 0 ? errno : ENOSPC);
-    at += written;
-    left -= static_cast<size_t>(written);
-  }
+zip_int64_t WriteOut(ArchiveFile& file, const char* at, size_t length) {
+  if (int failure = WriteWhole(file.writing.Get(), at, length)) return Fail(file.error, ZIP_ER_WRITE, failure);
   file.writeback->Wrote(length);
   return 0;
 }

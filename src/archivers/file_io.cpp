@@ -1,0 +1,34 @@
+#include "file_io.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace archivers {
+
+uint32_t LittleEndian(const unsigned char* p, int bytes) {
+  uint32_t value = 0;
+  for (int i = bytes - 1; i >= 0; --i) value = (value << 8) | p[i];
+  return value;
+}
+
+ssize_t ReadAt(int fd, void* data, size_t length, uint64_t at) {
+  for (;;) {
+    ssize_t got = ::pread(fd, data, length, static_cast<off_t>(at));
+    if (got >= 0 || errno != EINTR) return got;
+  }
+}
+
+int WriteWhole(int fd, const char* data, size_t length) {
+  while (length > 0) {
+    ssize_t written = ::write(fd, data, length);
+    if (written < 0 && errno == EINTR) continue;
+    if (written < 0) return errno;
+    if (written == 0) return ENOSPC;
+    data += written;
+    length -= static_cast<size_t>(written);
+  }
+  return 0;
+}
+
+}  // namespace archivers

@@ -1,0 +1,21 @@
+// Reading and writing host files the way the archivers need it: whole, going on after a signal.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include <sys/types.h>
+
+namespace archivers {
+
+// The little-endian number of `bytes` bytes at `p`, as ZIP headers store them.
+uint32_t LittleEndian(const unsigned char* p, int bytes);
+
+// pread that goes on after a signal.
+ssize_t ReadAt(int fd, void* data, size_t length, uint64_t at);
+
+// Writes all `length` bytes to `fd`, going on after a signal. Returns 0, or the errno value of the
+// failing write (ENOSPC when the disk took nothing).
+int WriteWhole(int fd, const char* data, size_t length);
+
+}  // namespace archivers
