@@ -1,11 +1,15 @@
 #include "dos/dos_exec.h"
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -16,6 +20,7 @@
 #include "dos/dos_names.h"
 #include "dos/dos_paths.h"
 #include "session/session.h"
+#include "session/session_environment.h"
 
 namespace hostdos::dos {
 
@@ -41,76 +46,132 @@ ProgramKind Classify(const Location& program) {
   return ProgramKind::Invalid;
 }
 
-// What a host program is started with, made ready before any fork.
+// What a host program is started with, all of it made ready before the start: the child that
+// becomes the program shares this process's memory until its exec, so it only makes system calls on
+// what is here and writes nothing else.
 struct HostStart {
   Fd workDir, executable;
-  std::string dosName, tail;
+  std::string dosName;
   std::vector<std::string> words;
   std::vector<char*> argv;
+  std::vector<std::string> environment;
+  std::vector<char*> envp;
+  size_t ownerEntry = 0;  // the HOSTDOS_TAIL_PID entry, whose digits the program's process writes
+  rlimit stack{};
+  bool setStack = false;
+  bool script = false;
+  bool ownGroup = false;
+  ExecRedirect redirect;
+  int error = 0;  // the errno of a failed start, as the child leaves it
 };
 
-int PrepareHostStart(const Location& program, std::string_view tail, HostStart& start) {
+constexpr std::string_view kOwnerPrefix = "HOSTDOS_TAIL_PID=";
+constexpr size_t kPidDigits = 20;
+
+// The program's environment: `base` with its tail and, for a script, which runs host tools, the
+// host's PATH (and the DOS one as DOSPATH). The tail's owner is filled in by the program's process.
+void PrepareEnvironment(std::vector<std::string> base, std::string_view tail, HostStart& start) {
+  SetVariable(base, kTailVariable, tail);
+  if (start.script) {
+    if (const char* dosPath = FindVariable(base, "PATH")) SetVariable(base, "DOSPATH", std::string(dosPath));
+    if (const char* hostPath = FindVariable(base, "HOSTDOS_HOST_PATH")) SetVariable(base, "PATH", std::string(hostPath));
+  }
+  SetVariable(base, kTailOwnerVariable, std::string(kPidDigits, '\0'));
+  start.environment = std::move(base);
+  for (size_t i = 0; i < start.environment.size(); ++i)
+    if (start.environment[i].starts_with(kOwnerPrefix)) start.ownerEntry = i;
+  for (std::string& entry : start.environment) start.envp.push_back(entry.data());
+  start.envp.push_back(nullptr);
+}
+
+int PrepareHostStart(const Location& program, std::string_view tail, const StartOptions& options, bool script,
+                     HostStart& start) {
   OpenCurrentDirectory(start.workDir);
   if (int failure = OpenLocation(program, O_PATH, start.executable)) return failure;
   start.dosName = program.DosPath();
-  start.tail = std::string(tail);
   start.words = SplitParameters(tail);
   start.argv.push_back(start.dosName.data());
   for (std::string& word : start.words) start.argv.push_back(word.data());
   start.argv.push_back(nullptr);
+  start.script = script;
+  start.ownGroup = options.ownGroup;
+  start.redirect = options.redirect;
+  PrepareEnvironment(options.environment ? *options.environment : ProcessEnvironment(), tail, start);
+  // Every program gets the session's stack limit, whatever the one of the program that starts it.
+  const SessionState& session = Session();
+  if (session.programStackSoft != 0) {
+    start.stack = {static_cast<rlim_t>(session.programStackSoft), static_cast<rlim_t>(session.programStackHard)};
+    start.setStack = true;
+  }
   return 0;
 }
 
-// Makes this process the host program: its standard handles, its working folder, its tail, and for a
-// script the host's PATH. Returns the errno of a failed start.
-int BecomeHostProgram(HostStart& start, const ExecRedirect& redirect, bool hostScript) {
-  if (redirect.stdinFd >= 0) dup2(redirect.stdinFd, 0);
-  if (redirect.stdoutFd >= 0) dup2(redirect.stdoutFd, 1);
+// In the program's process, which shares the starter's memory: makes it the host program (its
+// standard handles, its working folder, its stack limit) and execs it. Only system calls, and writes
+// only to `start`'s tail-owner digits and error.
+[[noreturn]] void BecomeHostProgram(HostStart& start, pid_t parent, const sigset_t& mask) {
+  prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (getppid() != parent) _exit(1);
+  if (start.ownGroup) setpgid(0, 0);
+  // The starter's signal handlers are not this process's: back to the defaults before the mask opens.
+  for (int number = 1; number < NSIG; ++number) {
+    struct sigaction action {};
+    if (sigaction(number, nullptr, &action) == 0 && action.sa_handler != SIG_DFL && action.sa_handler != SIG_IGN) {
+      action.sa_handler = SIG_DFL;
+      sigaction(number, &action, nullptr);
+    }
+  }
+  sigprocmask(SIG_SETMASK, &mask, nullptr);
+  if (start.redirect.stdinFd >= 0) dup2(start.redirect.stdinFd, 0);
+  if (start.redirect.stdoutFd >= 0) dup2(start.redirect.stdoutFd, 1);
   if (!start.workDir || fchdir(start.workDir.Get()) != 0) {
     // Without its folder the program starts in the folder this process runs in.
   }
-  setenv(kTailVariable, start.tail.c_str(), 1);
-  setenv(kTailOwnerVariable, std::to_string(getpid()).c_str(), 1);
-  if (hostScript) {
-    // A script runs host tools: it gets the host's PATH, and the DOS one as DOSPATH.
-    if (const char* dosPath = std::getenv("PATH")) setenv("DOSPATH", dosPath, 1);
-    if (const char* hostPath = std::getenv("HOSTDOS_HOST_PATH")) setenv("PATH", hostPath, 1);
-  }
-  UseSessionStackLimit(Session());
+  char* owner = start.environment[start.ownerEntry].data() + kOwnerPrefix.size();
+  std::to_chars(owner, owner + kPidDigits - 1, getpid());
+  if (start.setStack) setrlimit(RLIMIT_STACK, &start.stack);
   // A script's interpreter reads it through /dev/fd, so its descriptor must stay open.
-  if (hostScript) fcntl(start.executable.Get(), F_SETFD, 0);
-  execveat(start.executable.Get(), "", start.argv.data(), environ, AT_EMPTY_PATH);
-  return errno;
+  if (start.script) fcntl(start.executable.Get(), F_SETFD, 0);
+  execveat(start.executable.Get(), "", start.argv.data(), start.envp.data(), AT_EMPTY_PATH);
+  start.error = errno;
+  _exit(127);
+}
+
+// Starts the prepared program as a child tied to this process. The child shares this process's
+// memory and this thread waits until it has exec'd or failed (vfork), which spares copying this
+// process's page tables for a process that only execs. Returns its pid, or -1 with the errno in
+// start.error (the failed child is waited for).
+pid_t StartPrepared(HostStart& start) {
+  pid_t parent = getpid();
+  sigset_t all, mask;
+  sigfillset(&all);
+  pthread_sigmask(SIG_SETMASK, &all, &mask);
+  pid_t child = vfork();
+  if (child == 0) BecomeHostProgram(start, parent, mask);
+  pthread_sigmask(SIG_SETMASK, &mask, nullptr);
+  if (child < 0) {
+    start.error = ENOMEM;  // no process for it: to DOS, not enough memory
+    return -1;
+  }
+  if (start.error != 0) {
+    while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    return -1;
+  }
+  return child;
 }
 
 uint16_t RunHost(const Location& program, std::string_view tail, uint8_t& exitCode, const ExecRedirect& redirect,
                  bool hostScript) {
   HostStart start;
-  if (int failure = PrepareHostStart(program, tail, start)) return LocationError(failure);
-  int report[2];
-  if (pipe2(report, O_CLOEXEC) != 0) return kNotEnoughMemory;
-  pid_t parent = getpid();
-  pid_t child = fork();
-  if (child < 0) {
-    close(report[0]);
-    close(report[1]);
-    return kNotEnoughMemory;
-  }
-  if (child == 0) {
-    TieToParent(parent);
-    int error = BecomeHostProgram(start, redirect, hostScript);
-    ssize_t ignored = write(report[1], &error, sizeof error);
-    (void)ignored;
-    _exit(127);
-  }
-  close(report[1]);
-  int startError = 0;
-  ssize_t got = read(report[0], &startError, sizeof startError);
-  close(report[0]);
+  StartOptions options;
+  options.redirect = redirect;
+  if (int failure = PrepareHostStart(program, tail, options, hostScript, start)) return LocationError(failure);
+  pid_t child = StartPrepared(start);
+  if (child < 0) return FromErrno(start.error);
   int status = 0;
   while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
   }
-  if (got == static_cast<ssize_t>(sizeof startError)) return FromErrno(startError);
   if (WIFEXITED(status)) {
     exitCode = static_cast<uint8_t>(WEXITSTATUS(status));
   } else {
@@ -145,7 +206,8 @@ uint16_t Execute(std::string_view program, std::string_view tail, uint8_t& exitC
   return error;
 }
 
-uint16_t ExecuteInPlace(std::string_view program, std::string_view tail) {
+uint16_t StartHostProgram(std::string_view program, std::string_view tail, const StartOptions& options,
+                          pid_t& child) {
   Location where;
   uint16_t error = Resolve(program, where);
   if (error) return error;
@@ -155,9 +217,10 @@ uint16_t ExecuteInPlace(std::string_view program, std::string_view tail) {
   if (kind != ProgramKind::Host && kind != ProgramKind::Script) return kInvalidFormat;
   FlushFolderSyncs();
   HostStart start;
-  int failure = PrepareHostStart(where, tail, start);
-  if (!failure) failure = BecomeHostProgram(start, ExecRedirect{}, kind == ProgramKind::Script);
-  return LocationError(failure);
+  if (int failure = PrepareHostStart(where, tail, options, kind == ProgramKind::Script, start))
+    return LocationError(failure);
+  child = StartPrepared(start);
+  return child < 0 ? LocationError(start.error) : static_cast<uint16_t>(kOk);
 }
 
 std::string FindProgram(std::string_view name) {

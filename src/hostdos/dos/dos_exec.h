@@ -1,6 +1,8 @@
 // Loading and running programs (int 21h AH=4Bh) and the command search.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -22,10 +24,18 @@ struct ExecRedirect {
 uint16_t Execute(std::string_view program, std::string_view tail, uint8_t& exitCode,
                  const ExecRedirect& redirect = {});
 
-// Replaces this process by the host program at the DOS path `program`, as Execute would start it,
-// instead of starting it as a child and waiting: returns only when it cannot (kInvalidFormat for a
-// program that is not a host executable; Execute runs those).
-uint16_t ExecuteInPlace(std::string_view program, std::string_view tail);
+// How StartHostProgram starts a program.
+struct StartOptions {
+  const std::vector<std::string>* environment = nullptr;  // "NAME=value"; nullptr: this process's
+  bool ownGroup = false;  // in a process group of its own
+  ExecRedirect redirect;
+};
+
+// Starts the host program at the DOS path `program` as Execute would, as a child of this process that
+// dies with it, and does not wait for it: `child` gets its pid. Returns kInvalidFormat for a program
+// that is not a host executable (Execute runs those) and the DOS error of a start that failed.
+uint16_t StartHostProgram(std::string_view program, std::string_view tail, const StartOptions& options,
+                          pid_t& child);
 
 // Looks a command up as DOS does: a name with a directory or drive is taken as it is; otherwise the
 // current directory and then every directory of PATH. A name without extension tries .COM, .EXE and

@@ -95,32 +95,63 @@ bool SetUpDrives(SessionState& session, const SessionConfig& config, const std::
   return true;
 }
 
-// The session's DOS environment: COMSPEC, PATH and the config's entries; the host's own variables
-// stay beneath the plumbing, for the host tools.
-void EnterSessionEnvironment(const SessionConfig& config) {
-  setenv("HOSTDOS_EMULATOR", config.emulator.c_str(), 1);
-  if (!config.emulatorConfig.empty()) setenv("HOSTDOS_EMULATOR_CONFIG", config.emulatorConfig.c_str(), 1);
-  if (!config.ipxnet.empty()) setenv("HOSTDOS_IPXNET", config.ipxnet.c_str(), 1);
+// The first program's environment: the session's DOS environment (COMSPEC, PATH and the config's
+// entries), with the host's own variables beneath the plumbing, for the host tools.
+std::vector<std::string> SessionEnvironment(const SessionConfig& config) {
+  std::vector<std::string> host = ProcessEnvironment();
+  SetVariable(host, "HOSTDOS_EMULATOR", config.emulator);
+  if (!config.emulatorConfig.empty()) SetVariable(host, "HOSTDOS_EMULATOR_CONFIG", config.emulatorConfig);
+  if (!config.ipxnet.empty()) SetVariable(host, "HOSTDOS_IPXNET", config.ipxnet);
   std::vector<std::pair<std::string, std::string>> dos = {{"COMSPEC", "Z:\\COMMAND.COM"}};
   dos.emplace_back("PATH", config.path.empty() ? std::string("Z:\\") : "Z:\\;" + config.path);
   for (const auto& entry : config.environment) dos.push_back(entry);
-  EnterDosEnvironment(dos);
+  return DosSessionEnvironment(host, dos);
 }
 
-// Runs the command line through the session's command interpreter, as typed at its prompt: internal
-// commands, batch files, programs along PATH, pipes and redirection all work. Returns the errorlevel.
-uint8_t RunDosCommandLine(const std::string& commandLine) {
-  uint8_t code = 0;
-  const char* comspec = std::getenv("COMSPEC");
-  // The interpreter takes this process's place: nothing is left to wait for it but the front end.
-  uint16_t error = dos::ExecuteInPlace(comspec ? comspec : "", "/c " + commandLine);
-  if (error == dos::kInvalidFormat) error = dos::Execute(comspec ? comspec : "", "/c " + commandLine, code);
-  if (error != dos::kOk) {
-    std::fprintf(stderr, "hostdos: cannot start the command interpreter %s: %s\n", comspec ? comspec : "",
-                 dos::ErrorText(error));
-    return 1;
+// Starts the session's command interpreter on the command line, as typed at its prompt: internal
+// commands, batch files, programs along PATH, pipes and redirection all work; its exit code is the
+// errorlevel. The interpreter is the front end's child itself, in a process group of its own (so that
+// the whole program tree can be stopped at once), and every program of the session dies with the
+// front end, however that ends. Returns its pid, or -1 when it cannot start (said on standard error).
+pid_t StartInterpreter(const std::string& commandLine, const std::vector<std::string>& environment) {
+  const char* found = FindVariable(environment, "COMSPEC");
+  std::string comspec = found ? found : "";
+  std::string tail = "/c " + commandLine;
+  dos::StartOptions options;
+  options.environment = &environment;
+  options.ownGroup = true;
+  pid_t child = -1;
+  uint16_t error = dos::StartHostProgram(comspec, tail, options, child);
+  if (error == dos::kInvalidFormat) {
+    // A DOS program as the interpreter runs in the emulator, from a process of its own.
+    pid_t frontEnd = getpid();
+    child = fork();
+    if (child == 0) {
+      TieToParent(frontEnd);
+      setpgid(0, 0);
+      UseEnvironment(environment);
+      uint8_t code = 0;
+      error = dos::Execute(comspec, tail, code);
+      if (error != dos::kOk) code = 1;
+      if (error != dos::kOk)
+        std::fprintf(stderr, "hostdos: cannot start the command interpreter %s: %s\n", comspec.c_str(),
+                     dos::ErrorText(error));
+      std::fflush(nullptr);
+      _exit(code);
+    }
+    if (child < 0) {
+      std::perror("hostdos: fork");
+      return -1;
+    }
+    setpgid(child, child);
+    return child;
   }
-  return code;
+  if (error != dos::kOk) {
+    std::fprintf(stderr, "hostdos: cannot start the command interpreter %s: %s\n", comspec.c_str(),
+                 dos::ErrorText(error));
+    return -1;
+  }
+  return child;
 }
 
 }  // namespace
@@ -174,24 +205,12 @@ int RunCommand(int argc, char** argv) {
   }
 
   std::fflush(nullptr);
-  pid_t frontEnd = getpid();
-  pid_t child = fork();
+  pid_t child = StartInterpreter(commandLine, SessionEnvironment(config));
   if (child < 0) {
-    std::perror("hostdos: fork");
+    close(session->consoleFd);
     DestroySession(session, name);
     return 1;
   }
-  if (child == 0) {
-    // The program's own process group, so that the whole program tree can be stopped at once; and
-    // every program of the session dies with the front end, however that ends.
-    TieToParent(frontEnd);
-    setpgid(0, 0);
-    EnterSessionEnvironment(config);
-    uint8_t code = RunDosCommandLine(commandLine);
-    std::fflush(nullptr);
-    _exit(code);
-  }
-  setpgid(child, child);
   programGroup = child;
   signal(SIGINT, StopProgram);
   signal(SIGTERM, StopProgram);

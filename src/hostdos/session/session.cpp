@@ -15,7 +15,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <new>
 #include <string_view>
 
 #include "video/window_clock.h"
@@ -80,8 +79,9 @@ SessionState* CreateSession(std::string& name) {
     close(life[1]);
     return nullptr;
   }
-  // The file is zero-filled; the atomics are plain words, so zero is their initial value.
-  new (state) SessionState{};
+  // The file is zero-filled, which is every member's initial value (the atomics are plain words), so
+  // the mapping is used as it is, as every program of the session uses it: writing all of it again
+  // would only fault in pages of shared memory that most sessions never touch.
   state->magic = kSessionMagic;
   state->layout = kSessionLayout;
   state->frontEndPid = getpid();

@@ -11,13 +11,13 @@ namespace {
 constexpr std::string_view kPlumbingPrefix = "HOSTDOS_";
 constexpr std::string_view kHostPrefix = "HOSTDOS_HOST_";
 
+}  // namespace
+
 std::vector<std::string> ProcessEnvironment() {
   std::vector<std::string> entries;
   for (char** entry = environ; entry && *entry; ++entry) entries.emplace_back(*entry);
   return entries;
 }
-
-}  // namespace
 
 // Host variables that the loader and the sanitizers read at a program's start: they stay in the
 // environment as they are, as plumbing.
@@ -47,23 +47,48 @@ std::vector<std::string> HostEnvironment() {
 }
 
 std::string HostVariable(std::string_view name) {
-  for (const std::string& entry : HostEnvironment())
-    if (entry.size() > name.size() && entry.starts_with(name) && entry[name.size()] == '=')
-      return entry.substr(name.size() + 1);
-  return std::string();
+  std::vector<std::string> host = HostEnvironment();
+  const char* value = FindVariable(host, name);
+  return value ? value : std::string();
 }
 
-void EnterDosEnvironment(const std::vector<std::pair<std::string, std::string>>& dos) {
-  std::vector<std::string> before = ProcessEnvironment();
-  clearenv();
-  for (const std::string& entry : before) {
+void SetVariable(std::vector<std::string>& entries, std::string_view name, std::string_view value) {
+  std::string entry = std::string(name) + "=" + std::string(value);
+  for (std::string& each : entries)
+    if (each.size() > name.size() && each.starts_with(name) && each[name.size()] == '=') {
+      each = std::move(entry);
+      return;
+    }
+  entries.push_back(std::move(entry));
+}
+
+const char* FindVariable(const std::vector<std::string>& entries, std::string_view name) {
+  for (const std::string& each : entries)
+    if (each.size() > name.size() && each.starts_with(name) && each[name.size()] == '=')
+      return each.c_str() + name.size() + 1;
+  return nullptr;
+}
+
+std::vector<std::string> DosSessionEnvironment(const std::vector<std::string>& host,
+                                               const std::vector<std::pair<std::string, std::string>>& dos) {
+  std::vector<std::string> entries;
+  for (const std::string& entry : host) {
     size_t equals = entry.find('=');
     if (equals == std::string::npos) continue;
-    std::string name = entry.substr(0, equals), value = entry.substr(equals + 1);
-    if (IsPlumbingVariable(name)) setenv(name.c_str(), value.c_str(), 1);
-    if (!name.starts_with(kPlumbingPrefix)) setenv((std::string(kHostPrefix) + name).c_str(), value.c_str(), 1);
+    std::string_view name = std::string_view(entry).substr(0, equals), value = std::string_view(entry).substr(equals + 1);
+    if (IsPlumbingVariable(name)) SetVariable(entries, name, value);
+    if (!name.starts_with(kPlumbingPrefix)) SetVariable(entries, std::string(kHostPrefix) + std::string(name), value);
   }
-  for (const auto& [name, value] : dos) setenv(name.c_str(), value.c_str(), 1);
+  for (const auto& [name, value] : dos) SetVariable(entries, name, value);
+  return entries;
+}
+
+void UseEnvironment(const std::vector<std::string>& entries) {
+  clearenv();
+  for (const std::string& entry : entries) {
+    size_t equals = entry.find('=');
+    setenv(entry.substr(0, equals).c_str(), entry.substr(equals + 1).c_str(), 1);
+  }
 }
 
 }  // namespace hostdos

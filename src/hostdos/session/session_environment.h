@@ -29,9 +29,23 @@ std::vector<std::string> HostEnvironment();
 // One variable of the host environment ("" when it has none).
 std::string HostVariable(std::string_view name);
 
-// Front end, in the child that becomes the session's first program: replaces this process's
-// environment with the DOS one (`dos`, "NAME=value" entries), keeping the plumbing and moving every
-// host variable beneath HOSTDOS_HOST_.
-void EnterDosEnvironment(const std::vector<std::pair<std::string, std::string>>& dos);
+// This process's environment, "NAME=value" entries in order.
+std::vector<std::string> ProcessEnvironment();
+
+// Sets NAME to `value` among `entries` as setenv does in a process: in place of the entry of that
+// name, else at the end.
+void SetVariable(std::vector<std::string>& entries, std::string_view name, std::string_view value);
+
+// The value of NAME among `entries`, or nullptr when it has none.
+const char* FindVariable(const std::vector<std::string>& entries, std::string_view name);
+
+// Front end: the environment of the session's first program, made from `host` (the front end's own):
+// the plumbing kept, every host variable moved beneath HOSTDOS_HOST_, then the DOS environment
+// (`dos`, name and value) set over it.
+std::vector<std::string> DosSessionEnvironment(const std::vector<std::string>& host,
+                                               const std::vector<std::pair<std::string, std::string>>& dos);
+
+// Replaces this process's environment by `entries`.
+void UseEnvironment(const std::vector<std::string>& entries);
 
 }  // namespace hostdos
