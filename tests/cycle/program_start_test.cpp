@@ -82,6 +82,35 @@ TEST_F(ProgramStart, SetShowsTheSessionEnvironmentAndHostProgramsGetTheirOwnTail
   EXPECT_EQ(C("nested.txt"), "own\r\n");
 }
 
+std::string LineStarting(const std::string& text, const std::string& start) {
+  for (const std::string& each : Lines(text))
+    if (each.rfind(start, 0) == 0) return each;
+  return "(none)";
+}
+
+TEST_F(ProgramStart, HostProgramsStartWithTheSessionStackAndNoSignalBlocked) {
+  // The probe shows its own signal mask and stack limit; it runs once from the batch file and once
+  // from an interpreter that a program started after lowering its own stack limit: both times it
+  // has the session's limit, nothing blocked, and its output where the redirection sends it.
+  auto script = [&](const std::string& name, const std::string& body) {
+    fs::path path = temp_ / "c" / "BIN" / name;
+    WriteFile(path, body);
+    chmod(path.c_str(), 0755);
+  };
+  script("PROBE.COM", "#!/usr/bin/env -S grep -h -e SigBlk -e Max.stack /proc/self/status /proc/self/limits\n");
+  script("LOWER.COM", "#!/bin/sh\nulimit -S -s 512\n'" + (test_support::ZDriveDir() / "COMMAND.COM").string() +
+                          "' /c 'c:\\bin\\probe.com' '>' 'c:\\second.txt'\n");
+  WriteFile(temp_ / "c" / "RUN.BAT", "@echo off\r\nprobe > c:\\first.txt\r\nlower\r\n");
+  RunResult run = Run();
+  ASSERT_EQ(run.status, 0) << run.out << run.err;
+  std::string stack = LineStarting(ReadFile("/proc/self/limits"), "Max stack size");
+  for (const char* name : {"first.txt", "second.txt"}) {
+    std::string shown = C(name);
+    EXPECT_EQ(LineStarting(shown, "SigBlk:"), "SigBlk:\t0000000000000000") << name << ": " << shown;
+    EXPECT_EQ(LineStarting(shown, "Max stack size"), stack) << name << ": " << shown;
+  }
+}
+
 TEST_F(ProgramStart, DosProgramSeesTheSessionEnvironmentAndItsDirectoryChangesStay) {
   if (!HostHas("nasm") || !HostHas("dosbox")) GTEST_SKIP() << "needs nasm and dosbox";
   std::string source = ZANTOLIX_SOURCE_DIR "/tests/cycle/data/session_probe.asm";
