@@ -20,6 +20,7 @@
 #include "member_listing.h"
 #include "member_inflate.h"
 #include "member_names.h"
+#include "zip_library.h"
 #include "zip_reader.h"
 
 namespace archivers {
@@ -425,6 +426,10 @@ int Extraction::Run() {
     case OpenStatus::Damaged:
     case OpenStatus::ReadError:
       report_("PKUNZIP: " + archive.DosPath() + " is not a ZIP file or is damaged");
+      return kUnzipZipError;
+    case OpenStatus::NoLibrary:
+      report_("PKUNZIP: " + archive.DosPath() + " needs the ZIP library, which cannot be loaded: " +
+              ZipLibrary::Problem());
       return kUnzipZipError;
   }
 

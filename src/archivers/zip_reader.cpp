@@ -10,16 +10,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "dos/dos_errors.h"
+#include "central_directory.h"
 #include "file_io.h"
 #include "member_inflate.h"
 #include "writeback.h"
+#include "zip_library.h"
 
 namespace archivers {
 
 namespace {
 
-constexpr uint8_t kOpsysDos = ZIP_OPSYS_DOS;
+// libzip's functions, once ZipLibrary::Get has loaded them.
+const ZipLibrary& Zip() { return *ZipLibrary::Get(); }
 
 // A file that libzip cannot find the end of but that starts like a ZIP file was cut short.
 bool StartsWithLocalHeader(int fd) {
@@ -31,16 +33,8 @@ bool StartsWithLocalHeader(int fd) {
 uint8_t AttributesOf(zip* archive, uint64_t index) {
   uint8_t opsys = 0;
   uint32_t attributes = 0;
-  if (zip_file_get_external_attributes(archive, index, 0, &opsys, &attributes) != 0) return 0;
-  using namespace hostdos::dos;
-  if (opsys == kOpsysDos || opsys == ZIP_OPSYS_WINDOWS_NTFS || opsys == ZIP_OPSYS_VFAT) {
-    return static_cast<uint8_t>(attributes & (kReadOnly | kHidden | kSystem));
-  }
-  if (opsys == ZIP_OPSYS_UNIX) {
-    mode_t mode = attributes >> 16;
-    return (mode != 0 && (mode & S_IWUSR) == 0) ? kReadOnly : 0;
-  }
-  return 0;
+  if (Zip().zip_file_get_external_attributes(archive, index, 0, &opsys, &attributes) != 0) return 0;
+  return DosAttributesOf(opsys, attributes);
 }
 
 // What libzip does not give of the central directory's entries, in their order (libzip's indices).
@@ -95,7 +89,7 @@ struct ArchiveInput {
 };
 
 zip_int64_t InputFailure(ArchiveInput& input, int zipCode, int systemCode) {
-  zip_error_set(&input.error, zipCode, systemCode);
+  Zip().zip_error_set(&input.error, zipCode, systemCode);
   return -1;
 }
 
@@ -133,7 +127,7 @@ zip_int64_t InputCallback(void* state, void* data, zip_uint64_t length, zip_sour
     case ZIP_SOURCE_READ: return ReadInput(*input, static_cast<char*>(data), length);
     case ZIP_SOURCE_CLOSE: return 0;
     case ZIP_SOURCE_SEEK: {
-      zip_int64_t at = zip_source_seek_compute_offset(input->at, input->size, data, length, &input->error);
+      zip_int64_t at = Zip().zip_source_seek_compute_offset(input->at, input->size, data, length, &input->error);
       if (at < 0) return -1;
       input->at = static_cast<uint64_t>(at);
       return 0;
@@ -142,21 +136,21 @@ zip_int64_t InputCallback(void* state, void* data, zip_uint64_t length, zip_sour
     case ZIP_SOURCE_STAT: {
       if (length < sizeof(zip_stat_t)) return InputFailure(*input, ZIP_ER_INVAL, 0);
       auto* st = static_cast<zip_stat_t*>(data);
-      zip_stat_init(st);
+      Zip().zip_stat_init(st);
       st->size = input->size;
       st->mtime = input->mtime;
       st->valid |= ZIP_STAT_SIZE | ZIP_STAT_MTIME;
       return sizeof(zip_stat_t);
     }
     case ZIP_SOURCE_ACCEPT_EMPTY: return 0;  // an empty file is no archive
-    case ZIP_SOURCE_ERROR: return zip_error_to_data(&input->error, data, length);
+    case ZIP_SOURCE_ERROR: return Zip().zip_error_to_data(&input->error, data, length);
     case ZIP_SOURCE_FREE:
       ::close(input->fd);
-      zip_error_fini(&input->error);
+      Zip().zip_error_fini(&input->error);
       delete input;
       return 0;
     case ZIP_SOURCE_SUPPORTS:
-      return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_SEEK,
+      return Zip().zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_SEEK,
                                             ZIP_SOURCE_TELL, ZIP_SOURCE_STAT, ZIP_SOURCE_ACCEPT_EMPTY,
                                             ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
     default: return InputFailure(*input, ZIP_ER_OPNOTSUPP, 0);
@@ -164,14 +158,8 @@ zip_int64_t InputCallback(void* state, void* data, zip_uint64_t length, zip_sour
 }
 
 // libzip reading the archive open on `fd` (a copy of it, which it closes), or nullptr with `error`;
-// `size` is the archive's size.
-zip* OpenArchive(int fd, off_t& size, int& error) {
-  struct stat info;
-  if (::fstat(fd, &info) != 0) {
-    error = ZIP_ER_READ;
-    return nullptr;
-  }
-  size = info.st_size;
+// `info` is what fstat says of it.
+zip* OpenArchive(int fd, const struct stat& info, int& error) {
   auto input = std::make_unique<ArchiveInput>();
   input->size = static_cast<uint64_t>(info.st_size);
   input->mtime = info.st_mtime;
@@ -180,22 +168,22 @@ zip* OpenArchive(int fd, off_t& size, int& error) {
     error = ZIP_ER_OPEN;
     return nullptr;
   }
-  zip_error_init(&input->error);
+  Zip().zip_error_init(&input->error);
   zip_error_t failure;
-  zip_error_init(&failure);
+  Zip().zip_error_init(&failure);
   ArchiveInput* state = input.get();
-  zip_source_t* source = zip_source_function_create(InputCallback, state, &failure);
+  zip_source_t* source = Zip().zip_source_function_create(InputCallback, state, &failure);
   zip* archive = nullptr;
   if (source == nullptr) {
     ::close(state->fd);
-    zip_error_fini(&state->error);
+    Zip().zip_error_fini(&state->error);
   } else {
     input.release();  // the source owns it now
-    archive = zip_open_from_source(source, ZIP_RDONLY, &failure);
-    if (archive == nullptr) zip_source_free(source);
+    archive = Zip().zip_open_from_source(source, ZIP_RDONLY, &failure);
+    if (archive == nullptr) Zip().zip_source_free(source);
   }
-  error = zip_error_code_zip(&failure);
-  zip_error_fini(&failure);
+  error = Zip().zip_error_code_zip(&failure);
+  Zip().zip_error_fini(&failure);
   return archive;
 }
 
@@ -205,14 +193,27 @@ ZipReader::ZipReader(zip* archive, int fd, uint64_t size)
     : archive_(archive), fd_(fd), size_(size), inflater_(new MemberInflater) {}
 
 ZipReader::~ZipReader() {
-  zip_discard(archive_);
+  if (archive_ != nullptr) Zip().zip_discard(archive_);
   if (fd_ >= 0) ::close(fd_);
 }
 
-OpenStatus ZipReader::Open(int fd, std::unique_ptr<ZipReader>& reader) {
+OpenStatus ZipReader::Open(int fd, std::unique_ptr<ZipReader>& reader, ReadWith how) {
+  struct stat info;
+  if (::fstat(fd, &info) != 0) return OpenStatus::ReadError;
+  const off_t fileSize = info.st_size;
+  if (how == ReadWith::Best) {
+    std::vector<Member> members;
+    int own = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (own >= 0 && ReadPlainDirectory(fd, static_cast<uint64_t>(fileSize), members)) {
+      reader.reset(new ZipReader(nullptr, own, static_cast<uint64_t>(fileSize)));
+      reader->members_ = std::move(members);
+      return OpenStatus::Ok;
+    }
+    if (own >= 0) ::close(own);
+  }
+  if (ZipLibrary::Get() == nullptr) return OpenStatus::NoLibrary;
   int error = 0;
-  off_t fileSize = 0;
-  zip* archive = OpenArchive(fd, fileSize, error);
+  zip* archive = OpenArchive(fd, info, error);
   if (archive == nullptr) {
     switch (error) {
       case ZIP_ER_NOENT: return OpenStatus::NotFound;
@@ -228,11 +229,11 @@ OpenStatus ZipReader::Open(int fd, std::unique_ptr<ZipReader>& reader) {
   }
   reader.reset(new ZipReader(archive, ::fcntl(fd, F_DUPFD_CLOEXEC, 0), static_cast<uint64_t>(fileSize)));
   std::vector<CentralEntry> central = reader->fd_ >= 0 ? CentralEntries(fd, fileSize) : std::vector<CentralEntry>{};
-  zip_int64_t count = zip_get_num_entries(archive, 0);
+  zip_int64_t count = Zip().zip_get_num_entries(archive, 0);
   for (zip_int64_t i = 0; i < count; ++i) {
     zip_stat_t stat;
-    zip_stat_init(&stat);
-    if (zip_stat_index(archive, static_cast<uint64_t>(i), ZIP_FL_ENC_RAW, &stat) != 0) {
+    Zip().zip_stat_init(&stat);
+    if (Zip().zip_stat_index(archive, static_cast<uint64_t>(i), ZIP_FL_ENC_RAW, &stat) != 0) {
       return OpenStatus::Damaged;
     }
     Member member;
@@ -243,7 +244,7 @@ OpenStatus ZipReader::Open(int fd, std::unique_ptr<ZipReader>& reader) {
     member.compressedSize = (stat.valid & ZIP_STAT_COMP_SIZE) != 0 ? stat.comp_size : 0;
     member.crc = (stat.valid & ZIP_STAT_CRC) != 0 ? stat.crc : 0;
     member.supported = stat.encryption_method == ZIP_EM_NONE &&
-                       zip_compression_method_supported(stat.comp_method, 0) != 0;
+                       Zip().zip_compression_method_supported(stat.comp_method, 0) != 0;
     if (static_cast<size_t>(i) < central.size()) {
       const CentralEntry& entry = central[static_cast<size_t>(i)];
       member.flags = entry.flags;
@@ -266,9 +267,10 @@ ExtractStatus ZipReader::ExtractDirect(const Member& member, int fd, MemberInfla
 ExtractStatus ZipReader::ExtractTo(const Member& member, int fd) const {
   if (!member.supported) return ExtractStatus::Unsupported;
   if (member.direct) return ExtractDirect(member, fd, *inflater_);
-  zip_file_t* file = zip_fopen_index(archive_, member.index, 0);
+  if (archive_ == nullptr) return ExtractStatus::Damaged;  // members read here are all direct
+  zip_file_t* file = Zip().zip_fopen_index(archive_, member.index, 0);
   if (file == nullptr) {
-    int code = zip_error_code_zip(zip_get_error(archive_));
+    int code = Zip().zip_error_code_zip(Zip().zip_get_error(archive_));
     return code == ZIP_ER_COMPNOTSUPP || code == ZIP_ER_ENCRNOTSUPP ? ExtractStatus::Unsupported
                                                                     : ExtractStatus::Damaged;
   }
@@ -278,10 +280,10 @@ ExtractStatus ZipReader::ExtractTo(const Member& member, int fd) const {
   size_t size = static_cast<size_t>(std::min<uint64_t>(member.size + 1, 1 << 16));
   std::unique_ptr<char[]> buffer(new char[size]);
   while (status == ExtractStatus::Ok) {
-    zip_int64_t got = zip_fread(file, buffer.get(), size);
+    zip_int64_t got = Zip().zip_fread(file, buffer.get(), size);
     if (got == 0) break;
     if (got < 0) {
-      switch (zip_error_code_zip(zip_file_get_error(file))) {
+      switch (Zip().zip_error_code_zip(Zip().zip_file_get_error(file))) {
         case ZIP_ER_CRC: status = ExtractStatus::CrcError; break;
         case ZIP_ER_EOF: status = ExtractStatus::Truncated; break;
         case ZIP_ER_READ:
@@ -292,7 +294,7 @@ ExtractStatus ZipReader::ExtractTo(const Member& member, int fd) const {
     }
     status = WriteAll(fd, buffer.get(), static_cast<size_t>(got), writeback);
   }
-  zip_fclose(file);
+  Zip().zip_fclose(file);
   return status;
 }
 

@@ -1,4 +1,5 @@
-// Reading a ZIP file through libzip: its members and their data.
+// Reading a ZIP file: its members and their data, from its central directory where it is plain, else
+// through libzip.
 #pragma once
 
 #include <cstdint>
@@ -26,9 +27,15 @@ struct Member {
   uint8_t dosAttributes = 0;  // read-only, hidden, system (from DOS attributes or Unix mode)
   uint64_t headerOffset = 0;  // where its local header starts
   bool direct = false;        // stored or deflated, not encrypted, not ZIP64: read without libzip
+
+  bool operator==(const Member&) const = default;
 };
 
-enum class OpenStatus { Ok, NotFound, NotZip, Truncated, Damaged, OutOfMemory, ReadError };
+// NoLibrary: the archive needs libzip, which cannot be loaded (ZipLibrary::Problem says why).
+enum class OpenStatus { Ok, NotFound, NotZip, Truncated, Damaged, OutOfMemory, ReadError, NoLibrary };
+// Best: the central directory read here when the archive is plain, else libzip. Library: libzip in
+// any case (to compare the two).
+enum class ReadWith { Best, Library };
 enum class ExtractStatus { Ok, CrcError, Damaged, Truncated, Unsupported, ReadError, WriteError, DiskFull, Exists };
 
 class ZipReader {
@@ -38,9 +45,11 @@ class ZipReader {
   ZipReader& operator=(const ZipReader&) = delete;
 
   // Reads the archive open on `fd`, which stays the caller's.
-  static OpenStatus Open(int fd, std::unique_ptr<ZipReader>& reader);
+  static OpenStatus Open(int fd, std::unique_ptr<ZipReader>& reader, ReadWith how = ReadWith::Best);
 
   const std::vector<Member>& members() const { return members_; }
+  // Whether libzip read it (else its members all have `direct` set and libzip is never called).
+  bool throughLibrary() const { return archive_ != nullptr; }
 
   // Writes the member's data to the host descriptor, checking its CRC at the end.
   ExtractStatus ExtractTo(const Member& member, int fd) const;
@@ -49,7 +58,7 @@ class ZipReader {
 
  private:
   ZipReader(zip* archive, int fd, uint64_t size);
-  zip* archive_;
+  zip* archive_;   // nullptr when the directory was read here
   int fd_;         // the archive, for the direct reads
   uint64_t size_;  // its size
   std::unique_ptr<MemberInflater> inflater_;  // the calling thread's

@@ -8,8 +8,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <random>
+#include <sstream>
 
+#include "zip_reader.h"
 #include "dos/dos_exec.h"
 #include "dos/dos_files.h"
 #include "dos/dos_paths.h"
@@ -32,6 +35,11 @@ std::string ArchiverTest::ReadDos(const std::string& dosPath) const {
 }
 
 int ArchiverTest::Run(const std::string& program, const std::string& tail) {
+  // Every ZIP file a program is run beside is read the same way by both readers.
+  for (const auto& entry : fs::recursive_directory_iterator(drive_)) {
+    std::string extension = entry.path().extension().string();
+    if (entry.is_regular_file() && (extension == ".zip" || extension == ".ZIP")) ReadersAgree(entry.path());
+  }
   int out = memfd_create("archiver-output", MFD_CLOEXEC);
   int input[2];
   if (out < 0 || pipe2(input, O_CLOEXEC) != 0) {
@@ -87,6 +95,39 @@ Members ReadZip(const fs::path& file) {
   }
   zip_discard(archive);
   return members;
+}
+
+namespace {
+
+std::string Describe(const archivers::Member& m) {
+  std::ostringstream text;
+  text << "#" << m.index << " \"" << m.name << "\" size " << m.size << " compressed " << m.compressedSize << " crc "
+       << m.crc << " method " << m.method << " flags " << m.flags << " supported " << m.supported << " mtime "
+       << m.mtime << " attributes " << int(m.dosAttributes) << " header " << m.headerOffset << " direct " << m.direct;
+  return text.str();
+}
+
+}  // namespace
+
+bool ReadersAgree(const fs::path& file) {
+  int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  std::unique_ptr<archivers::ZipReader> own, library;
+  bool plain = archivers::ZipReader::Open(fd, own) == archivers::OpenStatus::Ok && !own->throughLibrary();
+  if (plain) {
+    if (archivers::ZipReader::Open(fd, library, archivers::ReadWith::Library) != archivers::OpenStatus::Ok) {
+      ADD_FAILURE() << file << " is read here, and libzip refuses it";
+    } else if (own->members() != library->members()) {
+      const auto& a = own->members();
+      const auto& b = library->members();
+      size_t i = 0;
+      while (i < a.size() && i < b.size() && a[i] == b[i]) ++i;
+      ADD_FAILURE() << file << ": " << a.size() << " members read here, " << b.size() << " by libzip; the first that differs:\n  here:   "
+                    << (i < a.size() ? Describe(a[i]) : "-") << "\n  libzip: " << (i < b.size() ? Describe(b[i]) : "-");
+    }
+  }
+  close(fd);
+  return plain;
 }
 
 int Shell(const std::string& command, std::string* out) {

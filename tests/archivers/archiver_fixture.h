@@ -50,6 +50,11 @@ void MakeZip(const fs::path& file, const Members& members, bool store = false);
 // The members of a ZIP file read with libzip (fails the test when it cannot be opened).
 Members ReadZip(const fs::path& file);
 
+// Reads the ZIP file both ways, its central directory here and through libzip: wherever it is read
+// here, libzip must read it too, with the same members (a failure of the test says the first one that
+// differs). Returns whether it was read here.
+bool ReadersAgree(const fs::path& file);
+
 // A shell command's exit status; its standard output goes to `out` when given.
 int Shell(const std::string& command, std::string* out = nullptr);
 std::string Quote(const fs::path& path);
