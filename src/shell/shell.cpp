@@ -2,6 +2,9 @@
 
 #include <unistd.h>
 
+#include <cstdio>
+#include <utility>
+
 #include "command_line.h"
 #include "command_table.h"
 #include "date_text.h"
@@ -12,6 +15,7 @@
 #include "output.h"
 #include "paths.h"
 #include "redirect.h"
+#include "session/session.h"
 
 namespace shell {
 
@@ -23,6 +27,9 @@ int Shell::RunTail(std::string_view tail) {
     if (rest[0] == '/' && rest.size() >= 2) {
       char option = Upper(rest.substr(1, 1))[0];
       if (option == 'C' || option == 'K') {
+        // Only the front end's own interpreter: a caller that started it waits for it and goes on
+        // after it, on the console line it left.
+        lastLine_ = option == 'C' && getppid() == hostdos::Session().frontEndPid;
         RunTailLine(rest.substr(2));
         RunBatches();
         if (option == 'C' || exitRequested) return errorlevel;
@@ -61,8 +68,9 @@ void Shell::RunLine(std::string_view line) {
     OutLine(msg::kSyntaxError);
     return;
   }
+  bool last = std::exchange(lastLine_, false);
   if (stages.size() == 1 && stages[0].redirection.input.empty() && stages[0].redirection.output.empty()) {
-    RunCommand(stages[0].command);
+    RunCommand(stages[0].command, last);
     return;
   }
   ++redirectionDepth_;
@@ -82,7 +90,7 @@ void Shell::RunLine(std::string_view line) {
   --redirectionDepth_;
 }
 
-void Shell::RunCommand(std::string_view command) {
+void Shell::RunCommand(std::string_view command, bool last) {
   CommandWord word = SplitCommandWord(command, IsInternalCommand);
   if (word.name.empty()) return;
   if (word.name.size() == 2 && word.name[1] == ':' && Trim(word.rest).empty()) {
@@ -102,7 +110,7 @@ void Shell::RunCommand(std::string_view command) {
     internal->run(*this, word.rest);
     return;
   }
-  RunExternal(word.name, word.rest, false);
+  RunExternal(word.name, word.rest, false, last);
 }
 
 void Shell::RunCall(std::string_view command) {
@@ -115,7 +123,7 @@ void Shell::RunCall(std::string_view command) {
   RunExternal(word.name, word.rest, true);
 }
 
-void Shell::RunExternal(std::string_view name, std::string_view tail, bool call) {
+void Shell::RunExternal(std::string_view name, std::string_view tail, bool call, bool last) {
   std::string path = dos::FindProgram(name);
   std::string extension = Upper(ExtensionOf(path));
   if (path.empty() || (extension != "BAT" && extension != "COM" && extension != "EXE")) {
@@ -125,6 +133,12 @@ void Shell::RunExternal(std::string_view name, std::string_view tail, bool call)
   if (extension == "BAT") {
     StartBatch(path, name, tail, call);
     return;
+  }
+  if (last) {
+    // Nothing is left to do after the program: it takes this process's place, and the front end
+    // gets its exit code directly. When it cannot (a DOS program, a failed start), it runs as always.
+    std::fflush(nullptr);
+    dos::ExecuteInPlace(path, tail);
   }
   uint8_t code = 0;
   uint16_t error = dos::Execute(path, tail, code);

@@ -24,8 +24,9 @@ class Shell {
   void RunLine(std::string_view line);
   // Runs the batch files on the stack until no more than `floor` are left.
   void RunBatches(size_t floor = 0);
-  // Runs a command without pipes or redirections (what IF runs after its condition).
-  void RunCommand(std::string_view command);
+  // Runs a command without pipes or redirections (what IF runs after its condition). `last`: nothing
+  // follows it in this interpreter, so an external host program may take the interpreter's place.
+  void RunCommand(std::string_view command, bool last = false);
 
   // ---- state shared with the internal commands
   bool echo = true;
@@ -47,7 +48,7 @@ class Shell {
 
  private:
   void RunTailLine(std::string_view line);
-  void RunExternal(std::string_view name, std::string_view tail, bool call);
+  void RunExternal(std::string_view name, std::string_view tail, bool call, bool last = false);
   void StartBatch(const std::string& dosPath, std::string_view typedName, std::string_view tail, bool call);
   void RunBatchLine(std::string line);
   void Interactive();
@@ -57,6 +58,9 @@ class Shell {
   // True while the line of "/c LINE" runs: its redirections are those the caller's shell would have
   // set around COMMAND.COM ("command /c batch > file"), so a batch file it starts runs inside them.
   bool tailLine_ = false;
+  // True until the line of "/c LINE" starts, when that line is all this interpreter runs and the
+  // front end waits for it directly: a single host program on it then becomes this process.
+  bool lastLine_ = false;
 };
 
 }  // namespace shell

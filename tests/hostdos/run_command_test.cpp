@@ -47,6 +47,15 @@ TEST(RunCommand, ReportsBadUsageAndMissingPrograms) {
   RunResult run = RunHostdos({"run", "--headless", "--mount", "C=" + (temp / "c").string(), "--", "nothere.exe"});
   EXPECT_EQ(run.status, 0) << "as on DOS, a missing command leaves the errorlevel as it was";
   EXPECT_NE(run.out.find("Bad command or file name"), std::string::npos);
+  // A host executable that cannot start is reported by the interpreter, which goes on.
+  WriteFile(temp / "c" / "BROKEN.EXE", "\x7f" "ELF, but nothing a host can run");
+  WriteFile(temp / "c" / "NOEXEC.EXE", "\x7f" "ELF, but without its run bit");
+  chmod((temp / "c" / "BROKEN.EXE").c_str(), 0755);
+  for (auto [program, message] : {std::pair{"broken.exe", "invalid format"}, std::pair{"noexec.exe", "Access denied"}}) {
+    run = RunHostdos({"run", "--headless", "--mount", "C=" + (temp / "c").string(), "--", program});
+    EXPECT_EQ(run.status, 0) << program;
+    EXPECT_NE(run.out.find(message), std::string::npos) << program << ": " << run.out;
+  }
   run = RunHostdos({"run", "--headless", "--mount", "C=" + (temp / "c").string(), "--",
                     "echo", "b", "|", "sort", ">", "out.txt"});
   EXPECT_EQ(ReadFile(temp / "c" / "out.txt"), "b \r\n") << "the line runs through the interpreter (DOS keeps the blank before the pipe)";
@@ -65,18 +74,29 @@ TEST(RunCommand, ReadsTheSessionConfig) {
 
 // The interpreter is the front end's own child, with no process of the front end's between them that
 // only waits: a program's parent is COMMAND.COM, whose parent is the front end, whose parent is not.
-// Nor does the front end start anything else beside it.
+// When the command line is that one program, nothing is left for the interpreter to do after it: the
+// program takes the interpreter's place. Nor does the front end start anything else beside them.
 TEST(RunCommand, TheInterpreterIsTheFrontEndsOnlyChild) {
   TempDir temp;
   WriteScript(temp / "c" / "CHAIN.EXE",
               "parent() { sed 's/.*) . //' /proc/$1/stat | cut -d' ' -f1; }\n"
-              "interpreter=$PPID\nfrontend=$(parent $interpreter)\nabove=$(parent $frontend)\n"
-              "echo \"frontend=$(cat /proc/$frontend/comm) above=$(cat /proc/$above/comm)\"\n"
+              "frontend=$PPID\n[ \"$(cat /proc/$frontend/comm)\" = hostdos ] || frontend=$(parent $frontend)\n"
+              "echo \"between=$([ $frontend = $PPID ] && echo none || cat /proc/$PPID/comm)\"\n"
+              "echo \"frontend=$(cat /proc/$frontend/comm) above=$(cat /proc/$(parent $frontend)/comm)\"\n"
               "set -- $(cat /proc/$frontend/task/$frontend/children)\n"
-              "echo \"children=$# first=$([ \"$1\" = $interpreter ] && echo interpreter)\"\n");
-  RunResult run = RunHostdos({"run", "--headless", "--mount", "C=" + (temp / "c").string(), "--", "chain.exe"});
-  EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_NE(run.out.find("frontend=hostdos "), std::string::npos) << run.out;
-  EXPECT_EQ(run.out.find("above=hostdos\n"), std::string::npos) << run.out;
-  EXPECT_NE(run.out.find("children=1 first=interpreter\n"), std::string::npos) << run.out;
+              "echo \"children=$# first=$([ \"$1\" = $PPID ] && echo interpreter)$([ \"$1\" = $$ ] && echo program)\"\n");
+  WriteFile(temp / "c" / "RUN.BAT", "@chain.exe\r\n");
+  struct Case {
+    const char* line;
+    const char* between;
+    const char* child;
+  };
+  for (const Case& c : {Case{"run.bat", "COMMAND.COM", "interpreter"}, Case{"chain.exe", "none", "program"}}) {
+    RunResult run = RunHostdos({"run", "--headless", "--mount", "C=" + (temp / "c").string(), "--", c.line});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find(std::string("between=") + c.between + "\n"), std::string::npos) << c.line << ": " << run.out;
+    EXPECT_NE(run.out.find("frontend=hostdos "), std::string::npos) << c.line << ": " << run.out;
+    EXPECT_EQ(run.out.find("above=hostdos\n"), std::string::npos) << c.line << ": " << run.out;
+    EXPECT_NE(run.out.find(std::string("children=1 first=") + c.child + "\n"), std::string::npos) << c.line << ": " << run.out;
+  }
 }

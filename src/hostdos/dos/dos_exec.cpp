@@ -106,9 +106,27 @@ int PrepareHostStart(const Location& program, std::string_view tail, const Start
   return 0;
 }
 
-// In the program's process, which shares the starter's memory: makes it the host program (its
-// standard handles, its working folder, its stack limit) and execs it. Only system calls, and writes
-// only to `start`'s tail-owner digits and error.
+// Makes this process the host program: its standard handles, its working folder, its tail's owner,
+// its stack limit, then the exec. Only system calls, and writes only to `start`'s tail-owner digits
+// and error. Returns (with the errno in start.error) only when the exec failed.
+void ExecPrepared(HostStart& start) {
+  if (start.redirect.stdinFd >= 0) dup2(start.redirect.stdinFd, 0);
+  if (start.redirect.stdoutFd >= 0) dup2(start.redirect.stdoutFd, 1);
+  if (!start.workDir || fchdir(start.workDir.Get()) != 0) {
+    // Without its folder the program starts in the folder this process runs in.
+  }
+  char* owner = start.environment[start.ownerEntry].data() + kOwnerPrefix.size();
+  std::to_chars(owner, owner + kPidDigits - 1, getpid());
+  if (start.setStack) setrlimit(RLIMIT_STACK, &start.stack);
+  // A script's interpreter reads it through /dev/fd, so its descriptor must stay open.
+  if (start.script) fcntl(start.executable.Get(), F_SETFD, 0);
+  execveat(start.executable.Get(), "", start.argv.data(), start.envp.data(), AT_EMPTY_PATH);
+  start.error = errno;
+  if (start.script) fcntl(start.executable.Get(), F_SETFD, FD_CLOEXEC);
+}
+
+// In the program's process, which shares the starter's memory until its exec: tied to the starter,
+// with the default signal handling, then the program.
 [[noreturn]] void BecomeHostProgram(HostStart& start, pid_t parent, const sigset_t& mask) {
   prctl(PR_SET_PDEATHSIG, SIGKILL);
   if (getppid() != parent) _exit(1);
@@ -122,18 +140,7 @@ int PrepareHostStart(const Location& program, std::string_view tail, const Start
     }
   }
   sigprocmask(SIG_SETMASK, &mask, nullptr);
-  if (start.redirect.stdinFd >= 0) dup2(start.redirect.stdinFd, 0);
-  if (start.redirect.stdoutFd >= 0) dup2(start.redirect.stdoutFd, 1);
-  if (!start.workDir || fchdir(start.workDir.Get()) != 0) {
-    // Without its folder the program starts in the folder this process runs in.
-  }
-  char* owner = start.environment[start.ownerEntry].data() + kOwnerPrefix.size();
-  std::to_chars(owner, owner + kPidDigits - 1, getpid());
-  if (start.setStack) setrlimit(RLIMIT_STACK, &start.stack);
-  // A script's interpreter reads it through /dev/fd, so its descriptor must stay open.
-  if (start.script) fcntl(start.executable.Get(), F_SETFD, 0);
-  execveat(start.executable.Get(), "", start.argv.data(), start.envp.data(), AT_EMPTY_PATH);
-  start.error = errno;
+  ExecPrepared(start);
   _exit(127);
 }
 
@@ -180,6 +187,27 @@ uint16_t RunHost(const Location& program, std::string_view tail, uint8_t& exitCo
   return kOk;
 }
 
+// The program to start, and its tail cut to what DOS passes.
+uint16_t FindStart(std::string_view program, std::string_view& tail, Location& where) {
+  uint16_t error = Resolve(program, where);
+  if (error) return error;
+  if (where.name.empty() || !where.exists || where.isDirectory) return kFileNotFound;
+  if (tail.size() > 126) tail = tail.substr(0, 126);
+  return kOk;
+}
+
+// A host program's start as StartHostProgram and ExecuteInPlace make it: resolved, classified and
+// made ready. Returns kInvalidFormat for a program that is not a host executable.
+uint16_t PrepareStart(std::string_view program, std::string_view tail, const StartOptions& options,
+                      HostStart& start) {
+  Location where;
+  if (uint16_t error = FindStart(program, tail, where)) return error;
+  ProgramKind kind = Classify(where);
+  if (kind != ProgramKind::Host && kind != ProgramKind::Script) return kInvalidFormat;
+  FlushFolderSyncs();
+  return LocationError(PrepareHostStart(where, tail, options, kind == ProgramKind::Script, start));
+}
+
 }  // namespace
 
 uint16_t Execute(std::string_view program, std::string_view tail, uint8_t& exitCode, const ExecRedirect& redirect) {
@@ -187,10 +215,8 @@ uint16_t Execute(std::string_view program, std::string_view tail, uint8_t& exitC
   exitCode = 0;
   if (session.ending.load()) return kGeneralFailure;
   Location where;
-  uint16_t error = Resolve(program, where);
+  uint16_t error = FindStart(program, tail, where);
   if (error) return error;
-  if (where.name.empty() || !where.exists || where.isDirectory) return kFileNotFound;
-  if (tail.size() > 126) tail = tail.substr(0, 126);
   // What this program renamed into place is on the disk before another one runs.
   FlushFolderSyncs();
   switch (Classify(where)) {
@@ -208,19 +234,18 @@ uint16_t Execute(std::string_view program, std::string_view tail, uint8_t& exitC
 
 uint16_t StartHostProgram(std::string_view program, std::string_view tail, const StartOptions& options,
                           pid_t& child) {
-  Location where;
-  uint16_t error = Resolve(program, where);
-  if (error) return error;
-  if (where.name.empty() || !where.exists || where.isDirectory) return kFileNotFound;
-  if (tail.size() > 126) tail = tail.substr(0, 126);
-  ProgramKind kind = Classify(where);
-  if (kind != ProgramKind::Host && kind != ProgramKind::Script) return kInvalidFormat;
-  FlushFolderSyncs();
   HostStart start;
-  if (int failure = PrepareHostStart(where, tail, options, kind == ProgramKind::Script, start))
-    return LocationError(failure);
+  if (uint16_t error = PrepareStart(program, tail, options, start)) return error;
   child = StartPrepared(start);
   return child < 0 ? LocationError(start.error) : static_cast<uint16_t>(kOk);
+}
+
+uint16_t ExecuteInPlace(std::string_view program, std::string_view tail) {
+  if (Session().ending.load()) return kGeneralFailure;
+  HostStart start;
+  if (uint16_t error = PrepareStart(program, tail, StartOptions{}, start)) return error;
+  ExecPrepared(start);
+  return LocationError(start.error);
 }
 
 std::string FindProgram(std::string_view name) {

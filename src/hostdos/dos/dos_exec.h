@@ -37,6 +37,11 @@ struct StartOptions {
 uint16_t StartHostProgram(std::string_view program, std::string_view tail, const StartOptions& options,
                           pid_t& child);
 
+// Replaces this process by the host program at the DOS path `program`, as Execute would start it,
+// instead of starting it as a child and waiting: returns only when it cannot (kInvalidFormat for a
+// program that is not a host executable; Execute runs those).
+uint16_t ExecuteInPlace(std::string_view program, std::string_view tail);
+
 // Looks a command up as DOS does: a name with a directory or drive is taken as it is; otherwise the
 // current directory and then every directory of PATH. A name without extension tries .COM, .EXE and
 // .BAT in that order in each directory. Returns the full DOS path, or "" when nothing is found.
