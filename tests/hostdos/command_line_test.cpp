@@ -106,6 +106,30 @@ TEST(CommandLine, NoDisplayWithoutHeadlessEndsAtOnceWithTheReason) {
 
 // SDL is loaded only for a window: a headless run never loads libSDL2, and a window run without a
 // usable one ends with the reason.
+TEST(CommandLine, LibpngIsLoadedOnlyForAScreenshotAndWithoutItTheShotGivesTheReason) {
+  TempDir temp;
+  fs::create_directories(temp / "c");
+  fs::copy_file(BinDir() / "display_probe", temp / "c" / "PROBE.EXE");
+  WriteFile(temp / "broken" / "libpng16.so.16", "");
+  WriteFile(temp / "input.txt", "wait 2\nshot one\nkey Alt+X\n");
+  const std::vector<std::string> broken = {"LD_LIBRARY_PATH=" + (temp / "broken").string()};
+  const std::string mount = "C=" + (temp / "c").string();
+  RunResult run = RunProgram(BinDir() / "hostdos", {"run", "--headless", "--mount", mount, "--", "echo", "started"}, broken);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("started"), std::string::npos);
+  const fs::path shot = temp / "shots" / "one.png";
+  const std::vector<std::string> shooting = {"run", "--headless", "--mount", mount, "--input", (temp / "input.txt").string(),
+                                             "--screenshots", (temp / "shots").string(), "--", "probe.exe"};
+  run = RunProgram(BinDir() / "hostdos", shooting, broken);
+  EXPECT_EQ(run.status, 100) << run.err;
+  EXPECT_NE(run.err.find("cannot write " + shot.string() + ": the PNG library cannot be loaded"), std::string::npos)
+      << run.err;
+  EXPECT_FALSE(fs::exists(shot));
+  run = RunProgram(BinDir() / "hostdos", shooting);
+  EXPECT_EQ(run.status, 100) << run.err;
+  EXPECT_TRUE(fs::exists(shot)) << run.err;
+}
+
 TEST(CommandLine, SdlIsLoadedOnlyForTheWindowAndWithoutItTheWindowGivesTheReason) {
   TempDir temp;
   fs::create_directories(temp / "c");

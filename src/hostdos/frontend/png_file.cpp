@@ -7,6 +7,8 @@
 #include <cstring>
 #include <vector>
 
+#include "frontend/png_library.h"
+
 namespace hostdos::frontend {
 
 namespace {
@@ -54,6 +56,11 @@ bool Write(PngWriter& writer, int width, int height, int colourType, const png_c
 
 bool WritePng(const std::filesystem::path& path, int width, int height, int colourType,
               const png_color* palette, std::vector<png_bytep>& rows, std::string& error) {
+  std::string missing = PngLibraryProblem();
+  if (!missing.empty()) {
+    error = "cannot write " + path.string() + ": " + missing;
+    return false;
+  }
   PngWriter writer;
   writer.file = std::fopen(path.c_str(), "wb");
   if (!writer.file) {
