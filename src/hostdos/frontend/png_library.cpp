@@ -5,35 +5,17 @@
 // function.
 #include "frontend/png_library.h"
 
-#include <dlfcn.h>
 #include <png.h>
 
-#include <cstdio>
 #include <cstdlib>
+
+#include "frontend/lazy_library.h"
 
 namespace {
 
-constexpr const char* kLibrary = "libpng16.so.16";
+constinit hostdos::frontend::LazyLibrary libpng("libpng16.so.16", "PNG");
 
-// Why libpng cannot be loaded, as the loader said it.
-char loadError[512];
-
-void* Library() {
-  static void* const handle = [] {
-    void* opened = dlopen(kLibrary, RTLD_NOW | RTLD_LOCAL);
-    if (!opened) {
-      const char* why = dlerror();
-      std::snprintf(loadError, sizeof loadError, "the PNG library cannot be loaded (%s)", why ? why : kLibrary);
-    }
-    return opened;
-  }();
-  return handle;
-}
-
-void* Symbol(const char* name) {
-  void* library = Library();
-  return library ? dlsym(library, name) : nullptr;
-}
+void* Symbol(const char* name) { return libpng.Symbol(name); }
 
 }  // namespace
 
@@ -73,10 +55,10 @@ extern "C" void png_longjmp(png_const_structrp png, int value) {
 }
 
 std::string hostdos::frontend::PngLibraryProblem() {
-  if (!Library()) return loadError;
+  if (!libpng.Handle()) return libpng.Error();
 #define PNG_NAME(result, name, parameters, arguments) #name,
   for (const char* name : {PNG_FUNCTIONS(PNG_NAME) "png_longjmp"})
-    if (!Symbol(name)) return std::string(kLibrary) + " has no " + name;
+    if (!Symbol(name)) return std::string(libpng.file()) + " has no " + name;
 #undef PNG_NAME
   return std::string();
 }

@@ -5,43 +5,25 @@
 // fails as SDL reports a failure, and SDL_GetError says why, so the window gives its usual reason.
 #include <SDL.h>
 #include <SDL_syswm.h>
-#include <dlfcn.h>
 
-#include <cstdio>
 #include <cstdlib>
+
+#include "frontend/lazy_library.h"
 
 namespace {
 
-constexpr const char* kLibrary = "libSDL2-2.0.so.0";
+constinit hostdos::frontend::LazyLibrary sdl("libSDL2-2.0.so.0", "SDL2");
 
-// Why SDL cannot be used, where SDL itself cannot say it.
-char loadError[512];
-
-void* Library() {
-  static void* const handle = [] {
-    void* opened = dlopen(kLibrary, RTLD_NOW | RTLD_LOCAL);
-    if (!opened) {
-      const char* why = dlerror();
-      std::snprintf(loadError, sizeof loadError, "the SDL2 library cannot be loaded (%s)", why ? why : kLibrary);
-    }
-    return opened;
-  }();
-  return handle;
-}
-
-void* Symbol(const char* name) {
-  void* library = Library();
-  return library ? dlsym(library, name) : nullptr;
-}
+void* Symbol(const char* name) { return sdl.Symbol(name); }
 
 // A call whose function the library lacks fails with SDL's own error saying so.
 void Missing(const char* name) {
   using SetError = int (*)(const char*, ...);
   static const auto setError = reinterpret_cast<SetError>(Symbol("SDL_SetError"));
   if (setError)
-    setError("%s has no %s", kLibrary, name);
-  else if (Library())
-    std::snprintf(loadError, sizeof loadError, "%s has no %s", kLibrary, name);
+    setError("%s has no %s", sdl.file(), name);
+  else if (sdl.Handle())
+    sdl.SetError("%s has no %s", name);
 }
 
 }  // namespace
@@ -65,7 +47,7 @@ SDL_TRAMPOLINE(char*, SDL_getenv, std::getenv(name), (const char* name), (name))
 extern "C" const char* SDLCALL SDL_GetError() {
   static const auto real = reinterpret_cast<decltype(&SDL_GetError)>(Symbol("SDL_GetError"));
   // Without the library, the reason is that it could not be loaded.
-  return real ? real() : loadError;
+  return real ? real() : sdl.Error();
 }
 
 SDL_TRAMPOLINE(SDL_Window*, SDL_CreateWindow, nullptr, (const char* title, int x, int y, int w, int h, Uint32 flags),
