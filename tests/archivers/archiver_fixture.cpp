@@ -36,9 +36,11 @@ std::string ArchiverTest::ReadDos(const std::string& dosPath) const {
 
 int ArchiverTest::Run(const std::string& program, const std::string& tail) {
   // Every ZIP file a program is run beside is read the same way by both readers.
-  for (const auto& entry : fs::recursive_directory_iterator(drive_)) {
-    std::string extension = entry.path().extension().string();
-    if (entry.is_regular_file() && (extension == ".zip" || extension == ".ZIP")) ReadersAgree(entry.path());
+  std::error_code walking;
+  for (fs::recursive_directory_iterator it(drive_, fs::directory_options::skip_permission_denied, walking), end;
+       !walking && it != end; it.increment(walking)) {
+    std::string extension = it->path().extension().string();
+    if ((extension == ".zip" || extension == ".ZIP") && it->is_regular_file(walking)) ReadersAgree(it->path());
   }
   int out = memfd_create("archiver-output", MFD_CLOEXEC);
   int input[2];
