@@ -56,6 +56,12 @@ TEST(RunCommand, ReportsBadUsageAndMissingPrograms) {
     EXPECT_EQ(run.status, 0) << program;
     EXPECT_NE(run.out.find(message), std::string::npos) << program << ": " << run.out;
   }
+  // An interpreter that is not there: the front end says so and ends with 1.
+  WriteFile(temp / "nope.conf", "[drives]\nc = c\n[dos]\nset COMSPEC = Z:\\NOPE.COM\ncommand = rem\n");
+  run = RunHostdos({"run", "--headless", "--config", (temp / "nope.conf").string()});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("cannot start the command interpreter Z:\\NOPE.COM: file not found"), std::string::npos)
+      << run.err;
   run = RunHostdos({"run", "--headless", "--mount", "C=" + (temp / "c").string(), "--",
                     "echo", "b", "|", "sort", ">", "out.txt"});
   EXPECT_EQ(ReadFile(temp / "c" / "out.txt"), "b \r\n") << "the line runs through the interpreter (DOS keeps the blank before the pipe)";
