@@ -55,8 +55,9 @@ bool Ascii(const unsigned char* p, size_t length) {
 // weighs several against each other).
 size_t OnlyEndRecord(const std::vector<unsigned char>& tail) {
   size_t found = SIZE_MAX;
-  for (const unsigned char* at = tail.data(); tail.data() + tail.size() - at >= 4;) {
-    at = static_cast<const unsigned char*>(std::memchr(at, 'P', static_cast<size_t>(tail.data() + tail.size() - at - 3)));
+  const unsigned char* const last = tail.data() + tail.size();
+  for (const unsigned char* at = tail.data(); last - at >= 4;) {
+    at = static_cast<const unsigned char*>(std::memchr(at, 'P', static_cast<size_t>(last - at - 3)));
     if (at == nullptr) break;
     if (LittleEndian(at, 4) == kEndSignature) {
       if (found != SIZE_MAX) return SIZE_MAX;

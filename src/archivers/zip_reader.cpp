@@ -150,9 +150,9 @@ zip_int64_t InputCallback(void* state, void* data, zip_uint64_t length, zip_sour
       delete input;
       return 0;
     case ZIP_SOURCE_SUPPORTS:
-      return Zip().zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_SEEK,
-                                            ZIP_SOURCE_TELL, ZIP_SOURCE_STAT, ZIP_SOURCE_ACCEPT_EMPTY,
-                                            ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+      return Zip().zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE,
+                                                  ZIP_SOURCE_SEEK, ZIP_SOURCE_TELL, ZIP_SOURCE_STAT,
+                                                  ZIP_SOURCE_ACCEPT_EMPTY, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
     default: return InputFailure(*input, ZIP_ER_OPNOTSUPP, 0);
   }
 }

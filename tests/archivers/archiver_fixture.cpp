@@ -124,8 +124,9 @@ bool ReadersAgree(const fs::path& file) {
       const auto& b = library->members();
       size_t i = 0;
       while (i < a.size() && i < b.size() && a[i] == b[i]) ++i;
-      ADD_FAILURE() << file << ": " << a.size() << " members read here, " << b.size() << " by libzip; the first that differs:\n  here:   "
-                    << (i < a.size() ? Describe(a[i]) : "-") << "\n  libzip: " << (i < b.size() ? Describe(b[i]) : "-");
+      ADD_FAILURE() << file << ": " << a.size() << " members read here, " << b.size()
+                    << " by libzip; the first that differs:\n  here:   " << (i < a.size() ? Describe(a[i]) : "-")
+                    << "\n  libzip: " << (i < b.size() ? Describe(b[i]) : "-");
     }
   }
   close(fd);
