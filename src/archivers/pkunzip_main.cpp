@@ -9,7 +9,7 @@
 
 int main(int argc, char** argv) {
   // Without TZ the C library looks at /etc/localtime again at every conversion of a local time
-  // (libzip makes one for each member); named, the same zone is read once.
+  // (one for each distinct member time); named, the same zone is read once.
   setenv("TZ", ":/etc/localtime", 0);
   hostdos::Session();
   return archivers::RunPkunzip(hostdos::dos::SplitParameters(hostdos::dos::CommandTail(argc, argv)), archivers::ConsoleReport());
