@@ -1,6 +1,7 @@
 #include "central_directory.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 #include <zip.h>
 
 #include <algorithm>
@@ -130,6 +131,37 @@ bool ReadEntries(const unsigned char* directory, size_t length, uint32_t count, 
 }
 
 }  // namespace
+
+std::vector<CentralEntry> CentralEntries(int fd, uint64_t size) {
+  if (size < kEndSize) return {};
+  const uint64_t tailSize = std::min<uint64_t>(size, kEndSize + 65535);
+  std::vector<unsigned char> tail(static_cast<size_t>(tailSize));
+  if (::pread(fd, tail.data(), tail.size(), static_cast<off_t>(size - tailSize)) != static_cast<ssize_t>(tailSize))
+    return {};
+  for (size_t at = tail.size() - kEndSize + 1; at-- > 0;) {
+    const unsigned char* end = tail.data() + at;
+    if (LittleEndian(end, 4) != kEndSignature) continue;
+    uint32_t count = LittleEndian(end + 10, 2), directorySize = LittleEndian(end + 12, 4),
+             offset = LittleEndian(end + 16, 4);
+    if (count == 0xFFFF || offset == 0xFFFFFFFF || static_cast<uint64_t>(offset) + directorySize > size) return {};
+    std::vector<unsigned char> directory(directorySize);
+    if (::pread(fd, directory.data(), directorySize, offset) != static_cast<ssize_t>(directorySize)) return {};
+    std::vector<CentralEntry> entries;
+    for (size_t pos = 0; entries.size() < count && pos + kEntrySize <= directory.size();) {
+      const unsigned char* entry = directory.data() + pos;
+      if (LittleEndian(entry, 4) != kEntrySignature) return {};
+      CentralEntry found;
+      found.flags = static_cast<uint16_t>(LittleEndian(entry + 8, 2));
+      found.headerOffset = LittleEndian(entry + 42, 4);
+      found.plain = LittleEndian(entry + 20, 4) != 0xFFFFFFFF && LittleEndian(entry + 24, 4) != 0xFFFFFFFF &&
+                    found.headerOffset != 0xFFFFFFFF;
+      entries.push_back(found);
+      pos += kEntrySize + LittleEndian(entry + 28, 2) + LittleEndian(entry + 30, 2) + LittleEndian(entry + 32, 2);
+    }
+    return entries;
+  }
+  return {};
+}
 
 uint8_t DosAttributesOf(uint8_t opsys, uint32_t external) {
   using namespace hostdos::dos;

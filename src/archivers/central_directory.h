@@ -1,5 +1,6 @@
-// Reading the members of a plain ZIP file straight from its central directory, without libzip: one
-// read of the end record and the directory. Anything it is not sure of is left to libzip.
+// The central directory of a ZIP file, read here: a plain archive's members without libzip (one read
+// of the end record and the directory; anything in doubt is left to libzip), and for an archive that
+// libzip reads, what libzip does not give of its entries.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +17,18 @@ namespace archivers {
 // deflated, not encrypted, its name, extra field and header inside the file and read the same way
 // by libzip. False on any doubt, with `members` unspecified: the archive is then libzip's to read.
 bool ReadPlainDirectory(int fd, uint64_t size, std::vector<Member>& members);
+
+// What libzip does not give of the central directory's entries, in their order (libzip's indices).
+struct CentralEntry {
+  uint16_t flags = 0;          // the general-purpose flags
+  uint32_t headerOffset = 0;   // where the local header starts
+  bool plain = false;          // no field of it needs ZIP64
+};
+
+// The entries of the archive open on `fd`, `size` bytes long, for an archive that libzip reads: the
+// last end record of the tail and the entries it counts. Empty when the directory cannot be read this
+// simple way (ZIP64).
+std::vector<CentralEntry> CentralEntries(int fd, uint64_t size);
 
 // A member's read-only, hidden and system attributes from the system that made it (the high byte of
 // "version made by") and its external attributes: DOS-like systems keep them, Unix a mode.

@@ -37,43 +37,6 @@ uint8_t AttributesOf(zip* archive, uint64_t index) {
   return DosAttributesOf(opsys, attributes);
 }
 
-// What libzip does not give of the central directory's entries, in their order (libzip's indices).
-struct CentralEntry {
-  uint16_t flags = 0;          // the general-purpose flags
-  uint32_t headerOffset = 0;   // where the local header starts
-  bool plain = false;          // no field of it needs ZIP64
-};
-
-// Empty when the directory cannot be read this simple way (ZIP64).
-std::vector<CentralEntry> CentralEntries(int fd, off_t fileSize) {
-  if (fileSize < 22) return {};
-  off_t tailSize = std::min<off_t>(fileSize, 22 + 65535);
-  std::vector<unsigned char> tail(static_cast<size_t>(tailSize));
-  if (::pread(fd, tail.data(), tail.size(), fileSize - tailSize) != tailSize) return {};
-  for (size_t at = tail.size() - 22 + 1; at-- > 0;) {
-    const unsigned char* end = tail.data() + at;
-    if (LittleEndian(end, 4) != 0x06054b50) continue;
-    uint32_t count = LittleEndian(end + 10, 2), size = LittleEndian(end + 12, 4), offset = LittleEndian(end + 16, 4);
-    if (count == 0xFFFF || offset == 0xFFFFFFFF || static_cast<off_t>(offset) + size > fileSize) return {};
-    std::vector<unsigned char> directory(size);
-    if (::pread(fd, directory.data(), size, offset) != static_cast<ssize_t>(size)) return {};
-    std::vector<CentralEntry> entries;
-    for (size_t pos = 0; entries.size() < count && pos + 46 <= directory.size();) {
-      const unsigned char* entry = directory.data() + pos;
-      if (LittleEndian(entry, 4) != 0x02014b50) return {};
-      CentralEntry found;
-      found.flags = static_cast<uint16_t>(LittleEndian(entry + 8, 2));
-      found.headerOffset = LittleEndian(entry + 42, 4);
-      found.plain = LittleEndian(entry + 20, 4) != 0xFFFFFFFF && LittleEndian(entry + 24, 4) != 0xFFFFFFFF &&
-                    found.headerOffset != 0xFFFFFFFF;
-      entries.push_back(found);
-      pos += 46 + LittleEndian(entry + 28, 2) + LittleEndian(entry + 30, 2) + LittleEndian(entry + 32, 2);
-    }
-    return entries;
-  }
-  return {};
-}
-
 // The archive as libzip reads it: through a window of the file read with pread, so that going from
 // member to member costs neither a seek nor a read while the window holds them.
 struct ArchiveInput {
@@ -203,13 +166,13 @@ OpenStatus ZipReader::Open(int fd, std::unique_ptr<ZipReader>& reader, ReadWith 
   const off_t fileSize = info.st_size;
   if (how == ReadWith::Best) {
     std::vector<Member> members;
-    int own = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
-    if (own >= 0 && ReadPlainDirectory(fd, static_cast<uint64_t>(fileSize), members)) {
+    int own = -1;
+    if (ReadPlainDirectory(fd, static_cast<uint64_t>(fileSize), members) &&
+        (own = ::fcntl(fd, F_DUPFD_CLOEXEC, 0)) >= 0) {
       reader.reset(new ZipReader(nullptr, own, static_cast<uint64_t>(fileSize)));
       reader->members_ = std::move(members);
       return OpenStatus::Ok;
     }
-    if (own >= 0) ::close(own);
   }
   if (ZipLibrary::Get() == nullptr) return OpenStatus::NoLibrary;
   int error = 0;
@@ -228,7 +191,7 @@ OpenStatus ZipReader::Open(int fd, std::unique_ptr<ZipReader>& reader, ReadWith 
     }
   }
   reader.reset(new ZipReader(archive, ::fcntl(fd, F_DUPFD_CLOEXEC, 0), static_cast<uint64_t>(fileSize)));
-  std::vector<CentralEntry> central = reader->fd_ >= 0 ? CentralEntries(fd, fileSize) : std::vector<CentralEntry>{};
+  std::vector<CentralEntry> central = reader->fd_ >= 0 ? CentralEntries(fd, static_cast<uint64_t>(fileSize)) : std::vector<CentralEntry>{};
   zip_int64_t count = Zip().zip_get_num_entries(archive, 0);
   for (zip_int64_t i = 0; i < count; ++i) {
     zip_stat_t stat;
