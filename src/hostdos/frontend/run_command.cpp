@@ -108,6 +108,11 @@ std::vector<std::string> SessionEnvironment(const SessionConfig& config) {
   return DosSessionEnvironment(host, dos);
 }
 
+void ReportNoInterpreter(const std::string& comspec, uint16_t error) {
+  std::fprintf(stderr, "hostdos: cannot start the command interpreter %s: %s\n", comspec.c_str(),
+               dos::ErrorText(error));
+}
+
 // Starts the session's command interpreter on the command line, as typed at its prompt: internal
 // commands, batch files, programs along PATH, pipes and redirection all work; its exit code is the
 // errorlevel. The interpreter is the front end's child itself, in a process group of its own (so that
@@ -132,10 +137,10 @@ pid_t StartInterpreter(const std::string& commandLine, const std::vector<std::st
       UseEnvironment(environment);
       uint8_t code = 0;
       error = dos::Execute(comspec, tail, code);
-      if (error != dos::kOk) code = 1;
-      if (error != dos::kOk)
-        std::fprintf(stderr, "hostdos: cannot start the command interpreter %s: %s\n", comspec.c_str(),
-                     dos::ErrorText(error));
+      if (error != dos::kOk) {
+        ReportNoInterpreter(comspec, error);
+        code = 1;
+      }
       std::fflush(nullptr);
       _exit(code);
     }
@@ -147,8 +152,7 @@ pid_t StartInterpreter(const std::string& commandLine, const std::vector<std::st
     return child;
   }
   if (error != dos::kOk) {
-    std::fprintf(stderr, "hostdos: cannot start the command interpreter %s: %s\n", comspec.c_str(),
-                 dos::ErrorText(error));
+    ReportNoInterpreter(comspec, error);
     return -1;
   }
   return child;

@@ -11,6 +11,11 @@ namespace {
 constexpr std::string_view kPlumbingPrefix = "HOSTDOS_";
 constexpr std::string_view kHostPrefix = "HOSTDOS_HOST_";
 
+// Whether the "NAME=value" entry is the one of `name`.
+bool EntryOf(std::string_view entry, std::string_view name) {
+  return entry.size() > name.size() && entry.starts_with(name) && entry[name.size()] == '=';
+}
+
 }  // namespace
 
 std::vector<std::string> ProcessEnvironment() {
@@ -55,7 +60,7 @@ std::string HostVariable(std::string_view name) {
 void SetVariable(std::vector<std::string>& entries, std::string_view name, std::string_view value) {
   std::string entry = std::string(name) + "=" + std::string(value);
   for (std::string& each : entries)
-    if (each.size() > name.size() && each.starts_with(name) && each[name.size()] == '=') {
+    if (EntryOf(each, name)) {
       each = std::move(entry);
       return;
     }
@@ -64,8 +69,7 @@ void SetVariable(std::vector<std::string>& entries, std::string_view name, std::
 
 const char* FindVariable(const std::vector<std::string>& entries, std::string_view name) {
   for (const std::string& each : entries)
-    if (each.size() > name.size() && each.starts_with(name) && each[name.size()] == '=')
-      return each.c_str() + name.size() + 1;
+    if (EntryOf(each, name)) return each.c_str() + name.size() + 1;
   return nullptr;
 }
 
