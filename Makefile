@@ -37,4 +37,4 @@ soak: build
 	ZANTOLIX_SOAK=1 ./build/bin/cycle_tests --gtest_filter='Cycles/KillSweep.*'
 
 clean:
-	rm -rf build build-sanitize
+	rm -rf build build-sanitize build-fuzz
