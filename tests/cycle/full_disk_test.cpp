@@ -83,6 +83,8 @@ TEST(FullDisk, ACycleOnAFullDiskLosesNothingAndTheNextStartPlays) {
     size_t gamesBefore = GameRuns(demo);
     std::cout << "[full disk] " << free << " bytes free: status " << full.status << ", " << gamesBefore
               << " game(s) played\n";
+    // A copy of general.mix that found no room leaves no partial file to keep the disk full.
+    EXPECT_EQ(FilesIn(demo.D("HH\\MIX"), "ZANTOLIX"), std::vector<std::string>{}) << full.out;
     disk.Free();
     RunResult next = demo.Run("zantolix.bat", {}, kCdRomGdi);
     if (next.status != 0 || GameRuns(demo) <= gamesBefore) {

@@ -128,20 +128,28 @@ TEST_F(SideFiles, NodTwiceCopiesGeneralMixOnceAndGdiAfterItSwitchesAndReMarks) {
   EXPECT_EQ(Markers("HH\\HHCD"), Names{"GDI.SID hidden"});
 }
 
-// The old marker goes before the copy: a switch that fails on the way (here the copy cannot write)
-// leaves no marker, so that the next choice of any side copies again rather than trust a broken file.
-TEST_F(SideFiles, ASwitchCutShortLeavesNoMarker) {
-  Launch(ChooseOnCdRom("n"));
-  fs::path mix = demo.D("HH\\MIX\\GENERAL.MIX");
-  fs::permissions(mix, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
-                  fs::perm_options::remove);
-  RunResult failed = demo.Run("zantolix.bat", {}, ChooseOnCdRom("g"));
-  EXPECT_NE(failed.status, 0) << failed.out;
-  EXPECT_EQ(Markers("HH\\HHCD"), Names{});
-  fs::permissions(mix, fs::perms::owner_write, fs::perm_options::add);
-  Launch(ChooseOnCdRom("n"));
-  EXPECT_EQ(Mix(), "general.mix of NOD\r\n");
-  EXPECT_EQ(Markers("HH\\HHCD"), Names{"NOD.SID hidden"});
+// The old marker goes before the switch, and the new one comes only once the side's general.mix is in
+// place: a switch that fails on the way (here the file in place is read-only, for the copy as for the
+// unpacking) leaves no marker and no copy of its own behind, so that the next choice of any side copies
+// again rather than trust the old file.
+TEST(SideFilesSwitch, ASwitchThatFailsLeavesNoMarkerAndNoPartialCopy) {
+  for (const char* zipped : {"no", "yes"}) {
+    SCOPED_TRACE(std::string("general.mix zipped: ") + zipped);
+    FixedGameDataDemo demo;
+    demo.SetIni("compress_general.mix_files", zipped);
+    Launch(demo, ChooseOnCdRom("n"));
+    fs::path mix = demo.D("HH\\MIX\\GENERAL.MIX");
+    fs::permissions(mix, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    demo.Run("zantolix.bat", {}, ChooseOnCdRom("g"));
+    EXPECT_EQ(Markers(demo, "HH\\HHCD"), Names{});
+    EXPECT_EQ(Mix(demo), "general.mix of NOD\r\n");
+    EXPECT_EQ(FilesIn(demo.D("HH\\MIX")), (Names{"CONQUER.MIX", "GENERAL.MIX"}));
+    fs::permissions(mix, fs::perms::owner_write, fs::perm_options::add);
+    Launch(demo, ChooseOnCdRom("g"));
+    EXPECT_EQ(Mix(demo), "general.mix of GDI\r\n");
+    EXPECT_EQ(Markers(demo, "HH\\HHCD"), Names{"GDI.SID hidden"});
+  }
 }
 
 TEST_F(SideFiles, AZippedGeneralMixIsUnpackedOverTheOneInPlace) {

@@ -42,8 +42,6 @@ uint8_t copyBuffer[32768];
 
 constexpr uint16_t kDiskFull = 39;
 
-void CheckedClose(uint16_t handle) { IoCheck(machine::CloseFile(handle)); }
-
 }  // namespace
 
 uint16_t ShellCommand(std::string_view tail) { return StartInterpreter(tail); }
@@ -80,7 +78,9 @@ void ZipFiles(std::string_view first, std::string_view second) {
 }
 
 // The copy is written whole under a name of its own in the destination's directory and then takes the
-// destination's place, so a cut-off copy never leaves a destination file cut short.
+// destination's place, so a cut-off copy never leaves a destination file cut short. A copy that fails
+// on the way (a full disk, a read-only destination) removes its new file before the error report, so
+// that neither a partial copy nor an unused whole one is left to fill the drive.
 void CopyFileBinary(std::string_view source, std::string_view destination) {
   LongText from(source);
   LongText to(destination);
@@ -91,18 +91,28 @@ void CopyFileBinary(std::string_view source, std::string_view destination) {
   uint16_t in = 0;
   uint16_t out = 0;
   IoCheck(machine::OpenFile(from.CStr(), machine::kReadAccess, in));
-  IoCheck(machine::CreateFile(partial.CStr(), 0, out));
+  uint16_t error = machine::CreateFile(partial.CStr(), 0, out);
+  if (error != 0) {
+    machine::CloseFile(in);
+    RunTimeIoError(error);
+  }
   for (;;) {
     uint16_t read = 0;
-    IoCheck(machine::ReadFile(in, copyBuffer, sizeof copyBuffer, read));
-    if (read == 0) break;
+    error = machine::ReadFile(in, copyBuffer, sizeof copyBuffer, read);
+    if (error != 0 || read == 0) break;
     uint16_t written = 0;
-    IoCheck(machine::WriteFile(out, copyBuffer, read, written));
-    if (written < read) RunTimeIoError(kDiskFull);
+    error = machine::WriteFile(out, copyBuffer, read, written);
+    if (error == 0 && written < read) error = kDiskFull;
+    if (error != 0) break;
   }
-  CheckedClose(in);
-  CheckedClose(out);
-  IoCheck(machine::ReplaceFile(partial.CStr(), to.CStr()));
+  uint16_t closedIn = machine::CloseFile(in);
+  uint16_t closedOut = machine::CloseFile(out);
+  if (error == 0) error = closedIn != 0 ? closedIn : closedOut;
+  if (error == 0) error = machine::ReplaceFile(partial.CStr(), to.CStr());
+  if (error != 0) {
+    machine::DeleteFile(partial.CStr());
+    RunTimeIoError(error);
+  }
 }
 
 void HideFile(std::string_view path) {

@@ -4,6 +4,7 @@
 #include "config/fixed_text.h"
 #include "config/game_paths.h"
 #include "config/settings.h"
+#include "files/archive_check.h"
 #include "files/io_check.h"
 #include "files/probes.h"
 #include "files/savegames_in_play.h"
@@ -92,22 +93,27 @@ void DeleteMarkers() {
 
 // Puts the side's general.mix into the mix-files directory unless its marker says it is there. The
 // old marker goes before the copy starts, so that a copy cut short is never taken for a finished one:
-// without a marker the next choice of any side copies again. True when the switch was made.
+// without a marker the next choice of any side copies again. The new marker is written only once the
+// side's file is in place: a copy that fails ends the program, and an unpacking that left the old file
+// (a read-only destination, say) leaves no marker. True when the switch was made.
 bool SwitchGeneralMix(const Side& side) {
   if (NormalMode() || FileExists(GamePath(VersionDir(), side.marker).View())) return false;
   DeleteMarkers();
   LongText mixFile(side.mixName.View());
   mixFile.Append(".mix");
   LongText stored = GamePath(side.dir, mixFile.View());
+  LongText inPlace = GamePath(S.mixFilesDir, mixFile.View());
   if (FileExists(stored.View())) {
     ShowStatus("copying general.mix file...");
-    CopyFileBinary(stored.View(), GamePath(S.mixFilesDir, mixFile.View()).View());
+    CopyFileBinary(stored.View(), inPlace.View());
   } else {
     ShowStatus("unpacking general.mix file...");
-    LongText archive("-o ");
-    archive.Append(GamePath(side.dir, side.mixName.View()).View());
+    LongText archive = GamePath(side.dir, side.mixName.View());
     archive.Append(".zip");
-    UnzipArchive(archive.View(), GamePath(S.mixFilesDir, "").View());
+    LongText options("-o ");
+    options.Append(archive.View());
+    UnzipArchive(options.View(), GamePath(S.mixFilesDir, "").View());
+    if (!ArchiveHoldsFile(archive.View(), mixFile.View(), inPlace.View())) return true;
   }
   WriteMarker(side);
   return true;
