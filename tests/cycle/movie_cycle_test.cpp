@@ -2,6 +2,9 @@
 // movies unpacked into the CD-ROM version's directory, the game, and the after-game run that gives
 // the parked savegames their names back.
 #include <gtest/gtest.h>
+#include <sys/xattr.h>
+
+#include <algorithm>
 
 #include "demo_copy.h"
 
@@ -35,6 +38,49 @@ TEST(MovieCycle, TheMovieRunPutsTheSavegamesBackAndLeavesThoseItMade) {
   Names bat = Lines(ReadFile(demo.C("ZANTOLIX\\ZANTOLIX.BAT")));
   ASSERT_GT(bat.size(), 6u);
   EXPECT_EQ(bat[6], "zantolix.exe printbar C:\\ZANTOLIX HHM cd D:\\");
+}
+
+// Nothing is parked, and no movie installed, when the after-game run would give a file a wrong name:
+// a ZANTOLIX.* file of the player's (savegames or not), or a hidden savegame that REN passes over. The
+// error screen says which, and every file keeps its name.
+TEST(MovieCycle, ParkingThatWouldMisnameAFileStopsBeforeAnythingChanges) {
+  struct Case {
+    std::string name;
+    Names files;  // in the CD-ROM version's directory; "*" marks a hidden one
+    std::string message;
+  };
+  for (const Case& c : {Case{"ZantolixFileWithoutSavegames", {"ZANTOLIX.CFG"}, "a file ZANTOLIX.* there is in the way"},
+                        Case{"HiddenSavegame", {"*SAVEGAME.000", "SAVEGAME.001"}, "one of them kept its name"}}) {
+    SCOPED_TRACE(c.name);
+    DemoCopy demo;
+    demo.SetIni("seperate_savegames", "off");
+    demo.SetIni("autouse_game.dat", "1");
+    Names names;
+    for (std::string file : c.files) {
+      bool hidden = file[0] == '*';
+      if (hidden) file.erase(0, 1);
+      fs::path path = demo.D("HH\\HHCD") / file;
+      WriteFile(path, "the player's " + file);
+      if (hidden) {
+        ASSERT_EQ(setxattr(path.c_str(), "user.DOSATTRIB", "0x2", 3, 0), 0);
+      }
+      names.push_back(file);
+    }
+    std::sort(names.begin(), names.end());
+
+    RunResult run = demo.Run("zantolix.bat", {}, {"key c", "wait 30", "key y"});
+
+    EXPECT_NE(run.status, 0);
+    EXPECT_NE(run.out.find(c.message), std::string::npos) << run.out;
+    Names left;
+    for (const char* prefix : {"SAVEGAME", "ZANTOLIX"})
+      for (const std::string& name : FilesIn(demo.D("HH\\HHCD"), prefix)) left.push_back(name);
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, names);
+    for (const std::string& name : names) EXPECT_EQ(ReadFile(demo.D("HH\\HHCD") / name), "the player's " + name);
+    EXPECT_EQ(FilesIn(demo.D("HH\\HHCD"), "MOVIE"), Names{});
+    EXPECT_FALSE(fs::exists(demo.D("HHGAME.LOG")));
+  }
 }
 
 }  // namespace

@@ -87,6 +87,10 @@ constexpr Message kMessages[] = {
     {kMovieParkingError, nullptr,
      {{" \xFE The savegames in your CD-ROM version directory cannot be put aside for", false, ""},
       {"   the movies: a file ZANTOLIX.* there is in the way. Nothing has been changed.", false, ""}, {}}},
+    {kMovieUnrenamedSavegameError, nullptr,
+     {{" \xFE The savegames in your CD-ROM version directory cannot be put aside for", false, ""},
+      {"   the movies: one of them kept its name (REN passes over hidden and system", false, ""},
+      {"   files). Nothing has been changed.", false, ""}, {}}},
     // A bad entry line of SINGLCOL.DES, in the form of 6 and 9.
     {kSingleCollectionLineError, nullptr,
      {{" \xFE Error in SINGLCOL.DES. The line", false, ""},

@@ -15,6 +15,8 @@ void ReportError(uint8_t code, std::string_view detail);
 
 // The savegames of the CD-ROM version directory could not be parked for the movie run.
 constexpr uint8_t kMovieParkingError = 23;
+// A savegame there kept its name when the others were renamed (a hidden or system file).
+constexpr uint8_t kMovieUnrenamedSavegameError = 24;
 
 // Text mode, the banner, back to the directory the program was started in, exit code 100.
 [[noreturn]] void AbortToDos();

@@ -79,18 +79,18 @@ void Pass() {
 
 // The after-game run of the movie run deletes savegame.* and then renames zantolix.* back, so a
 // savegame that did not take its parking name would be lost, and any other zantolix.* file would
-// come back as a savegame. So nothing is parked while a zantolix.* file is there, and a rename that
-// left a savegame behind is undone; both end on the error screen before the movies or the batch file
-// are touched.
+// come back as a savegame. So nothing is parked while a zantolix.* file is there, savegames or not,
+// and a rename that left a savegame behind (REN passes over hidden and system files) is undone; both
+// end on the error screen before the movies or the batch file are touched.
 void ParkSavegames() {
   LongText savegames = GamePath(S.cdromDir, "savegame.*");
   LongText parked = GamePath(S.cdromDir, "zantolix.*");
-  if (!FileExists(savegames.View())) return;
   if (FileExists(parked.View())) ReportError(kMovieParkingError, "");
+  if (!FileExists(savegames.View())) return;
   RenameFiles(savegames.View(), "zantolix.*");
   if (!FileExists(savegames.View())) return;
   if (FileExists(parked.View())) RenameFiles(parked.View(), "savegame.*");
-  ReportError(kMovieParkingError, "");
+  ReportError(kMovieUnrenamedSavegameError, "");
 }
 
 // The movies go into the CD-ROM version's directory for this one game. The savegames there are
