@@ -64,7 +64,7 @@ void WriteDefaultsFile() {
   WriteValueLine(handle, "#default_game_dat=", s.defaultGameDat.View());
   WriteValueLine(handle, "#default_multimapcoll=", s.defaultMultiCollection.View());
   WriteValueLine(handle, "#default_singlemisscoll=", s.defaultSingleCollection.View());
-  WriteValueLine(handle, "#socket=", s.socket.View());
+  WriteValueLine(handle, "#socket=", SocketOrZero(s.socket));
   WriteToggleLine(handle, "#messages=", s.messages);
   WriteToggleLine(handle, "#stealth=", s.stealth);
   WriteToggleLine(handle, "#compatability=", s.compatability);

@@ -97,3 +97,7 @@ void ResetLaunchSettings();
 // The number value of a collection or game-data number stored as text: its decimal value when the text
 // is nothing but digits, else 0 (text that is not a number counts as 0).
 uint32_t NumberValue(std::string_view text);
+
+// The socket number as the game line and the defaults file take it: a field emptied with Backspace
+// counts as 0, so that no empty word reaches the game or ZANTOLIX.SYS.
+inline std::string_view SocketOrZero(const Text<5>& socket) { return socket.Empty() ? "0" : socket.View(); }

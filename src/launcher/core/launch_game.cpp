@@ -53,7 +53,7 @@ void WriteGameLine(uint16_t bat) {
     }
   } else if (S.gameType == "MUL") {
     BatchWrite(bat, "-SOCKET ");
-    BatchWrite(bat, S.socket.View());
+    BatchWrite(bat, SocketOrZero(S.socket));
     BatchWrite(bat, " ");
     if (S.messages == On) BatchWrite(bat, "-MESSAGES ");
     if (S.stealth == On) BatchWrite(bat, "-STEALTH ");
