@@ -71,7 +71,8 @@ int CheckArchive(const std::string& given, dos::Location& archive, std::string& 
     report("PKZIP: Path not found for ZIP file " + dos::UpperName(given));
     return kZipNotFound;
   }
-  if (error != dos::kOk || !dos::IsShortName(archive.name) || archive.isDirectory || archive.isDevice) {
+  if (error != dos::kOk || !dos::IsShortName(archive.name) || archive.isDirectory || archive.isDevice ||
+      archive.hostNameTaken) {
     report("PKZIP: Invalid ZIP file name " + dos::UpperName(given));
     return kZipBadFileName;
   }

@@ -87,7 +87,7 @@ TEST_F(PkzipTest, WildcardsMatchAsDosMatchesThem) {
       {"*.", {"COLL1", "COLL2", "GAME"}},
       {"game*.*", {"GAME", "GAME.DAT", "GAME1.DAT"}},
       {"game?.dat", {"GAME.DAT", "GAME1.DAT"}},
-      {"*.dat", {"GAME.DAT", "GAME1.DAT"}},
+      {"*.dat", {"GAME.DAT", "GAME1.DAT", "LONG-N~1.DAT"}},  // a long host name under its alias
   };
   for (const char* name : {"coll1", "coll2", "game", "game.dat", "game1.dat", "collect.txt", "long-name.dat"}) {
     WriteFile(D(std::string("w/") + name), name);

@@ -37,8 +37,9 @@ TEST_F(DosFiles, NamesCompareWithoutCaseAndAreReportedInCapitals) {
 
   std::vector<dos::FindResult> found;
   ASSERT_EQ(dos::FindAll("d:\\hh\\hhcd\\*.*", 0x27, found), dos::kOk);
-  ASSERT_EQ(found.size(), 1u) << "host names that are not 8.3 names are not seen";
-  EXPECT_EQ(found[0].name, "GAME.DAT");
+  ASSERT_EQ(found.size(), 2u) << "a host name that is no 8.3 name is seen under its alias";
+  EXPECT_EQ(found[0].name, "A-LONG~1.TXT");
+  EXPECT_EQ(found[1].name, "GAME.DAT");
 }
 
 TEST_F(DosFiles, ANewFileKeepsItsCaseUnlessAnEntryOfAnotherCaseMatches) {

@@ -13,6 +13,7 @@
 #include "support/session_fixture.h"
 
 namespace dos = hostdos::dos;
+namespace fs = std::filesystem;
 using test_support::InProcessSession;
 using test_support::TempDir;
 using test_support::WriteFile;
@@ -72,14 +73,26 @@ TEST_F(NameIndex, OwnChangesKeepTheIndexExact) {
   ASSERT_EQ(dos::CreateNewFile("saves\\keep.dat", 0, handle), dos::kFileExists) << "still known after all that";
 }
 
-TEST_F(NameIndex, RemovingOneOfTwoNamesThatDifferInCaseUncoversTheOther) {
+TEST_F(NameIndex, CaseTwinsHaveANameEachAndKeepItWhileTheProgramRuns) {
   WriteFile(temp / "c" / "SAVES" / "old.dat", "twin");
   std::string first = Found("saves\\old.dat");
-  ASSERT_TRUE(first == "OLD.DAT" || first == "old.dat");
+  ASSERT_TRUE(first == "OLD.DAT" || first == "old.dat") << "the first the folder lists keeps the name";
+  std::string second = first == "OLD.DAT" ? "old.dat" : "OLD.DAT";
+  EXPECT_EQ(Found("saves\\old~1.dat"), second);
   ASSERT_EQ(dos::DeleteFile("saves\\old.dat"), dos::kOk);
-  EXPECT_EQ(Found("saves\\old.dat"), first == "OLD.DAT" ? "old.dat" : "OLD.DAT");
+  EXPECT_FALSE(fs::exists(temp / "c" / "SAVES" / first));
+  EXPECT_TRUE(fs::exists(temp / "c" / "SAVES" / second));
+  EXPECT_EQ(dos::DeleteFile("saves\\old.dat"), dos::kFileNotFound) << "one file deleted, not both";
+  EXPECT_EQ(Found("saves\\old~1.dat"), second) << "the twin keeps its alias";
+  int handle = -1;
+  ASSERT_EQ(dos::CreateNewFile("saves\\old.dat", 0, handle), dos::kOk) << "made beside the twin, not over it";
+  dos::CloseFile(handle);
+  EXPECT_EQ(test_support::ReadFile(temp / "c" / "SAVES" / second), second == "old.dat" ? "twin" : "OLD.DAT");
+  EXPECT_EQ(Found("saves\\old.dat"), first == "OLD.DAT" ? "OLD.DAT" : "old.dat");
+  // A program started afresh names the folder afresh, as the emulator does.
   ASSERT_EQ(dos::DeleteFile("saves\\old.dat"), dos::kOk);
-  EXPECT_EQ(Found("saves\\old.dat"), "");
+  dos::ForgetNameIndex();
+  EXPECT_EQ(Found("saves\\old.dat"), second);
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include "dos/dos_files.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -134,10 +133,12 @@ uint16_t CreateAt(std::string_view path, uint8_t attributes, int& handle, bool m
   } else if (!IsShortName(where.name)) {
     return kPathNotFound;
   }
+  if (where.hostNameTaken) return kAccessDenied;
   Fd file;
   int flags = O_RDWR | O_CREAT | O_NOCTTY | (mustBeNew ? O_EXCL : O_TRUNC);
   FileChangePoint("create", path);
-  if (int failure = OpenLocation(where, flags, file)) return failure == EEXIST ? static_cast<uint16_t>(kFileExists) : LocationError(failure);
+  if (int failure = OpenLocation(where, flags, file))
+    return failure == EEXIST ? static_cast<uint16_t>(kFileExists) : LocationError(failure);
   // The attributes are set after the descriptor is open, so a file created read-only can still be
   // written through that handle, as on DOS.
   WriteHostAttributes(file.Get(), static_cast<uint8_t>(attributes | kArchive));
@@ -381,7 +382,7 @@ uint16_t ReplaceFile(std::string_view from, std::string_view to) {
   if (source.isDevice || target.isDevice || IsReadOnlyDrive(source.drive)) return kAccessDenied;
   if (target.exists) {
     if (!MayReplaceEntry(target)) return kAccessDenied;
-  } else if (!IsShortName(target.name)) {
+  } else if (!IsShortName(target.name) || target.hostNameTaken) {
     return kAccessDenied;
   }
   Fd file;
@@ -435,26 +436,28 @@ uint16_t FindAll(std::string_view pattern, uint8_t mask, std::vector<FindResult>
   if (error) return error;
   if (where.name.empty()) return kNoMoreFiles;
   const HostRoot* root = DriveRoot(where.drive);
-  Fd listing;
-  if (!root || OpenBeneath(*root, where.hostFolder, O_RDONLY | O_DIRECTORY, listing) != 0) return kPathNotFound;
-  DIR* dir = fdopendir(listing.Get());
-  if (!dir) return kPathNotFound;
-  listing.Release();
+  Fd owned;
+  int folder = -1;
+  std::vector<IndexedEntry> entries;
+  if (!root || OpenFolderBeneath(*root, where.hostFolder, owned, folder) != 0 ||
+      !IndexedEntries(*root, where.hostFolder, folder, entries))
+    return kPathNotFound;
   const uint8_t excluding = kHidden | kSystem | kDirectory;
-  while (dirent* entry = readdir(dir)) {
-    std::string_view name = entry->d_name;
-    if (!IsShortName(name) || !MatchesPattern(where.name, name)) continue;
+  for (IndexedEntry& entry : entries) {
+    const std::string& name = entry.dosName;
+    if (!MatchesPattern(where.name, name)) continue;
     // A host file named as a device cannot be reached under that name: DOS does not list it.
     if (!DeviceName(name).empty()) continue;
-    std::string hostEntry = JoinHost(where.hostFolder, name);
+    std::string hostEntry = JoinHost(where.hostFolder, entry.hostName);
+    const char* leaf = entry.hostName.c_str();
     FindResult result;
     // A file or directory is read by its name in the folder; links are followed, and only while
     // they stay inside the drive (others are not there), by opening them.
     struct stat info;
-    if (fstatat(dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 ||
+    if (fstatat(folder, leaf, &info, AT_SYMLINK_NOFOLLOW) != 0 ||
         !(S_ISREG(info.st_mode) || S_ISDIR(info.st_mode) || S_ISLNK(info.st_mode)))
       continue;
-    if (!ReadHostAttributesAt(dirfd(dir), entry->d_name, info, result.attributes)) {
+    if (!ReadHostAttributesAt(folder, leaf, info, result.attributes)) {
       Fd file;
       int failure = OpenBeneath(*root, hostEntry, O_RDONLY | O_NONBLOCK | O_NOCTTY, file);
       if (failure == EACCES) failure = OpenBeneath(*root, hostEntry, O_PATH, file);
@@ -464,14 +467,13 @@ uint16_t FindAll(std::string_view pattern, uint8_t mask, std::vector<FindResult>
     }
     if (!(S_ISREG(info.st_mode) || S_ISDIR(info.st_mode))) continue;
     if ((result.attributes & excluding) & ~mask) continue;
-    result.name = UpperName(name);
+    result.name = name;
     result.size = (result.attributes & kDirectory) != 0 ? 0u : static_cast<uint32_t>(std::min<off_t>(info.st_size, UINT32_MAX));
     PackTime(info.st_mtime, result.time, result.date);
     result.hostEntry = std::move(hostEntry);
     result.drive = where.drive;
     results.push_back(std::move(result));
   }
-  closedir(dir);
   std::sort(results.begin(), results.end(),
             [](const FindResult& a, const FindResult& b) { return a.name < b.name; });
   return results.empty() ? kNoMoreFiles : kOk;

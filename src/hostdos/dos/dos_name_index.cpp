@@ -6,8 +6,11 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <ctime>
 #include <unordered_map>
+#include <vector>
 
 #include "dos/dos_names.h"
 
@@ -28,9 +31,56 @@ struct Folder {
   int64_t changed = 0;    // the folder's change time when the index last knew all of it
   int64_t knownAt = 0;    // the (coarse) clock just before the index last read the folder
   unsigned programs = 0;  // ProgramsRun() at that time
-  bool caseTwins = false; // two entries differ only in case
-  std::unordered_map<std::string, std::string> names;  // 8.3 name in capitals -> host name
+  std::unordered_map<std::string, std::string> names;     // DOS name in capitals -> host name
+  std::unordered_map<std::string, std::string> dosNames;  // host name -> DOS name
+  // The aliases given: by the prefix before "~", the highest number of each count of digits.
+  std::unordered_map<std::string, std::array<unsigned, 7>> aliases;
 };
+
+constexpr unsigned kMaxAliasNumber = 999999;
+
+// The entry's DOS name when it can keep its own name: an 8.3 name in DOS characters, not taken.
+bool OwnName(const Folder& folder, std::string_view hostName, std::string& dosName) {
+  bool unmapped = false;
+  std::string characters = DosCharacters(hostName, &unmapped);
+  if (unmapped || !IsShortName(characters)) return false;
+  dosName = UpperName(characters);
+  return folder.names.count(dosName) == 0;
+}
+
+// The highest number of the aliases given that a new alias of `stem` is compared with: those whose
+// prefix is the stem's start, where the stem reaches no further into the name than the prefix and
+// the alias's "~N" together (the emulator's rule).
+unsigned HighestAlias(const Folder& folder, const AliasStem& stem) {
+  unsigned highest = 0;
+  size_t compared = std::min<size_t>(8, stem.baseLength);
+  for (size_t length = 1; length <= std::min<size_t>(6, stem.name.size()); ++length) {
+    auto found = folder.aliases.find(stem.name.substr(0, length));
+    if (found == folder.aliases.end()) continue;
+    for (size_t digits = 1; digits < found->second.size(); ++digits)
+      if (compared <= length + digits + 1) highest = std::max(highest, found->second[digits]);
+  }
+  return highest;
+}
+
+// A new alias for the host name, noted as given; "" when every number is taken.
+std::string GiveAlias(Folder& folder, std::string_view hostName) {
+  AliasStem stem = AliasStemOf(DosCharacters(hostName));
+  for (unsigned number = HighestAlias(folder, stem) + 1; number <= kMaxAliasNumber; ++number) {
+    std::string alias = AliasName(stem, number);
+    if (folder.names.count(alias) != 0) continue;
+    unsigned& highest = folder.aliases[AliasPrefix(stem, number)][std::to_string(number).size()];
+    highest = std::max(highest, number);
+    return alias;
+  }
+  return std::string();
+}
+
+void Add(Folder& folder, const std::string& hostName, const std::string& dosName) {
+  if (dosName.empty()) return;
+  folder.names.emplace(dosName, hostName);
+  folder.dosNames.emplace(hostName, dosName);
+}
 
 std::unordered_map<std::string, Folder>& Folders() {
   static auto* folders = new std::unordered_map<std::string, Folder>;
@@ -58,14 +108,22 @@ bool Read(int folderFd, const struct stat& info, Folder& folder) {
     return false;
   }
   folder.names.clear();
-  folder.caseTwins = false;
+  folder.dosNames.clear();
+  folder.aliases.clear();
+  // Own names first, in the order the folder lists its entries; then the aliases, in the same order.
+  std::vector<std::string> aliased;
   while (dirent* entry = readdir(dir)) {
     std::string_view name = entry->d_name;
-    if (!IsShortName(name)) continue;
-    auto [at, added] = folder.names.emplace(UpperName(name), std::string(name));
-    if (!added) folder.caseTwins = true;
+    if (name == "." || name == "..") continue;
+    std::string dosName;
+    if (OwnName(folder, name, dosName)) {
+      Add(folder, std::string(name), dosName);
+    } else {
+      aliased.emplace_back(name);
+    }
   }
   closedir(dir);
+  for (const std::string& name : aliased) Add(folder, name, GiveAlias(folder, name));
   folder.device = info.st_dev;
   folder.inode = info.st_ino;
   folder.changed = Nanoseconds(info.st_ctim);
@@ -81,12 +139,10 @@ bool Current(const Folder& folder, const struct stat& info) {
   return folder.programs == programsRun || folder.changed + kGranularityNs < folder.knownAt;
 }
 
-}  // namespace
-
-bool IndexedHostName(const HostRoot& root, const std::string& folder, int folderFd, const std::string& upperName,
-                     std::string& hostName) {
+// The index of the folder, read afresh when it no longer holds; nullptr when it cannot be read.
+const Folder* CurrentFolder(const HostRoot& root, const std::string& folder, int folderFd) {
   struct stat info;
-  if (fstat(folderFd, &info) != 0 || !S_ISDIR(info.st_mode)) return false;
+  if (fstat(folderFd, &info) != 0 || !S_ISDIR(info.st_mode)) return nullptr;
   auto& folders = Folders();
   std::string key = Key(root, folder);
   auto at = folders.find(key);
@@ -97,13 +153,42 @@ bool IndexedHostName(const HostRoot& root, const std::string& folder, int folder
     }
     if (!Read(folderFd, info, at->second)) {
       folders.erase(at);
-      return false;
+      return nullptr;
     }
   }
   at->second.programs = programsRun;  // checked since the last program ran
-  auto found = at->second.names.find(upperName);
-  if (found == at->second.names.end()) return false;
+  return &at->second;
+}
+
+}  // namespace
+
+bool IndexedHostName(const HostRoot& root, const std::string& folder, int folderFd, const std::string& upperName,
+                     std::string& hostName) {
+  const Folder* index = CurrentFolder(root, folder, folderFd);
+  if (!index) return false;
+  auto found = index->names.find(upperName);
+  if (found == index->names.end()) return false;
   hostName = found->second;
+  return true;
+}
+
+std::string NewHostName(const HostRoot& root, const std::string& folder, const std::string& name) {
+  std::string given = HostCharacters(name);
+  auto at = Folders().find(Key(root, folder));
+  if (at == Folders().end()) return given;
+  std::string lower = given;
+  for (char& c : lower) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+  for (const std::string& candidate : {given, UpperName(given), lower})
+    if (at->second.dosNames.count(candidate) == 0) return candidate;
+  return std::string();
+}
+
+bool IndexedEntries(const HostRoot& root, const std::string& folder, int folderFd, std::vector<IndexedEntry>& entries) {
+  const Folder* index = CurrentFolder(root, folder, folderFd);
+  if (!index) return false;
+  entries.clear();
+  entries.reserve(index->names.size());
+  for (const auto& [dosName, hostName] : index->names) entries.push_back({dosName, hostName});
   return true;
 }
 
@@ -118,22 +203,22 @@ void NoteFolderChange(const Location& entry, bool present) {
   Fd owned;
   int folderFd = -1;
   struct stat info;
-  // An index not checked since another program ran is read again at its next use, as is one where
-  // names differ only in case (a removal may uncover another entry).
-  if (folder.programs != programsRun || folder.caseTwins ||
+  // An index not checked since another program ran is read again at its next use.
+  if (folder.programs != programsRun ||
       OpenFolderBeneath(*root, entry.hostFolder, owned, folderFd) != 0 || fstat(folderFd, &info) != 0 ||
       folder.device != info.st_dev || folder.inode != info.st_ino) {
     folders.erase(at);
     return;
   }
-  if (IsShortName(hostName)) {
-    std::string upper = UpperName(hostName);
-    if (present) {
-      folder.names.emplace(upper, std::string(hostName));
-    } else {
-      auto found = folder.names.find(upper);
-      if (found != folder.names.end() && found->second == hostName) folder.names.erase(found);
-    }
+  // The other entries keep their names: a twin keeps its alias while this program runs.
+  std::string name(hostName);
+  auto known = folder.dosNames.find(name);
+  if (!present && known != folder.dosNames.end()) {
+    folder.names.erase(known->second);
+    folder.dosNames.erase(known);
+  } else if (present && known == folder.dosNames.end()) {
+    std::string dosName;
+    Add(folder, name, OwnName(folder, name, dosName) ? dosName : GiveAlias(folder, name));
   }
   // The index knows the folder as this program left it; knownAt stays, so once another program has
   // run, a change in the same moment as this one is not taken on trust.

@@ -1,6 +1,10 @@
 #include "dos/dos_names.h"
 
+#include <array>
 #include <cstring>
+#include <unordered_map>
+
+#include "console/console.h"
 
 namespace hostdos::dos {
 
@@ -28,7 +32,114 @@ void FillField(std::string_view part, char* field, size_t width) {
   while (out < width) field[out++] = ' ';
 }
 
+// The code point of the UTF-8 sequence of more than one byte at `text`, and its length; 0 when
+// there is none (a plain byte, or bytes that are not UTF-8).
+size_t DecodeSequence(std::string_view text, char32_t& point) {
+  auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+  unsigned char lead = byte(0);
+  size_t length = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3 : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+  if (length == 0 || text.size() < length) return 0;
+  point = lead & (length == 2 ? 0x1F : length == 3 ? 0x0F : 0x07);
+  for (size_t i = 1; i < length; ++i) {
+    if ((byte(i) & 0xC0) != 0x80) return 0;
+    point = (point << 6) | (byte(i) & 0x3F);
+  }
+  bool shortest = length == 2 || (length == 3 && point >= 0x800) || (length == 4 && point >= 0x10000);
+  if (!shortest || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF)) return 0;
+  return length;
+}
+
+// Code page 437's characters from 128 up by their code points.
+const std::unordered_map<char32_t, char>& HighCharacters() {
+  static const auto* table = [] {
+    auto* map = new std::unordered_map<char32_t, char>;
+    for (unsigned byte = 128; byte < 256; ++byte) {
+      std::string_view utf8 = console::Cp437ToUtf8(static_cast<uint8_t>(byte));
+      char32_t point = 0;
+      if (DecodeSequence(utf8, point) == utf8.size()) map->emplace(point, static_cast<char>(byte));
+    }
+    return map;
+  }();
+  return *table;
+}
+
+size_t DecimalDigits(unsigned number) {
+  size_t digits = 1;
+  while (number >= 10) {
+    number /= 10;
+    ++digits;
+  }
+  return digits;
+}
+
 }  // namespace
+
+std::string DosCharacters(std::string_view name, bool* unmapped) {
+  std::string out;
+  out.reserve(name.size());
+  for (size_t i = 0; i < name.size();) {
+    char32_t point = 0;
+    size_t length = static_cast<unsigned char>(name[i]) >= 0x80 ? DecodeSequence(name.substr(i), point) : 0;
+    if (length == 0) {
+      out += name[i++];
+      continue;
+    }
+    auto found = HighCharacters().find(point);
+    if (found != HighCharacters().end()) {
+      out += found->second;
+    } else {
+      out += '_';
+      if (unmapped) *unmapped = true;
+    }
+    i += length;
+  }
+  return out;
+}
+
+std::string HostCharacters(std::string_view dosName) {
+  std::string out;
+  out.reserve(dosName.size());
+  for (char c : dosName) {
+    auto byte = static_cast<uint8_t>(c);
+    if (byte >= 128) {
+      out += console::Cp437ToUtf8(byte);
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+AliasStem AliasStemOf(std::string_view dosCharacters) {
+  AliasStem stem;
+  for (char c : dosCharacters) {
+    if (c == ' ') continue;
+    stem.name += (c == '.' || IsNameCharacter(static_cast<unsigned char>(c), false)) ? Upper(c) : '_';
+  }
+  // Leading dots go when what follows the first dot is no extension, or nothing comes before it.
+  size_t dot = stem.name.find('.');
+  if (dot == 0 || (dot != std::string::npos && stem.name.size() - dot > 4)) {
+    stem.name.erase(0, stem.name.find_first_not_of('.'));
+    dot = stem.name.find('.');
+  }
+  if (stem.name.empty()) stem.name = "_";
+  stem.baseLength = dot == std::string::npos ? stem.name.size() : dot;
+  if (dot != std::string::npos) {
+    std::string_view extension = std::string_view(stem.name).substr(stem.name.rfind('.') + 1).substr(0, 3);
+    if (!extension.empty()) stem.extension = "." + std::string(extension);
+  }
+  return stem;
+}
+
+std::string AliasPrefix(const AliasStem& stem, unsigned number) {
+  size_t digits = DecimalDigits(number);
+  size_t kept = stem.baseLength + digits + 1 > 8 ? 8 - digits - 1 : stem.baseLength;
+  return stem.name.substr(0, kept);
+}
+
+std::string AliasName(const AliasStem& stem, unsigned number) {
+  return AliasPrefix(stem, number) + "~" + std::to_string(number) + stem.extension;
+}
 
 std::string UpperName(std::string_view name) {
   std::string result(name);

@@ -45,7 +45,7 @@ uint16_t CheckTarget(std::string_view to, const Location* folder, Location& wher
   if (IsReadOnlyDrive(where.drive)) return kAccessDenied;
   if (where.exists) {
     if (!MayReplaceEntry(where)) return kAccessDenied;
-  } else if (!IsShortName(where.name)) {
+  } else if (!IsShortName(where.name) || where.hostNameTaken) {
     return kAccessDenied;
   }
   return kOk;

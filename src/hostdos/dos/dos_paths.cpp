@@ -15,8 +15,10 @@ namespace hostdos::dos {
 
 namespace {
 
-// The given name cut to 8.3 as DOS cuts it, keeping its case.
-std::string ShortenName(std::string_view name) {
+// The given name in DOS characters, cut to 8.3 as DOS cuts it, keeping its case.
+std::string ShortenName(std::string_view given) {
+  std::string characters = DosCharacters(given);
+  std::string_view name = characters;
   size_t dot = name.find('.');
   std::string base(name.substr(0, dot).substr(0, 8));
   if (dot == std::string_view::npos) return base;
@@ -25,18 +27,23 @@ std::string ShortenName(std::string_view name) {
 }
 
 struct Entry {
-  std::string hostName;
+  std::string hostName;  // when missing: the host name a new entry of the name gets
   bool isDirectory = false;
 };
 
 // Finds the entry of the host folder `folder` whose DOS name equals `name` (compared in capitals).
-// Entries that are not 8.3 names, and links that lead outside the drive, are invisible.
+// Links that lead outside the drive are invisible.
 bool FindEntry(const HostRoot& root, const std::string& folder, std::string_view name, Entry& out) {
   Fd owned;
   int listing = -1;
+  out.hostName.clear();
   if (OpenFolderBeneath(root, folder, owned, listing) != 0) return false;
   std::string hostName;
-  if (!IndexedHostName(root, folder, listing, UpperName(name), hostName)) return false;
+  if (!IndexedHostName(root, folder, listing, UpperName(name), hostName)) {
+    out.hostName = NewHostName(root, folder, std::string(name));
+    return false;
+  }
+  out.hostName = hostName;  // a link that leads out or nowhere keeps its name
   struct stat info;
   if (fstatat(listing, hostName.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) return false;
   if (S_ISLNK(info.st_mode)) {
@@ -71,10 +78,11 @@ uint16_t WalkDirectories(const HostRoot& root, const std::vector<std::string>& c
   hostFolder.clear();
   for (const std::string& component : components) {
     Entry entry;
-    if (!FindEntry(root, hostFolder, ShortenName(component), entry) || !entry.isDirectory) return kPathNotFound;
+    std::string name = ShortenName(component);
+    if (!FindEntry(root, hostFolder, name, entry) || !entry.isDirectory) return kPathNotFound;
     hostFolder = JoinHost(hostFolder, entry.hostName);
     if (!dosDir.empty()) dosDir += "\\";
-    dosDir += UpperName(entry.hostName);
+    dosDir += UpperName(name);
   }
   return kOk;
 }
@@ -90,20 +98,21 @@ void ResolveLast(const HostRoot& root, std::string_view last, Location& out) {
     return;
   }
   if (HasWildcards(last)) {
-    out.name = std::string(last);
+    out.name = DosCharacters(last);
     out.hostEntry = JoinHost(out.hostFolder, last);
     return;
   }
   std::string shortName = ShortenName(last);
   Entry found;
   if (FindEntry(root, out.hostFolder, shortName, found)) {
-    out.name = UpperName(found.hostName);
+    out.name = UpperName(shortName);
     out.hostEntry = JoinHost(out.hostFolder, found.hostName);
     out.exists = true;
     out.isDirectory = found.isDirectory;
   } else {
     out.name = shortName;
-    out.hostEntry = JoinHost(out.hostFolder, shortName);
+    out.hostNameTaken = found.hostName.empty();
+    out.hostEntry = JoinHost(out.hostFolder, out.hostNameTaken ? HostCharacters(shortName) : found.hostName);
   }
 }
 

@@ -19,6 +19,9 @@ struct Location {
   bool exists = false;     // the last component names an existing entry (or a device)
   bool isDirectory = false;
   bool isDevice = false;   // the last component is a DOS device name; `name` is the device ("NUL")
+  // A missing name whose every host spelling another entry holds under a DOS name of its own (case
+  // twins under their aliases): nothing may be made under it.
+  bool hostNameTaken = false;
   // The full DOS path, "C:\ZANTOLIX\ZANTOLIX.INI".
   std::string DosPath() const;
 };
