@@ -1,7 +1,4 @@
-// SET: the DOS environment (the process environment without the session's plumbing, which the
-// programs started from here inherit).
-#include <cstdlib>
-
+// SET: the DOS environment (which the programs started from here inherit).
 #include "command_line.h"
 #include "command_table.h"
 #include "output.h"
@@ -24,10 +21,7 @@ void CmdSet(Shell&, std::string_view args) {
   std::string name = Upper(TrimRight(text.substr(0, equals)));
   std::string value(text.substr(equals + 1));
   if (hostdos::IsPlumbingVariable(name)) return;  // the session's own, never a DOS variable
-  if (value.empty())
-    unsetenv(name.c_str());
-  else
-    setenv(name.c_str(), value.c_str(), 1);
+  hostdos::SetDosVariable(name, value);
 }
 
 }  // namespace shell

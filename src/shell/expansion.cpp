@@ -48,11 +48,8 @@ std::string ExpandBatchLine(std::string_view line, const std::vector<std::string
 
 std::optional<std::string> ProcessEnvironment(std::string_view name) {
   if (name.empty() || hostdos::IsPlumbingVariable(Upper(name))) return std::nullopt;
-  std::string upper = Upper(name);
-  if (const char* value = std::getenv(upper.c_str())) return std::string(value);
-  std::string given(name);
-  if (const char* value = std::getenv(given.c_str())) return std::string(value);
-  return std::nullopt;
+  if (std::optional<std::string> value = hostdos::DosVariable(Upper(name))) return value;
+  return hostdos::DosVariable(name);
 }
 
 }  // namespace shell

@@ -1,9 +1,8 @@
 // The archivers as the launcher starts them: through the command interpreter, found along PATH,
 // with their output piped into sort and thrown away.
-#include <cstdlib>
-
 #include "archiver_fixture.h"
 #include "dos/dos_exec.h"
+#include "session/session_environment.h"
 
 namespace archiver_tests {
 namespace {
@@ -17,11 +16,10 @@ class LauncherCallsTest : public ArchiverTest {
   }
   // COMMAND.COM with the tail, with PATH=Z:\ as in a session; returns the interpreter's exit code.
   int Command(const std::string& tail) {
-    std::string hostPath = std::getenv("PATH") ? std::getenv("PATH") : "";
-    setenv("PATH", "Z:\\", 1);
+    hostdos::SetDosVariable("PATH", "Z:\\");
     uint8_t code = 0;
     uint16_t error = hostdos::dos::Execute("Z:\\COMMAND.COM", tail, code);
-    setenv("PATH", hostPath.c_str(), 1);
+    hostdos::SetDosVariable("PATH", "");
     EXPECT_EQ(error, 0) << tail;
     return code;
   }

@@ -11,6 +11,7 @@
 #include "demo_copy.h"
 #include "console/console.h"
 #include "dos/dos_exec.h"
+#include "session/session_environment.h"
 
 namespace cycle {
 namespace {
@@ -44,7 +45,7 @@ TEST_P(AnsiEcho, ConsoleColoursAfterTheProgram) {
   // The program's standard output is the console, as under the front end.
   int console = open("/dev/null", O_WRONLY);
   session.state().consoleFd = console;
-  setenv("PATH", "Z:\\;C:\\ZANTOLIX", 1);
+  hostdos::SetDosVariable("PATH", "Z:\\;C:\\ZANTOLIX");
 
   uint8_t exitCode = 255;
   hostdos::dos::ExecRedirect toConsole;

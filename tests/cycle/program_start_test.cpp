@@ -75,7 +75,8 @@ TEST_F(ProgramStart, SetShowsTheSessionEnvironmentAndHostProgramsGetTheirOwnTail
   EXPECT_EQ(C("greet.txt"), "hello world\r\n");
   EXPECT_EQ(C("plumb.txt"), "[]\r\n") << "plumbing never expands in a batch file";
   std::string env = C("env.txt");
-  EXPECT_TRUE(HasLine(env, "GREETING=hello world")) << env;
+  EXPECT_TRUE(HasLine(env, "HOSTDOS_DOS_GREETING=hello world")) << "the DOS environment travels in the plumbing";
+  EXPECT_FALSE(HasLineStarting(env, "GREETING=")) << env;
   EXPECT_FALSE(HasLineStarting(env, "ZANTOLIX_HOST_ONLY")) << env;
   EXPECT_TRUE(HasLine(env, "LD_LIBRARY_PATH=/nonexistent-lib")) << env;
   EXPECT_EQ(C("tail.txt"), "[  alpha   beta]");

@@ -10,6 +10,7 @@
 #include "dos/emulator_run_files.h"
 #include "dos/emulator_sandbox.h"
 #include "frontend/config_file.h"
+#include "session/session_environment.h"
 #include "support/session_fixture.h"
 
 namespace {
@@ -134,6 +135,32 @@ TEST_F(EmulatorRunFiles, UserConfigLosesItsAutoexecAndTheSandboxBindsOnlyTheDriv
   EXPECT_EQ(std::count(words.begin(), words.end(), "--bind"), 2) << "nothing else is writable";
   EXPECT_EQ(std::count(words.begin(), words.end(), "--share-net"), 0);
   EXPECT_EQ(words.back(), "--");
+  // No capability inside, and of /etc only single entries that DOSBox reads: never the whole folder.
+  const std::vector<std::string> noCapabilities = {"--cap-drop", "ALL"};
+  EXPECT_NE(std::search(words.begin(), words.end(), noCapabilities.begin(), noCapabilities.end()), words.end());
+  EXPECT_FALSE(bound("--ro-bind", "/etc"));
+  EXPECT_TRUE(bound("--ro-bind-try", "/etc/ld.so.cache"));
+  EXPECT_EQ(std::count(words.begin(), words.end(), "/etc/shadow"), 0);
+}
+
+// The sandbox's display, sound and network come from the host environment the front end started with,
+// even when that was empty: DOS variables of the same names never count.
+TEST_F(EmulatorRunFiles, DosVariablesNeverSteerTheSandbox) {
+  std::vector<std::string> saved = hostdos::ProcessEnvironment();
+  hostdos::UseEnvironment(hostdos::DosSessionEnvironment(
+      {}, {{"DISPLAY", "attacker.example:0"}, {"XAUTHORITY", "/etc/shadow"}, {"HOME", "/root"},
+           {"XDG_RUNTIME_DIR", "/root"}, {"WAYLAND_DISPLAY", "../../etc"}, {"PATH", "/tmp/evil"}}));
+  std::vector<std::string> words =
+      hostdos::dos::SandboxWords("/usr/bin/bwrap", session_.state(), run_.runFolder, "/usr/bin/dosbox", false);
+  std::string path = hostdos::dos::HostSearchPath();
+  hostdos::UseEnvironment(saved);
+  for (const std::string& word : words) {
+    EXPECT_EQ(word.find("/root"), std::string::npos) << word;
+    EXPECT_EQ(word.find("shadow"), std::string::npos) << word;
+    EXPECT_EQ(word.find("etc/.."), std::string::npos) << word;
+  }
+  EXPECT_EQ(std::count(words.begin(), words.end(), "--share-net"), 0) << "no display over the network";
+  EXPECT_EQ(path.find("/tmp/evil"), std::string::npos);
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ void WriteScript(const fs::path& file, const std::string& body) {
 
 TEST(RunCommand, RunsAHostProgramInTheFolderOfTheDosCurrentDirectory) {
   TempDir temp;
-  WriteScript(temp / "c" / "SUB" / "SHOW.EXE", "pwd\necho \"args=$*\"\necho \"comspec=$COMSPEC path=$DOSPATH\"\nexit 7\n");
+  WriteScript(temp / "c" / "SUB" / "SHOW.EXE", "pwd\necho \"args=$*\"\necho \"comspec=$HOSTDOS_DOS_COMSPEC path=$DOSPATH\"\nexit 7\n");
   RunResult run = RunHostdos({"run", "--headless", "--mount", "C=" + (temp / "c").string(), "--cd", "C:\\sub",
                               "--", "show.exe", "one", "two"});
   EXPECT_EQ(run.status, 7) << run.err;
@@ -69,7 +69,7 @@ TEST(RunCommand, ReportsBadUsageAndMissingPrograms) {
 
 TEST(RunCommand, ReadsTheSessionConfig) {
   TempDir temp;
-  WriteScript(temp / "drive" / "GO.EXE", "echo \"game=$GAME\"\n");
+  WriteScript(temp / "drive" / "GO.EXE", "echo \"game=$HOSTDOS_DOS_GAME\"\n");
   WriteFile(temp / "my.conf", "[drives]\nc = drive\n[machine]\ncdrom = no\n[dos]\ncd = C:\\\nset GAME = harrow\ncommand = go.exe\n");
   RunResult run = RunHostdos({"run", "--headless", "--config", (temp / "my.conf").string()});
   EXPECT_EQ(run.status, 0) << run.err;

@@ -14,6 +14,7 @@
 #include "core_recorder.h"
 #include "machine/machine.h"
 #include "support/session_fixture.h"
+#include "session/session_environment.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ class LaunchLinesTest : public ::testing::Test {
     session.state().display.mode = 0x13;
     InstallRecordingInterpreter(c.path());
   }
-  void TearDown() override { unsetenv("COMSPEC"); }
+  void TearDown() override { hostdos::SetDosVariable("COMSPEC", ""); }
 
   // Launches with the settings as `configure` leaves them and the program parameters given.
   ChildOutcome Launch(const std::vector<std::string>& parameters, void (*configure)()) {

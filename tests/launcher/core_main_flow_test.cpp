@@ -13,6 +13,7 @@
 #include "game_tree_fixture.h"
 #include "screen_run_outcome.h"
 #include "support/session_fixture.h"
+#include "session/session_environment.h"
 
 namespace {
 
@@ -101,7 +102,7 @@ class MultiplayerMapsTest : public ::testing::Test {
     session.state().display.mode = 0x13;
     InstallRecordingInterpreter(c.path());
   }
-  void TearDown() override { unsetenv("COMSPEC"); }
+  void TearDown() override { hostdos::SetDosVariable("COMSPEC", ""); }
 
   // Runs `step` with the settings of a fixed collection as `configure` changes them; the tails given
   // to the interpreter.

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "support/session_fixture.h"
+#include "session/session_environment.h"
 
 namespace test_support {
 
@@ -11,7 +12,7 @@ void InstallRecordingInterpreter(const fs::path& cRoot) {
   fs::path log = cRoot / "tails.log";
   WriteFile(script, "#!/bin/sh\nprintf '%s\\n' \"$HOSTDOS_TAIL\" >> '" + log.string() + "'\n");
   fs::permissions(script, fs::perms::owner_all, fs::perm_options::add);
-  setenv("COMSPEC", "C:\\REC.COM", 1);
+  hostdos::SetDosVariable("COMSPEC", "C:\\REC.COM");
 }
 
 std::vector<std::string> RecordedTails(const fs::path& cRoot) {

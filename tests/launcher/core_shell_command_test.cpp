@@ -14,6 +14,7 @@
 #include "files/shell_command.h"
 #include "machine/machine.h"
 #include "support/session_fixture.h"
+#include "session/session_environment.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ class ShellCommandTest : public ::testing::Test {
     session.Mount('C', c.path(), true);
     session.Mount('Z', ZDriveDir());
   }
-  void TearDown() override { unsetenv("COMSPEC"); }
+  void TearDown() override { hostdos::SetDosVariable("COMSPEC", ""); }
 
   InProcessSession session;
   TempDir c;
@@ -35,8 +36,8 @@ class ShellCommandTest : public ::testing::Test {
 // The session's command search path, as the front end sets it, while a test runs the archivers.
 class SearchPathZ {
  public:
-  SearchPathZ() : saved_(std::getenv("PATH") ? std::getenv("PATH") : "") { setenv("PATH", "Z:\\", 1); }
-  ~SearchPathZ() { setenv("PATH", saved_.c_str(), 1); }
+  SearchPathZ() : saved_(hostdos::DosVariable("PATH").value_or("")) { hostdos::SetDosVariable("PATH", "Z:\\"); }
+  ~SearchPathZ() { hostdos::SetDosVariable("PATH", saved_); }
 
  private:
   std::string saved_;
@@ -122,7 +123,7 @@ TEST_F(ShellCommandTest, ProgramNameIsCutTo79) {
   for (int i = 0; i < 8; ++i) host /= "DDDDDDDD";
   fs::copy_file(c / "REC.COM", host / "R.CO", fs::copy_options::overwrite_existing);
   fs::permissions(host / "R.CO", fs::perms::owner_all, fs::perm_options::add);
-  setenv("COMSPEC", (path + "M").c_str(), 1);
+  hostdos::SetDosVariable("COMSPEC", (path + "M").c_str());
   ASSERT_EQ(path.size() + 1, 80u);
   EXPECT_EQ(ShellCommand("/c run"), 0);
   EXPECT_EQ(RecordedTails(c.path()), std::vector<std::string>{"/c run"});
@@ -152,10 +153,10 @@ TEST_F(ShellCommandTest, ProbesFollowTheirAttributeMasks) {
 TEST_F(ShellCommandTest, ComspecIsLookedUpAtEveryCall) {
   InstallRecordingInterpreter(c.path());
   DeleteFiles("a");
-  unsetenv("COMSPEC");
+  hostdos::SetDosVariable("COMSPEC", "");
   RenameFiles("b", "c");
   EXPECT_NE(lastDosError, 0);
-  setenv("COMSPEC", "C:\\REC.COM", 1);
+  hostdos::SetDosVariable("COMSPEC", "C:\\REC.COM");
   MoveFiles("d", "e");
   EXPECT_EQ(lastDosError, 0);
   EXPECT_EQ(RecordedTails(c.path()),
@@ -163,7 +164,7 @@ TEST_F(ShellCommandTest, ComspecIsLookedUpAtEveryCall) {
 }
 
 TEST_F(ShellCommandTest, ArchiversEndWithError3WhenTheInterpreterCannotStart) {
-  unsetenv("COMSPEC");
+  hostdos::SetDosVariable("COMSPEC", "");
   struct Case {
     void (*call)();
     std::string name;
@@ -184,7 +185,7 @@ TEST_F(ShellCommandTest, ArchiversEndWithError3WhenTheInterpreterCannotStart) {
 
 TEST_F(ShellCommandTest, WithTheRealInterpreter) {
   SearchPathZ path;
-  setenv("COMSPEC", "Z:\\COMMAND.COM", 1);
+  hostdos::SetDosVariable("COMSPEC", "Z:\\COMMAND.COM");
   fs::path v = c / "V";
   fs::create_directories(v);
   WriteFile(v / "GDI.SID", "");

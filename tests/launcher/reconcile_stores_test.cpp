@@ -21,6 +21,7 @@
 #include "screen/menu_screen.h"
 #include "screen_fixture.h"
 #include "support/session_fixture.h"
+#include "session/session_environment.h"
 
 namespace {
 
@@ -100,13 +101,13 @@ class ReconcileTest : public screen_test::ScreenTest {
     session.Mount('C', c.path());
     session.Mount('D', d.path());
     fs::create_directories(c / "ZANTOLIX");
-    savedPath_ = std::getenv("PATH") ? std::getenv("PATH") : "";
-    setenv("PATH", "Z:\\", 1);
+    savedPath_ = hostdos::DosVariable("PATH").value_or("");
+    hostdos::SetDosVariable("PATH", "Z:\\");
     fs::path wrapper = c / "LOGCMD.COM";
     WriteFile(wrapper, "#!/bin/sh\nprintf '%s\\n' \"$HOSTDOS_TAIL\" >> '" + (c / "tails.log").string() + "'\nexec '" +
                            (ZDriveDir() / "COMMAND.COM").string() + "' \"$@\"\n");
     fs::permissions(wrapper, fs::perms::owner_all, fs::perm_options::add);
-    setenv("COMSPEC", "C:\\LOGCMD.COM", 1);
+    hostdos::SetDosVariable("COMSPEC", "C:\\LOGCMD.COM");
 
     S.gameDrive = 'd';
     S.gameDatDir = "\\hh\\gamedats";
@@ -125,7 +126,7 @@ class ReconcileTest : public screen_test::ScreenTest {
     S.compressGameDats = S.compressGeneralMix = S.compressSavegames = Off;
     S.compressSingleMissions = S.compressMultiMaps = Off;
   }
-  void TearDown() override { setenv("PATH", savedPath_.c_str(), 1); }
+  void TearDown() override { hostdos::SetDosVariable("PATH", savedPath_); }
 
   fs::path D(const std::string& relative) const { return d / relative; }
   void Loose(const std::string& folder, const Files& names) {

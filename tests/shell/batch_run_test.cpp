@@ -3,6 +3,7 @@
 #include <fcntl.h>
 
 #include "shell_fixture.h"
+#include "session/session_environment.h"
 
 namespace shell_test {
 namespace {
@@ -59,7 +60,7 @@ TEST_F(BatchRunTest, ParametersAndEnvironment) {
   Run("t.bat printbar C:\\ZANTOLIX,NOD > out.txt");
   EXPECT_EQ(ReadFile(C("OUT.TXT")),
             "[t.bat] [printbar] [C:\\ZANTOLIX] [NOD] []\r\n[printbar] [C:\\ZANTOLIX]\r\nh&h.exe %GAME% .\r\n");
-  unsetenv("GAME");
+  hostdos::SetDosVariable("GAME", "");
 }
 
 TEST_F(BatchRunTest, Conditions) {

@@ -7,6 +7,7 @@
 #include "dos/dos_files.h"
 #include "input/keyboard.h"
 #include "shell_fixture.h"
+#include "session/session_environment.h"
 
 namespace shell_test {
 namespace {
@@ -149,9 +150,9 @@ TEST_F(DirTest, Switches) {
   };
   for (const Case& c : cases) EXPECT_EQ(Dir(c.args), c.expected) << c.args;
   // DIRCMD holds switches that the command line can undo.
-  setenv("DIRCMD", "/b /a", 1);
+  hostdos::SetDosVariable("DIRCMD", "/b /a");
   EXPECT_EQ(Dir("/-b /a-h /b"), "GAME.DAT\r\nPLAY.EXE\r\nREADME.TXT\r\nSAVE\r\n");
-  unsetenv("DIRCMD");
+  hostdos::SetDosVariable("DIRCMD", "");
 }
 
 TEST_F(DirTest, PageWaitsAfterEachScreenful) {
@@ -208,8 +209,6 @@ TEST_F(InternalCommandTest, ChoiceWaitsForOneOfItsKeys) {
 TEST_F(InternalCommandTest, PathPromptAndTheSmallCommands) {
   WriteFile(C("SUB/A.TXT"), "a");
   Run("cd sub");
-  const char* hostPath = std::getenv("PATH");
-  std::string savedPath = hostPath ? hostPath : "";
   struct Case {
     const char* line;
     const char* expected;
@@ -240,7 +239,6 @@ TEST_F(InternalCommandTest, PathPromptAndTheSmallCommands) {
     Run(std::string(c.line) + " > c:\\out.txt");
     EXPECT_EQ(ReadFile(C("OUT.TXT")), c.expected) << c.line;
   }
-  setenv("PATH", savedPath.c_str(), 1);
 }
 
 TEST_F(InternalCommandTest, PromptCodesShowInTheBatchEcho) {

@@ -15,6 +15,7 @@
 
 #include "input/keyboard.h"
 #include "session/session.h"
+#include "session/session_environment.h"
 
 namespace test_support {
 
@@ -46,7 +47,7 @@ InProcessSession::InProcessSession() {
   std::strcpy(z.hostRoot, ZDriveDir().c_str());
   z.mounted = 1;
   state_->currentDrive = 'Z' - 'A';
-  setenv("COMSPEC", "Z:\\COMMAND.COM", 1);
+  hostdos::SetDosVariable("COMSPEC", "Z:\\COMMAND.COM");
 }
 
 InProcessSession::~InProcessSession() {

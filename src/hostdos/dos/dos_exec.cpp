@@ -12,6 +12,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "dos/dos_emulator.h"
@@ -68,12 +69,14 @@ struct HostStart {
 constexpr std::string_view kOwnerPrefix = "HOSTDOS_TAIL_PID=";
 constexpr size_t kPidDigits = 20;
 
-// The program's environment: `base` with its tail and, for a script, which runs host tools, the
-// host's PATH (and the DOS one as DOSPATH). The tail's owner is filled in by the program's process.
-void PrepareEnvironment(std::vector<std::string> base, std::string_view tail, HostStart& start) {
+// The program's environment: what of `environment` a host program gets (the plumbing, the DOS
+// environment within it), its tail and, for a script, which runs host tools, the host's PATH (and the
+// DOS one as DOSPATH). The tail's owner is filled in by the program's process.
+void PrepareEnvironment(const std::vector<std::string>& environment, std::string_view tail, HostStart& start) {
+  std::vector<std::string> base = HostProgramEnvironment(environment);
   SetVariable(base, kTailVariable, tail);
   if (start.script) {
-    if (const char* dosPath = FindVariable(base, "PATH")) SetVariable(base, "DOSPATH", std::string(dosPath));
+    if (const char* dosPath = FindDosVariable(base, "PATH")) SetVariable(base, "DOSPATH", std::string(dosPath));
     if (const char* hostPath = FindVariable(base, "HOSTDOS_HOST_PATH")) SetVariable(base, "PATH", std::string(hostPath));
   }
   SetVariable(base, kTailOwnerVariable, std::string(kPidDigits, '\0'));
@@ -270,9 +273,9 @@ std::string FindProgram(std::string_view name) {
   if (name.find_first_of("\\:") != std::string_view::npos) return tryIn("", name);
   std::string found = tryIn("", name);
   if (!found.empty()) return found;
-  const char* path = std::getenv("PATH");
+  std::optional<std::string> path = DosVariable("PATH");
   if (!path) return std::string();
-  std::string_view rest = path;
+  std::string_view rest = *path;
   while (!rest.empty()) {
     size_t semicolon = rest.find(';');
     std::string dir(rest.substr(0, semicolon));

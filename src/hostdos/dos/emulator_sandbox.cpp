@@ -22,10 +22,22 @@ namespace fs = std::filesystem;
 
 constexpr int kDriveZ = 25;
 
+// What DOSBox and the libraries it loads read of /etc: the loader's cache, the alternatives links,
+// names and time, sound and graphics settings, and for the IPX tunnel the resolver's files. Nothing else
+// of /etc (shadow, keys, the host's settings) is in the sandbox.
+constexpr const char* kEtcEntries[] = {
+    "/etc/alternatives", "/etc/ld.so.cache", "/etc/ld.so.conf", "/etc/ld.so.conf.d", "/etc/localtime",
+    "/etc/passwd",       "/etc/group",       "/etc/nsswitch.conf", "/etc/hosts",      "/etc/host.conf",
+    "/etc/resolv.conf",  "/etc/gai.conf",    "/etc/machine-id",  "/etc/asound.conf", "/etc/alsa",
+    "/etc/pulse",        "/etc/openal",      "/etc/fonts",       "/etc/glvnd",       "/etc/drirc",
+    "/etc/X11",
+};
+
 // The host's system folders: bound read-only where they are folders, recreated where they are links
-// (/bin -> usr/bin on a merged /usr).
+// (/bin -> usr/bin on a merged /usr); of /etc only what DOSBox needs.
 void SystemFolders(std::vector<std::string>& words) {
-  for (const char* folder : {"/usr", "/bin", "/sbin", "/lib", "/lib32", "/lib64", "/libx32", "/etc"}) {
+  for (const char* entry : kEtcEntries) words.insert(words.end(), {"--ro-bind-try", entry, entry});
+  for (const char* folder : {"/usr", "/bin", "/sbin", "/lib", "/lib32", "/lib64", "/libx32"}) {
     std::error_code error;
     fs::file_status status = fs::symlink_status(folder, error);
     if (error || !fs::exists(status)) continue;
@@ -50,7 +62,7 @@ std::map<std::string, int> workingChoice;
 bool Starts(const std::string& sandbox, const std::vector<std::string>& namespaces) {
   std::vector<std::string> words = {sandbox};
   words.insert(words.end(), namespaces.begin(), namespaces.end());
-  words.push_back("--die-with-parent");
+  words.insert(words.end(), {"--die-with-parent", "--cap-drop", "ALL"});
   SystemFolders(words);
   words.insert(words.end(), {"--dev", "/dev", "--proc", "/proc", "--", "/bin/true"});
   std::vector<char*> argv;
@@ -105,7 +117,8 @@ std::vector<std::string> SandboxWords(const std::string& sandbox, const SessionS
   size_t choice = found != workingChoice.end() && found->second > 0 ? static_cast<size_t>(found->second) : 0;
   std::vector<std::string> words = {sandbox};
   words.insert(words.end(), kNamespaceChoices[choice].begin(), kNamespaceChoices[choice].end());
-  words.insert(words.end(), {"--die-with-parent", "--new-session"});
+  // No capability inside, even for root: a read-only bind stays read-only and file modes hold.
+  words.insert(words.end(), {"--die-with-parent", "--new-session", "--cap-drop", "ALL"});
   // A display reached over the network (DISPLAY=host:N, as ssh forwards it) needs the network too.
   std::string display = HostVariable("DISPLAY");
   if (!display.empty() && display.front() != ':') network = true;

@@ -119,7 +119,7 @@ void ReportNoInterpreter(const std::string& comspec, uint16_t error) {
 // the whole program tree can be stopped at once), and every program of the session dies with the
 // front end, however that ends. Returns its pid, or -1 when it cannot start (said on standard error).
 pid_t StartInterpreter(const std::string& commandLine, const std::vector<std::string>& environment) {
-  const char* found = FindVariable(environment, "COMSPEC");
+  const char* found = FindDosVariable(environment, "COMSPEC");
   std::string comspec = found ? found : "";
   std::string tail = "/c " + commandLine;
   dos::StartOptions options;

@@ -79,8 +79,9 @@ const char* ParamStr(int index) {
 }
 
 const char* GetEnv(const char* name) {
-  // The session's plumbing is no DOS variable.
-  return hostdos::IsPlumbingVariable(name) ? nullptr : std::getenv(name);
+  // The DOS environment lies in the session's plumbing, one HOSTDOS_DOS_<NAME> a variable.
+  if (!name || !*name) return nullptr;
+  return std::getenv(("HOSTDOS_DOS_" + std::string(name)).c_str());
 }
 
 void Exit(uint8_t code) {

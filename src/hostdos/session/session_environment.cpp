@@ -10,11 +10,25 @@ namespace {
 
 constexpr std::string_view kPlumbingPrefix = "HOSTDOS_";
 constexpr std::string_view kHostPrefix = "HOSTDOS_HOST_";
+constexpr std::string_view kDosPrefix = "HOSTDOS_DOS_";
+// Set by the front end beside the HOSTDOS_HOST_ entries, so that a host environment that was empty
+// stays empty (and is never taken from anything else).
+constexpr std::string_view kHostKept = "HOSTDOS_HOSTKEPT";
 
 // Whether the "NAME=value" entry is the one of `name`.
 bool EntryOf(std::string_view entry, std::string_view name) {
   return entry.size() > name.size() && entry.starts_with(name) && entry[name.size()] == '=';
 }
+
+std::string_view NameOf(std::string_view entry) { return entry.substr(0, entry.find('=')); }
+
+bool IsHostProgramVariable(std::string_view name) {
+  for (std::string_view kept : kHostProgramVariables)
+    if (name == kept) return true;
+  return false;
+}
+
+std::string DosName(std::string_view name) { return std::string(kDosPrefix) + std::string(name); }
 
 }  // namespace
 
@@ -24,37 +38,59 @@ std::vector<std::string> ProcessEnvironment() {
   return entries;
 }
 
-// Host variables that the loader and the sanitizers read at a program's start: they stay in the
-// environment as they are, as plumbing.
-constexpr std::string_view kLoaderVariables[] = {"LD_LIBRARY_PATH", "LD_PRELOAD", "ASAN_OPTIONS", "UBSAN_OPTIONS",
-                                                 "LSAN_OPTIONS"};
-
-bool IsPlumbingVariable(std::string_view entry) {
-  if (entry.starts_with(kPlumbingPrefix)) return true;
-  std::string_view name = entry.substr(0, entry.find('='));
-  for (std::string_view loader : kLoaderVariables)
-    if (name == loader) return true;
-  return false;
-}
+bool IsPlumbingVariable(std::string_view entry) { return entry.starts_with(kPlumbingPrefix); }
 
 std::vector<std::string> DosEnvironment() {
   std::vector<std::string> entries;
-  for (std::string& entry : ProcessEnvironment())
-    if (!IsPlumbingVariable(entry)) entries.push_back(std::move(entry));
+  for (char** entry = environ; entry && *entry; ++entry) {
+    std::string_view text = *entry;
+    if (text.starts_with(kDosPrefix) && text.find('=') > kDosPrefix.size()) entries.emplace_back(text.substr(kDosPrefix.size()));
+  }
   return entries;
+}
+
+std::optional<std::string> DosVariable(std::string_view name) {
+  if (name.empty()) return std::nullopt;
+  const char* value = std::getenv(DosName(name).c_str());
+  return value ? std::optional<std::string>(value) : std::nullopt;
+}
+
+void SetDosVariable(std::string_view name, std::string_view value) {
+  if (name.empty() || name.find('=') != std::string_view::npos) return;
+  if (value.empty())
+    unsetenv(DosName(name).c_str());
+  else
+    setenv(DosName(name).c_str(), std::string(value).c_str(), 1);
+}
+
+const char* FindDosVariable(const std::vector<std::string>& entries, std::string_view name) {
+  return FindVariable(entries, DosName(name));
 }
 
 std::vector<std::string> HostEnvironment() {
   std::vector<std::string> host;
-  for (const std::string& entry : ProcessEnvironment())
+  bool kept = false;
+  for (const std::string& entry : ProcessEnvironment()) {
     if (entry.starts_with(kHostPrefix)) host.push_back(entry.substr(kHostPrefix.size()));
-  return host.empty() ? DosEnvironment() : host;
+    if (EntryOf(entry, kHostKept)) kept = true;
+  }
+  if (kept) return host;
+  for (const std::string& entry : ProcessEnvironment())
+    if (!IsPlumbingVariable(entry)) host.push_back(entry);
+  return host;
 }
 
 std::string HostVariable(std::string_view name) {
   std::vector<std::string> host = HostEnvironment();
   const char* value = FindVariable(host, name);
   return value ? value : std::string();
+}
+
+std::vector<std::string> HostProgramEnvironment(const std::vector<std::string>& entries) {
+  std::vector<std::string> kept;
+  for (const std::string& entry : entries)
+    if (IsPlumbingVariable(entry) || IsHostProgramVariable(NameOf(entry))) kept.push_back(entry);
+  return kept;
 }
 
 void SetVariable(std::vector<std::string>& entries, std::string_view name, std::string_view value) {
@@ -80,10 +116,13 @@ std::vector<std::string> DosSessionEnvironment(const std::vector<std::string>& h
     size_t equals = entry.find('=');
     if (equals == std::string::npos) continue;
     std::string_view name = std::string_view(entry).substr(0, equals), value = std::string_view(entry).substr(equals + 1);
-    if (IsPlumbingVariable(name)) SetVariable(entries, name, value);
-    if (!name.starts_with(kPlumbingPrefix)) SetVariable(entries, std::string(kHostPrefix) + std::string(name), value);
+    // What an earlier session left of the DOS environment is not this session's.
+    if (name.starts_with(kDosPrefix) || name.starts_with(kHostPrefix) || name == kHostKept) continue;
+    if (IsPlumbingVariable(name) || IsHostProgramVariable(name)) SetVariable(entries, name, value);
+    if (!IsPlumbingVariable(name)) SetVariable(entries, std::string(kHostPrefix) + std::string(name), value);
   }
-  for (const auto& [name, value] : dos) SetVariable(entries, name, value);
+  SetVariable(entries, kHostKept, "1");
+  for (const auto& [name, value] : dos) SetVariable(entries, DosName(name), value);
   return entries;
 }
 
