@@ -27,7 +27,8 @@ install: build
 	DESTDIR="$(DESTDIR)" cmake --install build --prefix "$(PREFIX)"
 
 # Measures hostdos beside DOSBox, Info-ZIP and cp (a benchmark, not a test): prints the table, writes
-# build/bench/table.md and fails only on a ratio more than 10 % worse than tools/bench/table.tsv.
+# build/bench/table.md and fails only on a ratio worse than tools/bench/table.tsv's by more than the
+# two runs' spreads explain.
 # BENCH_OPTIONS=--keep makes the new table the kept one and puts it in the README.
 bench: build
 	./tools/bench/bench.py $(BENCH_OPTIONS)

@@ -1,12 +1,20 @@
 #!/usr/bin/env python3
 """`make bench`: hostdos measured side by side with its peers in the same run.
 
-Every figure runs a few rounds of ours and of its peer (DOSBox, Info-ZIP zip and unzip, cp, mv, rm),
-interleaved, and the table gives the minimum and the median of each and the ratio of the medians
-(ours / peer; below 1 is better for us). Our archivers and COPY put what they wrote on the disk before
-they end; their peers do not, so those figures have a second row, "peer commits too", with the peer
-followed by the same commit (sync of the file or of its file system). The table goes to BUILD/bench/table.md and table.tsv. The
-run fails only when a ratio is more than 10 % above the one in the kept table (tools/bench/table.tsv);
+Fair by construction: every figure runs at least seven rounds; in each round ours and its peers
+(DOSBox, Info-ZIP zip and unzip, cp -p, mv, rm, a rename loop) run once each, in a new random order,
+each after a sync and started directly (no shell between), and each run's wall time and processor
+time (its whole process tree, from wait4) are kept. Many-file figures run twice more, ours and the
+peers pinned to the same single core, as rows of their own: a lead that comes from spare cores shows.
+Our archivers and COPY put what they wrote on the disk before they end; their peers do not, so those
+figures have a second row, "peer commits too", with the peer followed by the same commit (sync of the
+file or of its file system).
+
+The table gives, for ours and the peer, the median, the minimum, the spread (a robust standard
+deviation: 1.4826 times the median absolute deviation) and the median processor time, and the ratio
+of the medians (ours / peer; below 1 is better for us) with the spread of the rounds' own ratios. It
+goes to BUILD/bench/table.md and table.tsv. The run fails only when a ratio is worse than the kept
+one (tools/bench/table.tsv) by more than twice the two runs' spreads together: noise does not fail it.
 --keep puts this run's rows into the kept table and the kept table into the README.
 """
 
@@ -14,6 +22,7 @@ import argparse
 import datetime
 import os
 import platform
+import random
 import shutil
 import signal
 import statistics
@@ -30,6 +39,7 @@ README = os.path.join(REPO, "README.md")
 README_START = "<!-- bench table -->"
 README_END = "<!-- end of bench table -->"
 FRAME_MS = 1000.0 / 70.0
+# A kept table without spreads (an older one) is compared with a fixed margin.
 TOLERANCE = 1.10
 
 
@@ -37,14 +47,31 @@ class EndedEarly(RuntimeError):
     pass
 
 
+class Sample:
+    """One run: its wall time and the processor time of its whole process tree, in seconds."""
+
+    def __init__(self, wall, cpu):
+        self.wall = wall
+        self.cpu = cpu
+
+    def scaled(self, factor):
+        return Sample(self.wall * factor, self.cpu * factor if self.cpu is not None else None)
+
+    def __add__(self, other):
+        return Sample(self.wall + other.wall, self.cpu + other.cpu)
+
+
 class Bench:
-    def __init__(self, build, rounds, work):
+    def __init__(self, build, rounds, work, idle_seconds):
         self.build = os.path.abspath(build)
         self.hostdos = os.path.join(self.build, "bin", "hostdos")
         self.rounds = rounds
         self.work = work
+        self.idle_seconds = idle_seconds
         self.rows = []
         self.display = None
+        # The single core of the one-core rows: the last one this process may use.
+        self.one_core = sorted(os.sched_getaffinity(0))[-1]
 
     # ---- helpers -------------------------------------------------------------------------------
 
@@ -55,16 +82,38 @@ class Bench:
             args.append("--headless")
         return args + list(extra) + ["--"] + command.split()
 
-    def timed(self, args, cwd=None, env=None, ok=(0,)):
-        start = time.perf_counter()
-        done = subprocess.run(args, cwd=cwd, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-        elapsed = time.perf_counter() - start
-        if done.returncode not in ok:
-            raise RuntimeError("%s failed (%d): %s" % (" ".join(args), done.returncode, done.stderr.decode()[-400:]))
-        return elapsed
+    def timed(self, args, cwd=None, env=None, ok=(0,), core=None, failure_text=None, attempts=5):
+        """Runs args directly (no shell) and returns its Sample; core: the one core it may use.
+        failure_text: what the program prints on either output when it failed although its status
+        says it did not (DOSBox, when the display turns its connection down now and then): such a run
+        is not counted and is run again."""
+        pin = (lambda: os.sched_setaffinity(0, {core})) if core is not None else None
+        for _ in range(attempts):
+            start = time.perf_counter()
+            process = subprocess.Popen(args, cwd=cwd, env=env, stdout=subprocess.PIPE if failure_text else
+                                       subprocess.DEVNULL, stderr=subprocess.STDOUT if failure_text else subprocess.PIPE,
+                                       preexec_fn=pin)
+            # wait4's usage counts the program and every descendant it waited for.
+            said = (process.stdout if failure_text else process.stderr).read()
+            _, status, usage = os.wait4(process.pid, 0)
+            elapsed = time.perf_counter() - start
+            process.returncode = os.waitstatus_to_exitcode(status)
+            (process.stdout if failure_text else process.stderr).close()
+            if process.returncode not in ok:
+                raise RuntimeError("%s failed (%d): %s" % (" ".join(args), process.returncode, said.decode()[-400:]))
+            if not failure_text or failure_text.encode() not in said:
+                return Sample(elapsed, usage.ru_utime + usage.ru_stime)
+        raise RuntimeError("%s failed %d times: %s" % (" ".join(args), attempts, said.decode()[-400:]))
 
-    def sh(self, script, cwd):
-        return self.timed(["sh", "-c", script], cwd=cwd)
+    def chain(self, *commands, cwd=None):
+        """A function of the core that runs the commands one after the other, each directly: a peer
+        followed by its commit, say."""
+        def run(core=None):
+            total = Sample(0.0, 0.0)
+            for args in commands:
+                total = total + self.timed(args, cwd=cwd, core=core)
+            return total
+        return run
 
     def folder(self, name):
         path = os.path.join(self.work, name)
@@ -72,27 +121,45 @@ class Bench:
         os.makedirs(path)
         return path
 
-    def add(self, name, unit, ours, peer, peer_name, target=""):
-        self.rows.append({"name": name, "unit": unit, "ours": ours, "peer": peer, "peer_name": peer_name,
-                          "target": target})
-        print("  %-40s %s" % (name, Format(self.rows[-1])), flush=True)
+    def add(self, name, unit, ours, peer, peer_name, target="", cpu=True):
+        """ours, peer: the rounds' Samples (or plain numbers for figures that are not runs), peer
+        paired with ours round by round, or None."""
+        row = {"name": name, "unit": unit, "peer_name": peer_name, "target": target}
+        row["ours"] = [Wall(x) for x in ours]
+        row["peer"] = [Wall(x) for x in peer] if peer else None
+        row["ours_cpu"] = Cpu(ours) if cpu else None
+        row["peer_cpu"] = Cpu(peer) if cpu else None
+        self.rows.append(row)
+        print("  %-52s %s" % (name, Format(row)), flush=True)
 
-    def side_by_side(self, name, unit, prepare, ours, peer, peer_name, target="", scale=1.0, committing=None):
-        """Runs prepare(), ours(), prepare(), peer() for every round; ours and peer return seconds.
-        committing: (peer, name) of the same peer followed by a commit of what it wrote to the disk,
-        as ours does before it ends; run in the same rounds and given a row of its own."""
-        mine, theirs, durable = [], [], []
+    def side_by_side(self, name, unit, prepare, ours, peer, peer_name, target="", scale=1.0, committing=None,
+                     one_core=False):
+        """Runs ours and the peers once each in every round, in a random order, each after prepare()
+        and a sync; ours(core) and the peers return Samples. committing: (peer, name) of the same
+        peer followed by a commit of what it wrote to the disk, as ours does before it ends; it gets a
+        row of its own. one_core: every one of them runs again pinned to one core, in the same
+        rounds, for rows of their own."""
+        variants = [("ours", ours), ("peer", peer)] + ([("durable", committing[0])] if committing else [])
+        cores = [None] + ([self.one_core] if one_core else [])
+        samples = {(label, core): [] for label, _ in variants for core in cores}
         for _ in range(self.rounds):
-            prepare()
-            mine.append(ours() * scale)
-            prepare()
-            theirs.append(peer() * scale)
-            if committing:
+            order = [(label, run, core) for label, run in variants for core in cores]
+            random.shuffle(order)
+            for label, run, core in order:
                 prepare()
-                durable.append(committing[0]() * scale)
-        self.add(name, unit, mine, theirs, peer_name, target)
-        if committing:
-            self.add(name + ", peer commits too", unit, mine, durable, committing[1], "")
+                os.sync()
+                samples[(label, core)].append(run(core).scaled(scale))
+        for core in cores:
+            one = core is not None
+            suffix = ", one core" if one else ""
+            # With one-core rows the targets are those of the many-file commands: on one core at most
+            # 1.1 times the plain peer (wall and processor time), on all cores no slower than the
+            # durable peer.
+            self.add(name + suffix, unit, samples[("ours", core)], samples[("peer", core)], peer_name,
+                     "<= 1.1, CPU too" if one else target)
+            if committing:
+                self.add(name + suffix + ", peer commits too", unit, samples[("ours", core)],
+                         samples[("durable", core)], committing[1], "" if one or not one_core else "<= 1")
 
     # ---- many small files ---------------------------------------------------------------------
 
@@ -107,20 +174,18 @@ class Bench:
         drive = self.folder("many")
         archive = os.path.join(drive, "MANY.ZIP")
         subprocess.run(["zip", "-q", "-j", archive] + sorted(os.listdir(source)), cwd=source, check=True)
+        out2 = os.path.join(drive, "out2")
 
         def prepare():
             for target in ("OUT", "out2"):
                 shutil.rmtree(os.path.join(drive, target), ignore_errors=True)
             os.makedirs(os.path.join(drive, "OUT"))
-            # The last round's removal goes to the disk first: PKUNZIP commits what it unpacked (a
-            # syncfs) and would otherwise be charged with writing back what the bench itself did.
-            os.sync()
 
+        unzip = ["unzip", "-q", "-o", archive, "-d", out2]
         self.side_by_side("PKUNZIP, %d small members" % count, "s", prepare,
-                          lambda: self.timed(self.session(drive, "pkunzip -o many.zip out\\")),
-                          lambda: self.timed(["unzip", "-q", "-o", archive, "-d", os.path.join(drive, "out2")]),
-                          "unzip", "<= 1.2", committing=(lambda: self.sh(
-                              "unzip -q -o MANY.ZIP -d out2 && sync -f out2", drive), "unzip + syncfs"))
+                          lambda core: self.timed(self.session(drive, "pkunzip -o many.zip out\\"), core=core),
+                          lambda core: self.timed(unzip, core=core), "unzip", "<= 1.2",
+                          committing=(self.chain(unzip, ["sync", "-f", out2]), "unzip + syncfs"), one_core=True)
 
     def file_commands(self, count):
         drive = self.folder("files")
@@ -134,25 +199,37 @@ class Bench:
             self.small_files(src, count)
             if with_dest:
                 os.makedirs(dest)
-            # The fresh sources go to the disk first: a copy that commits its files (a syncfs)
-            # would otherwise be charged with writing back what the bench itself just made.
-            os.sync()
 
-        sh = lambda script: self.sh(script, src)
-        rename = "perl -e 'for (glob \"*.DAT\") { (my $n = $_) =~ s/\\.DAT$/.BAK/; rename $_, $n or die }'"
-        self.side_by_side("copy *.dat, %d files" % count, "s", lambda: fresh(True),
-                          lambda: self.timed(self.session(drive, "copy src\\*.dat dest")),
-                          lambda: sh("cp *.DAT ../DEST/"), "cp", "<= 2",
-                          committing=(lambda: sh("cp *.DAT ../DEST/ && sync -f ../DEST"), "cp + syncfs"))
-        self.side_by_side("move *.dat, %d files" % count, "s", lambda: fresh(True),
-                          lambda: self.timed(self.session(drive, "move src\\*.dat dest")),
-                          lambda: sh("mv *.DAT ../DEST/"), "mv", "linear")
+        def sources():
+            return sorted(name for name in os.listdir(src) if name.endswith(".DAT"))
+
+        def peer(words, tail=(), commit=None):
+            """A peer of ours over the .DAT files of SRC, started directly with the names it is given
+            (as a shell's glob would give them), optionally followed by a commit."""
+            def run(core=None):
+                sample = self.timed(words + sources() + list(tail), cwd=src, core=core)
+                if commit:
+                    sample = sample + self.timed(commit, cwd=src, core=core)
+                return sample
+            return run
+
+        def ours(command):
+            return lambda core: self.timed(self.session(drive, command), core=core)
+
+        rename = "for (glob \"*.DAT\") { (my $n = $_) =~ s/\\.DAT$/.BAK/; rename $_, $n or die }"
+        # COPY keeps each file's time, as cp -p does.
+        self.side_by_side("copy *.dat, %d files" % count, "s", lambda: fresh(True), ours("copy src\\*.dat dest"),
+                          peer(["cp", "-p"], [dest]), "cp -p", "<= 2",
+                          committing=(peer(["cp", "-p"], [dest], ["sync", "-f", dest]), "cp -p + syncfs"),
+                          one_core=True)
+        self.side_by_side("move *.dat, %d files" % count, "s", lambda: fresh(True), ours("move src\\*.dat dest"),
+                          peer(["mv"], [dest]), "mv", "linear", one_core=True)
         self.side_by_side("ren *.dat *.bak, %d files" % count, "s", lambda: fresh(False),
-                          lambda: self.timed(self.session(drive, "ren src\\*.dat *.bak")),
-                          lambda: sh(rename), "perl rename", "linear")
-        self.side_by_side("del *.dat, %d files" % count, "s", lambda: fresh(False),
-                          lambda: self.timed(self.session(drive, "del src\\*.dat")),
-                          lambda: sh("rm -f *.DAT"), "rm", "linear")
+                          ours("ren src\\*.dat *.bak"),
+                          lambda core: self.timed(["perl", "-e", rename], cwd=src, core=core), "perl rename",
+                          "linear", one_core=True)
+        self.side_by_side("del *.dat, %d files" % count, "s", lambda: fresh(False), ours("del src\\*.dat"),
+                          peer(["rm", "-f"]), "rm", "linear", one_core=True)
 
     # ---- big files ----------------------------------------------------------------------------
 
@@ -174,38 +251,37 @@ class Bench:
                 if os.path.exists(os.path.join(drive, name)):
                     os.remove(os.path.join(drive, name))
 
+        zip6 = ["zip", "-q", "-6", peer_archive, "BIG.DAT"]
         self.side_by_side("PKZIP, one 50 MB file", "s", no_archives,
-                          lambda: self.timed(self.session(drive, "pkzip big.zip big.dat")),
-                          lambda: self.timed(["zip", "-q", "-6", peer_archive, "BIG.DAT"], cwd=drive),
-                          "zip -6", "<= 1",
-                          committing=(lambda: self.sh("zip -q -6 peer.zip BIG.DAT && sync peer.zip", drive),
-                                      "zip -6 + fsync"))
+                          lambda core: self.timed(self.session(drive, "pkzip big.zip big.dat"), core=core),
+                          lambda core: self.timed(zip6, cwd=drive, core=core), "zip -6", "<= 1",
+                          committing=(self.chain(zip6, ["sync", peer_archive], cwd=drive), "zip -6 + fsync"))
         no_archives()  # PKUNZIP's rows read one archive, made by zip
         subprocess.run(["zip", "-q", "-6", archive, "BIG.DAT"], cwd=drive, check=True)
+        out2 = os.path.join(drive, "out2")
 
         def clean_out():
             for target in ("OUT", "out2"):
                 shutil.rmtree(os.path.join(drive, target), ignore_errors=True)
             os.makedirs(os.path.join(drive, "OUT"))
-            os.sync()
 
+        unzip = ["unzip", "-q", "-o", archive, "-d", out2]
         self.side_by_side("PKUNZIP, one 50 MB member", "s", clean_out,
-                          lambda: self.timed(self.session(drive, "pkunzip -o big.zip out\\")),
-                          lambda: self.timed(["unzip", "-q", "-o", archive, "-d", os.path.join(drive, "out2")]),
-                          "unzip", "<= 1", committing=(lambda: self.sh(
-                              "unzip -q -o BIG.ZIP -d out2 && sync -f out2", drive), "unzip + syncfs"))
+                          lambda core: self.timed(self.session(drive, "pkunzip -o big.zip out\\"), core=core),
+                          lambda core: self.timed(unzip, core=core), "unzip", "<= 1",
+                          committing=(self.chain(unzip, ["sync", "-f", out2]), "unzip + syncfs"))
         self.big_file(os.path.join(drive, "HUGE.DAT"), 100)
 
         def no_copies():
             for name in ("COPY.DAT", "peer.dat"):
                 if os.path.exists(os.path.join(drive, name)):
                     os.remove(os.path.join(drive, name))
-            os.sync()
 
+        cp = ["cp", "-p", "HUGE.DAT", "peer.dat"]
         self.side_by_side("copy of one 100 MB file", "s", no_copies,
-                          lambda: self.timed(self.session(drive, "copy huge.dat copy.dat")),
-                          lambda: self.timed(["cp", "HUGE.DAT", "peer.dat"], cwd=drive), "cp", "<= 1.1",
-                          committing=(lambda: self.sh("cp HUGE.DAT peer.dat && sync peer.dat", drive), "cp + fsync"))
+                          lambda core: self.timed(self.session(drive, "copy huge.dat copy.dat"), core=core),
+                          lambda core: self.timed(cp, cwd=drive, core=core), "cp -p", "<= 1.1",
+                          committing=(self.chain(cp, ["sync", "peer.dat"], cwd=drive), "cp -p + fsync"))
 
     # ---- the window: idle cost, pacing, footprint ----------------------------------------------
 
@@ -218,7 +294,7 @@ class Bench:
             self.xvfb = subprocess.Popen(["Xvfb", ":%d" % number, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
                                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             for _ in range(50):
-                if os.path.exists("/tmp/.X11-unix/X%d" % number):
+                if XServerAnswers("/tmp/.X11-unix/X%d" % number):
                     self.display = ":%d" % number
                     return True
                 time.sleep(0.1)
@@ -237,46 +313,54 @@ class Bench:
                        check=True)
         return drive
 
-    def idle_run(self, args, env, seconds, cwd=None, attempts=3):
-        """idle_once, again when the program ended before it was measured (DOSBox does, now and then)."""
+    def idle_round(self, runs, seconds, attempts=3):
+        """idle_together, again when a program ended before it was measured (DOSBox does, now and then)."""
         for attempt in range(attempts):
             try:
-                return self.idle_once(args, env, seconds, cwd)
+                return self.idle_together(runs, seconds)
             except EndedEarly:
                 if attempt + 1 == attempts:
                     raise
 
-    def idle_once(self, args, env, seconds, cwd=None):
-        """Starts args, lets it settle, measures the CPU of its whole process tree over `seconds`, its heap
-        allocations (self.allocations, per second) and what each process holds; then stops it. Returns the percent of one core and (comm, rss kB,
-        threads) of each process, the started one first."""
-        heap = os.path.join(self.work, "heap")
-        shutil.rmtree(heap, ignore_errors=True)
-        os.makedirs(heap)
-        counting = os.path.join(self.build, "bin", "libheap_count.so")
-        if os.path.exists(counting):
-            env = dict(env, LD_PRELOAD=counting, HOSTDOS_BENCH_HEAP_DIR=heap)
-        process = subprocess.Popen(args, env=env, cwd=cwd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                                   start_new_session=True)
+    def idle_together(self, runs, seconds):
+        """Starts every run of `runs` (name: (args, env)) at once, in a random order, lets them settle,
+        measures the processor time of each one's whole process tree over the same `seconds`, its heap
+        allocations per second and what each of its processes holds; then stops them. Returns, by
+        name, the percent of one core, the allocations per second and the Footprint of each process
+        (the started one first)."""
+        started = {}
+        names = list(runs)
+        random.shuffle(names)
         try:
+            for name in names:
+                args, env = runs[name]
+                heap = self.folder("heap-" + name)
+                counting = os.path.join(self.build, "bin", "libheap_count.so")
+                if os.path.exists(counting):
+                    env = dict(env, LD_PRELOAD=counting, HOSTDOS_BENCH_HEAP_DIR=heap)
+                started[name] = (subprocess.Popen(args, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                                  start_new_session=True), heap)
             time.sleep(1.5)
-            before = TreeCpu(process.pid)
-            allocations = HeapCounts(heap)
+            before = {name: (TreeCpu(p.pid), HeapCounts(heap)) for name, (p, heap) in started.items()}
             start = time.perf_counter()
             time.sleep(seconds)
-            after = TreeCpu(process.pid)
-            allocations = sum(HeapCounts(heap).values()) - sum(allocations.values())
-            elapsed = time.perf_counter() - start
-            used = sum(after[pid] - before.get(pid, 0) for pid in after)
-            footprint = [Footprint(pid) for pid in Tree(process.pid)]
-            if process.poll() is not None:
-                raise EndedEarly("%s ended early" % " ".join(args))
-            self.allocations = allocations / elapsed
-            return 100.0 * used / elapsed, footprint
+            results = {}
+            for name, (process, heap) in started.items():
+                after = TreeCpu(process.pid)
+                cpu_before, heap_before = before[name]
+                elapsed = time.perf_counter() - start
+                used = sum(after[pid] - cpu_before.get(pid, 0) for pid in after)
+                allocations = sum(HeapCounts(heap).values()) - sum(heap_before.values())
+                footprint = [Footprint(pid) for pid in Tree(process.pid)]
+                if process.poll() is not None:
+                    raise EndedEarly("%s ended early" % " ".join(runs[name][0]))
+                results[name] = (100.0 * used / elapsed, allocations / elapsed, footprint)
+            return results
         finally:
-            Stop(process)
+            for process, _ in started.values():
+                Stop(process)
 
-    def window_figures(self, seconds):
+    def window_figures(self):
         if not self.start_display():
             print("  (no Xvfb: the window's figures are left out)")
             return
@@ -287,33 +371,48 @@ class Bench:
         shutil.rmtree(demo, ignore_errors=True)
         shutil.copytree(os.path.join(self.build, "demo"), demo, symlinks=True)
         menu = [self.hostdos, "run", "--config", os.path.join(demo, "hostdos.conf")]
-        probe_cpu, menu_cpu, peer_cpu, menu_heap, peer_heap = [], [], [], [], []
-        front_rss, front_threads, launcher_rss, peer_rss, peer_threads = [], [], [], [], []
+        runs = {"probe": (self.session(drive, "probe idle", headless=False), env), "menu": (menu, env),
+                "dosbox": (dosbox, env)}
+        figures = {key: [] for key in ("probe_cpu", "menu_cpu", "peer_cpu", "menu_heap", "peer_heap", "front_rss",
+                                       "front_threads", "launcher_rss", "session_rss", "session_pss", "peer_rss",
+                                       "peer_pss", "peer_threads")}
         for _ in range(self.rounds):
-            cpu, footprint = self.idle_run(self.session(drive, "probe idle", headless=False), env, seconds)
-            probe_cpu.append(cpu)
-            cpu, footprint = self.idle_run(menu, env, seconds)
-            menu_cpu.append(cpu)
-            menu_heap.append(self.allocations)
-            front = footprint[0]
-            front_rss.append(front[1] / 1024.0)
-            front_threads.append(front[2])
-            launcher = [f for f in footprint if f[0].upper().startswith("ZANTOLIX")]
+            results = self.idle_round(runs, self.idle_seconds)
+            figures["probe_cpu"].append(results["probe"][0])
+            cpu, heap, footprint = results["menu"]
+            figures["menu_cpu"].append(cpu)
+            figures["menu_heap"].append(heap)
+            figures["front_rss"].append(footprint[0].rss / 1024.0)
+            figures["front_threads"].append(footprint[0].threads)
+            figures["session_rss"].append(sum(f.rss for f in footprint) / 1024.0)
+            figures["session_pss"].append(sum(f.pss for f in footprint) / 1024.0)
+            launcher = [f for f in footprint if f.comm.upper().startswith("ZANTOLIX")]
             if launcher:
-                launcher_rss.append(launcher[0][1] / 1024.0)
-            cpu, footprint = self.idle_run(dosbox, env, seconds)
-            peer_cpu.append(cpu)
-            peer_heap.append(self.allocations)
-            box = [f for f in footprint if f[0] == "dosbox"]
-            peer_rss.append(box[0][1] / 1024.0)
-            peer_threads.append(box[0][2])
-        self.add("idle, retrace and keyboard loop, window", "% core", probe_cpu, peer_cpu, "DOSBox", "<= 0.05")
-        self.add("idle, launcher menu, window", "% core", menu_cpu, peer_cpu, "DOSBox", "< 0.3 %")
-        self.add("heap allocations, idle menu, window", "per s", menu_heap, peer_heap, "DOSBox", "0")
-        self.add("window front end, resident", "MB", front_rss, peer_rss, "DOSBox", "< 30 MB")
-        self.add("window front end, threads", "threads", front_threads, peer_threads, "DOSBox", "<= 3")
-        if launcher_rss:
-            self.add("launcher on its menu, resident", "MB", launcher_rss, None, "", "< 4 MB")
+                figures["launcher_rss"].append(launcher[0].rss / 1024.0)
+            cpu, heap, footprint = results["dosbox"]
+            figures["peer_cpu"].append(cpu)
+            figures["peer_heap"].append(heap)
+            box = [f for f in footprint if f.comm == "dosbox"]
+            figures["peer_rss"].append(sum(f.rss for f in footprint) / 1024.0)
+            figures["peer_pss"].append(sum(f.pss for f in footprint) / 1024.0)
+            figures["peer_threads"].append(box[0].threads)
+        idle = "idle over %g s" % self.idle_seconds
+        self.add("idle, retrace and keyboard loop, window", "% core", figures["probe_cpu"], figures["peer_cpu"],
+                 "DOSBox", "<= 0.05")
+        self.add("idle, launcher menu, window", "% core", figures["menu_cpu"], figures["peer_cpu"], "DOSBox",
+                 "< 0.3 %")
+        print("  (%s, the three sessions side by side in each round)" % idle)
+        self.add("heap allocations, idle menu, window", "per s", figures["menu_heap"], figures["peer_heap"], "DOSBox",
+                 "0")
+        self.add("whole session on its menu, resident (RSS)", "MB", figures["session_rss"], figures["peer_rss"],
+                 "DOSBox", "< 30 MB")
+        self.add("whole session on its menu, proportional (PSS)", "MB", figures["session_pss"], figures["peer_pss"],
+                 "DOSBox", "")
+        self.add("window front end, resident", "MB", figures["front_rss"], figures["peer_rss"], "DOSBox", "")
+        self.add("window front end, threads", "threads", figures["front_threads"], figures["peer_threads"], "DOSBox",
+                 "<= 3")
+        if figures["launcher_rss"]:
+            self.add("launcher on its menu, resident", "MB", figures["launcher_rss"], None, "", "< 4 MB")
         self.pacing(drive, env)
 
     def pacing(self, drive, env):
@@ -341,11 +440,13 @@ class Bench:
         demo = os.path.join(self.work, "demo-start")
         shots = self.folder("start-shots")
         script = os.path.join(self.work, "first-menu.txt")
+        frames = 60
         with open(script, "w") as f:
-            # The first menu is drawn over the launcher's first few retraces (a headless retrace comes
-            # as soon as it is waited for): the shot after 30 of them is the finished menu, as the
-            # demo's script takes it, not the empty screen of the very first one.
-            f.write("wait 30\nshot first\nkey Alt+X\n")
+            # A shot at each of the first retraces: the first menu is complete at the first shot that
+            # shows what the last one shows (the menu drawn, nothing changing any more).
+            for frame in range(frames):
+                f.write("shot s%03d\nwait 1\n" % frame)
+            f.write("key Alt+X\n")
         drive = self.probe_drive()
         quit_com = os.path.join(drive, "QUIT.COM")
         with open(quit_com, "wb") as f:
@@ -353,27 +454,47 @@ class Bench:
         conf = os.path.join(demo, "hostdos.conf")
         shutil.rmtree(demo, ignore_errors=True)
         shutil.copytree(os.path.join(self.build, "demo"), demo, symlinks=True)
-        first = [self.hostdos, "run", "--config", conf, "--headless", "--input", script, "--screenshots", shots, "--",
-                 "zantolix.exe"]
+
+        def launcher(headless):
+            return ([self.hostdos, "run", "--config", conf] + (["--headless"] if headless else []) +
+                    ["--input", script, "--screenshots", shots, "--", "zantolix.exe"])
+
         # The first start after the copy settles the installation; the rounds measure the starts after it.
-        self.timed(first, ok=(0, 100))
+        self.timed(launcher(True), ok=(0, 100))
 
-        def to_first_menu():
-            shot = os.path.join(shots, "first.png")
-            if os.path.exists(shot):
-                os.remove(shot)
-            start = time.time()
-            self.timed(first, ok=(0, 100))
-            return os.stat(shot).st_mtime - start
+        def to_first_menu(headless, env):
+            def run(core=None):
+                for name in os.listdir(shots):
+                    os.remove(os.path.join(shots, name))
+                start = time.time()
+                sample = self.timed(launcher(headless), env=env, ok=(0, 100), core=core)
+                pictures = [os.path.join(shots, "s%03d.png" % frame) for frame in range(frames)]
+                last = ReadBytes(pictures[-1])
+                complete = next(path for path in pictures if ReadBytes(path) == last)
+                # The run's processor time includes the shots and the exit: it is not the start's.
+                return Sample(os.stat(complete).st_mtime - start, None)
+            return run
 
-        env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
-        self.side_by_side("start to the first menu (headless)", "ms", lambda: None, to_first_menu,
-                          lambda: self.timed(["dosbox", quit_com, "-exit"], env=env), "DOSBox start and exit",
+        def dosbox(env):
+            return lambda core=None: self.timed(["dosbox", quit_com, "-exit"], env=env, core=core,
+                                                failure_text="Exit to error")
+
+        headless_env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
+        self.side_by_side("start to the first menu (headless)", "ms", lambda: None,
+                          to_first_menu(True, headless_env), dosbox(headless_env), "DOSBox start and exit",
                           "< 30 ms", scale=1000.0)
+        if self.display or self.start_display():
+            window_env = self.window_env()
+            self.side_by_side("start to the first menu (window)", "ms", lambda: None,
+                              to_first_menu(False, window_env), dosbox(window_env), "DOSBox start and exit",
+                              "", scale=1000.0)
+        quick = os.path.join(self.work, "menu-and-exit.txt")
+        with open(quick, "w") as f:
+            f.write("wait 30\nkey Alt+X\n")
+        first = [self.hostdos, "run", "--config", conf, "--headless", "--input", quick, "--", "zantolix.exe"]
         self.side_by_side("start, first menu, exit (headless)", "ms", lambda: None,
-                          lambda: self.timed(first, ok=(0, 100)),
-                          lambda: self.timed(["dosbox", quit_com, "-exit"], env=env), "DOSBox start and exit", "",
-                          scale=1000.0)
+                          lambda core=None: self.timed(first, ok=(0, 100), core=core), dosbox(headless_env),
+                          "DOSBox start and exit", "", scale=1000.0)
         def prepare():
             shutil.rmtree(demo, ignore_errors=True)
             shutil.copytree(os.path.join(self.build, "demo"), demo, symlinks=True)
@@ -397,7 +518,7 @@ class Bench:
     def run(self, only):
         sections = [("many", lambda: (self.unzip_many(2000), self.unzip_many(8000), self.file_commands(4000))),
                     ("big", self.big_files),
-                    ("window", lambda: self.window_figures(5.0)),
+                    ("window", self.window_figures),
                     ("start", self.start_figures)]
         for name, section in sections:
             if only and name not in only:
@@ -441,6 +562,22 @@ def TreeCpu(pid):
     return used
 
 
+def XServerAnswers(path):
+    """Whether an X server takes connections at the socket: its file alone comes before it listens."""
+    import socket
+    try:
+        with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as connection:
+            connection.connect(path)
+        return True
+    except OSError:
+        return False
+
+
+def ReadBytes(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
 def HeapCounts(folder):
     counts = {}
     for name in os.listdir(folder):
@@ -451,20 +588,26 @@ def HeapCounts(folder):
     return counts
 
 
-def Footprint(pid):
-    comm, rss, threads = "", 0, 0
-    try:
-        with open("/proc/%d/comm" % pid) as f:
-            comm = f.read().strip()
-        with open("/proc/%d/status" % pid) as f:
-            for line in f:
-                if line.startswith("VmRSS:"):
-                    rss = int(line.split()[1])
-                elif line.startswith("Threads:"):
-                    threads = int(line.split()[1])
-    except OSError:
-        pass
-    return comm, rss, threads
+class Footprint:
+    """What one process holds: its name, resident and proportional set sizes (kB) and threads."""
+
+    def __init__(self, pid):
+        self.comm, self.rss, self.pss, self.threads = "", 0, 0, 0
+        try:
+            with open("/proc/%d/comm" % pid) as f:
+                self.comm = f.read().strip()
+            with open("/proc/%d/status" % pid) as f:
+                for line in f:
+                    if line.startswith("VmRSS:"):
+                        self.rss = int(line.split()[1])
+                    elif line.startswith("Threads:"):
+                        self.threads = int(line.split()[1])
+            with open("/proc/%d/smaps_rollup" % pid) as f:
+                for line in f:
+                    if line.startswith("Pss:"):
+                        self.pss = int(line.split()[1])
+        except OSError:
+            pass
 
 
 def Stop(process):
@@ -482,11 +625,44 @@ def Stop(process):
 
 # ---- the table ---------------------------------------------------------------------------------
 
+def Cpu(samples):
+    """The processor times of runs, or None for figures that are not runs or have none."""
+    if not samples or not all(isinstance(x, Sample) and x.cpu is not None for x in samples):
+        return None
+    return [x.cpu for x in samples]
+
+
+def Wall(value):
+    return value.wall if isinstance(value, Sample) else value
+
+
+def Spread(values):
+    """A robust standard deviation: 1.4826 times the median absolute deviation."""
+    if not values or len(values) < 2:
+        return None
+    middle = statistics.median(values)
+    return 1.4826 * statistics.median(abs(v - middle) for v in values)
+
+
 def Ratio(row):
     if not row["peer"]:
         return None
     peer = statistics.median(row["peer"])
     return statistics.median(row["ours"]) / peer if peer else None
+
+
+def RatioSpread(row):
+    """The spread of the rounds' own ratios (ours / peer of the same round)."""
+    if not row["peer"] or len(row["peer"]) != len(row["ours"]):
+        return None
+    return Spread([o / p for o, p in zip(row["ours"], row["peer"]) if p])
+
+
+def CpuRatio(row):
+    if not row.get("ours_cpu") or not row.get("peer_cpu"):
+        return None
+    peer = statistics.median(row["peer_cpu"])
+    return statistics.median(row["ours_cpu"]) / peer if peer else None
 
 
 def Number(value):
@@ -497,33 +673,45 @@ def Number(value):
     return "%.4g" % value if abs(value) < 100 else "%.0f" % value
 
 
+def Fixed(value):
+    """A ratio: three digits, so that small ones (0.03 of DOSBox's) still compare."""
+    return "%.3g" % value if value is not None else "-"
+
+
+def Median(values):
+    return statistics.median(values) if values else None
+
+
 def Format(row):
-    ratio = Ratio(row)
     peer = row["peer"]
-    return "ours %s (min %s), %s %s (min %s), ratio %s" % (
-        Number(statistics.median(row["ours"])), Number(min(row["ours"])), row["peer_name"] or "no peer",
+    return "ours %s (min %s, spread %s, CPU %s), %s %s (min %s, CPU %s), ratio %s (spread %s, CPU %s)" % (
+        Number(statistics.median(row["ours"])), Number(min(row["ours"])), Number(Spread(row["ours"])),
+        Number(Median(row.get("ours_cpu"))), row["peer_name"] or "no peer",
         Number(statistics.median(peer)) if peer else "-", Number(min(peer)) if peer else "-",
-        "%.2f" % ratio if ratio is not None else "-")
+        Number(Median(row.get("peer_cpu"))), Fixed(Ratio(row)), Fixed(RatioSpread(row)), Fixed(CpuRatio(row)))
 
 
-COLUMNS = ["figure", "unit", "ours_median", "ours_min", "peer", "peer_median", "peer_min", "ratio", "target"]
+COLUMNS = ["figure", "unit", "ours_median", "ours_min", "ours_spread", "ours_cpu", "peer", "peer_median", "peer_min",
+           "peer_spread", "peer_cpu", "ratio", "ratio_spread", "cpu_ratio", "target"]
+HEADINGS = ["figure", "unit", "ours median", "ours min", "ours spread", "ours CPU", "peer", "peer median",
+            "peer min", "peer spread", "peer CPU", "ratio", "ratio spread", "CPU ratio", "target"]
 
 
 def Cells(row):
     """A row of this run as the table's text cells."""
-    ratio = Ratio(row)
     peer = row["peer"]
     return {"figure": row["name"], "unit": row["unit"], "ours_median": Number(statistics.median(row["ours"])),
-            "ours_min": Number(min(row["ours"])), "peer": row["peer_name"] or "-",
+            "ours_min": Number(min(row["ours"])), "ours_spread": Number(Spread(row["ours"])),
+            "ours_cpu": Number(Median(row.get("ours_cpu"))), "peer": row["peer_name"] or "-",
             "peer_median": Number(statistics.median(peer)) if peer else "-",
-            "peer_min": Number(min(peer)) if peer else "-", "ratio": "%.2f" % ratio if ratio is not None else "-",
-            "target": row["target"]}
+            "peer_min": Number(min(peer)) if peer else "-", "peer_spread": Number(Spread(peer)),
+            "peer_cpu": Number(Median(row.get("peer_cpu"))), "ratio": Fixed(Ratio(row)),
+            "ratio_spread": Fixed(RatioSpread(row)), "cpu_ratio": Fixed(CpuRatio(row)), "target": row["target"]}
 
 
 def Markdown(cells, heading):
-    lines = [heading, "",
-             "| figure | unit | ours median | ours min | peer | peer median | peer min | ratio | target |",
-             "|---|---|---:|---:|---|---:|---:|---:|---|"]
+    aligned = ["---" if column in ("figure", "unit", "peer", "target") else "---:" for column in COLUMNS]
+    lines = [heading, "", "| " + " | ".join(HEADINGS) + " |", "|" + "|".join(aligned) + "|"]
     for row in cells:
         lines.append("| " + " | ".join(row[column] for column in COLUMNS) + " |")
     return "\n".join(lines) + "\n"
@@ -538,10 +726,12 @@ def ReadTsv(path):
     if os.path.exists(path):
         with open(path) as f:
             lines = f.read().splitlines()
+        columns = lines[0].split("\t") if lines else []
         for line in lines[1:]:
             fields = line.split("\t")
-            if len(fields) == len(COLUMNS):
-                cells.append(dict(zip(COLUMNS, fields)))
+            if len(fields) == len(columns):
+                row = dict(zip(columns, fields))
+                cells.append({column: row.get(column, "-") for column in COLUMNS})
     return cells
 
 
@@ -582,12 +772,16 @@ def PutInReadme(markdown):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--build", default=os.path.join(REPO, "build"))
-    parser.add_argument("--rounds", type=int, default=3)
+    parser.add_argument("--rounds", type=int, default=7, help="rounds of every figure (at least 7 for a kept table)")
+    parser.add_argument("--idle-seconds", type=float, default=60.0, help="how long each idle round measures")
     parser.add_argument("--only", action="append", choices=["many", "big", "window", "start"])
     parser.add_argument("--keep", action="store_true", help="put this run's rows into the kept table and show it in the README")
     options = parser.parse_args()
+    if options.keep and options.rounds < 7:
+        parser.error("a kept table needs at least 7 rounds")
     work = tempfile.mkdtemp(prefix="hostdos-bench-")
-    bench = Bench(options.build, options.rounds, work)
+    bench = Bench(options.build, options.rounds, work, options.idle_seconds)
+    load_before = os.getloadavg()[0]
     try:
         bench.run(options.only)
     finally:
@@ -596,8 +790,10 @@ def main():
             bench.xvfb.wait()
         shutil.rmtree(work, ignore_errors=True)
     stamp = datetime.datetime.now(datetime.timezone.utc).strftime("%Y-%m-%d %H:%M UTC")
-    heading = "Measured %s on %s, %d rounds (the ratio is ours / peer of the medians)." % (
-        stamp, Machine(), options.rounds)
+    heading = ("Measured %s on %s, load average %.1f before and %.1f after, %d rounds in random order, "
+               "idle over %g s (the ratio is ours / peer of the medians; spread: 1.4826 x the median absolute "
+               "deviation)." % (stamp, Machine(), load_before, os.getloadavg()[0], options.rounds,
+                                options.idle_seconds))
     fresh = [Cells(row) for row in bench.rows]
     markdown = Markdown(fresh, heading)
     out = os.path.join(options.build, "bench")
@@ -620,16 +816,35 @@ def main():
         print("kept in %s; the README shows it" % KEPT)
         return 0
     worse = []
-    kept_ratios = {row["figure"]: float(row["ratio"]) for row in kept if row["ratio"] != "-"}
+    kept_rows = {row["figure"]: row for row in kept if row["ratio"] != "-"}
     for row in bench.rows:
         ratio = Ratio(row)
-        was = kept_ratios.get(row["name"])
-        if ratio is not None and was is not None and ratio > was * TOLERANCE:
-            worse.append("%s: ratio %.2f, kept %.2f" % (row["name"], ratio, was))
+        was = kept_rows.get(row["name"])
+        if ratio is None or was is None:
+            continue
+        limit = Limit(float(was["ratio"]), Parsed(was["ratio_spread"]), RatioSpread(row))
+        if ratio > limit:
+            worse.append("%s: ratio %.2f, kept %.2f (spread %s), limit %.2f" % (
+                row["name"], ratio, float(was["ratio"]), was["ratio_spread"], limit))
     if worse:
-        print("slower than the kept table by more than 10 %:\n  " + "\n  ".join(worse))
+        print("worse than the kept table by more than the runs' spreads allow:\n  " + "\n  ".join(worse))
         return 1
     return 0
+
+
+def Parsed(cell):
+    try:
+        return float(cell)
+    except ValueError:
+        return None
+
+
+def Limit(kept_ratio, kept_spread, new_spread):
+    """The highest ratio that the kept one and the two runs' noise explain: twice the spreads taken
+    together above the kept ratio; a kept row without a spread allows a fixed 10 %."""
+    if kept_spread is None:
+        return kept_ratio * TOLERANCE
+    return kept_ratio + 2.0 * (kept_spread ** 2 + (new_spread or 0.0) ** 2) ** 0.5
 
 
 if __name__ == "__main__":
