@@ -9,7 +9,7 @@
 
 namespace shell {
 
-int NextKey(int seconds) {
+bool NextKeyPress(KeyPress& key, int seconds) {
   // Time is the session's: retraces, 70 a second, which a headless session may run faster than the
   // host's clock.
   std::atomic<uint32_t>& frames = hostdos::Session().retrace.frames;
@@ -18,15 +18,22 @@ int NextKey(int seconds) {
     bool available = false;
     uint8_t code = hostdos::input::ReadKey(available);  // sleeps on the retrace after a few empty polls
     if (available) {
+      key.character = code;
+      key.scan = 0;
       if (code == 0) {
-        do hostdos::input::ReadKey(available);
+        do key.scan = hostdos::input::ReadKey(available);
         while (!available);
       }
-      return code;
+      return true;
     }
     if (seconds >= 0 && frames.load() - start >= static_cast<uint32_t>(seconds) * hostdos::kRetraceHz)
-      return -1;
+      return false;
   }
+}
+
+int NextKey(int seconds) {
+  KeyPress key;
+  return NextKeyPress(key, seconds) ? key.character : -1;
 }
 
 void PressAnyKey() {

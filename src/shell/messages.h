@@ -26,6 +26,7 @@ inline constexpr const char* kCannotRemoveDirectory = "Invalid path, not directo
 // VER's line and the prompt's $v: the DOS version the interpreter stands in for.
 inline constexpr const char* kVersion = "HOSTDOS Version 6.22";
 inline constexpr const char* kPressAnyKey = "Press any key to continue . . .";
+inline constexpr const char* kTerminateBatch = "Terminate batch job (Y/N)? ";
 inline constexpr const char* kEchoOn = "ECHO is on";
 inline constexpr const char* kEchoOff = "ECHO is off";
 

@@ -7,6 +7,7 @@
 
 #include "command_line.h"
 #include "command_table.h"
+#include "console_input.h"
 #include "date_text.h"
 #include "dos/dos_exec.h"
 #include "dos/dos_files.h"
@@ -174,6 +175,8 @@ void Shell::StartBatch(const std::string& dosPath, std::string_view typedName, s
 
 void Shell::RunBatches(size_t floor) {
   while (batches_.size() > floor && !exitRequested) {
+    // Ctrl+C typed while the batch file runs ends it, when the user says so.
+    if (InputIsConsole() && TakeBreakKey() && AskTerminateBatch()) return;
     std::string line;
     bool missing = false;
     if (!batches_.back()->NextLine(line, missing)) {
@@ -252,17 +255,30 @@ void Shell::Interactive() {
   for (;;) {
     if (echo) Out("\r\n" + Prompt());
     std::string line;
-    char c = 0;
-    bool any = false;
-    while (read(0, &c, 1) == 1) {
-      any = true;
-      if (c == '\n') break;
-      if (c != '\r' && line.size() < kMaxCommandLine) line += c;
-    }
-    if (!any) return;
+    LineRead read = ReadInputLine(line, &history_);
+    if (read == LineRead::EndOfInput) return;
+    if (read == LineRead::Cancelled) continue;
     RunLine(line);
     RunBatches();
     if (exitRequested) return;
+  }
+}
+
+bool Shell::AskTerminateBatch() {
+  if (!InBatch()) return false;
+  for (;;) {
+    Out(msg::kTerminateBatch);
+    KeyPress key;
+    if (!ReadInputKey(key)) key.character = 'Y';
+    char answer = static_cast<char>(key.character & ~0x20);
+    if (answer != 'Y' && answer != 'N') {
+      Out("\r\n");
+      continue;
+    }
+    Out(std::string(1, static_cast<char>(key.character)) + "\r\n");
+    if (answer == 'N') return false;
+    while (InBatch()) EndBatch();
+    return true;
   }
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "batch_file.h"
+#include "line_editor.h"
 
 namespace shell {
 
@@ -45,6 +46,9 @@ class Shell {
   void EndBatch();
   // The prompt (PROMPT, default $p$g) as text.
   std::string Prompt() const;
+  // Ctrl+C in a batch file: "Terminate batch job (Y/N)?" and its answer; yes ends every running batch
+  // file. True when they were ended; false outside a batch file.
+  bool AskTerminateBatch();
 
  private:
   void RunTailLine(std::string_view line);
@@ -54,6 +58,7 @@ class Shell {
   void Interactive();
 
   std::vector<std::unique_ptr<BatchFile>> batches_;
+  LineHistory history_;  // the lines typed at the prompt
   int redirectionDepth_ = 0;  // > 0 while a redirection or pipe of the current line is in force
   // True while the line of "/c LINE" runs: its redirections are those the caller's shell would have
   // set around COMMAND.COM ("command /c batch > file"), so a batch file it starts runs inside them.

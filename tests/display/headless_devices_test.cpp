@@ -153,17 +153,17 @@ TEST(HeadlessDevices, EndsWhenTheSessionEnds) {
 
 TEST(HeadlessDevices, FaultyScriptIsRefusedBeforeAnythingRuns) {
   TempDir dir;
-  display_test::WriteText(dir.path() / "bad.txt", "wait 1\nkey Ctrl+Q\n");
+  display_test::WriteText(dir.path() / "bad.txt", "wait 1\nkey Alt+Q\n");
   DeviceOptions options;
   options.headless = true;
   options.inputScript = (dir.path() / "bad.txt").string();
-  EXPECT_EQ(CheckDeviceOptions(options), (dir.path() / "bad.txt").string() + ", line 2: unknown key 'Ctrl+Q'");
+  EXPECT_EQ(CheckDeviceOptions(options), (dir.path() / "bad.txt").string() + ", line 2: unknown key 'Alt+Q'");
   auto session = display_test::NewSession(true);
   testing::internal::CaptureStderr();
   int status = RunDevices(*session, options, [] { return true; });
   std::string err = testing::internal::GetCapturedStderr();
   EXPECT_EQ(status, kDevicesFailed);
-  EXPECT_NE(err.find("line 2: unknown key 'Ctrl+Q'"), std::string::npos);
+  EXPECT_NE(err.find("line 2: unknown key 'Alt+Q'"), std::string::npos);
   EXPECT_EQ(session->retrace.frames.load(), 0u);
 }
 

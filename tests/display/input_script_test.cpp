@@ -102,7 +102,7 @@ TEST(InputScript, FaultsNameTheLine) {
       {"wait\n", "line 1: wait takes a number of retraces"},
       {"wait -1\n", "line 1: wait takes a number of retraces"},
       {"wait 2x\n", "line 1: wait takes a number of retraces"},
-      {"key Ctrl+Q\n", "line 1: unknown key 'Ctrl+Q'"},
+      {"key Alt+Q\n", "line 1: unknown key 'Alt+Q'"},
       {"key a b\n", "line 1: key takes one key"},
       {"key\n", "line 1: key needs a key"},
       {"type\n", "line 1: type needs a text"},

@@ -106,3 +106,26 @@ TEST(RunCommand, TheInterpreterIsTheFrontEndsOnlyChild) {
     EXPECT_NE(run.out.find(std::string("children=1 first=") + c.child + "\n"), std::string::npos) << c.line << ": " << run.out;
   }
 }
+
+TEST(RunCommand, WithoutACommandLineThePromptReadsTheSessionKeyboard) {
+  // The input script types at COMMAND.COM's prompt: a command, a line edited in the middle, one
+  // recalled with Up and changed, a batch file ended with Ctrl+C at its PAUSE, then exit.
+  TempDir temp;
+  WriteFile(temp / "c" / "TWO.BAT", "@echo off\r\necho first\r\npause\r\necho second\r\n");
+  WriteFile(temp / "keys.txt",
+            "type echo hallo\nkey Enter\n"
+            "type echo wrld\nkey Left\nkey Left\nkey Left\nkey Ins\ntype o\nkey Enter\n"
+            "key Up\nkey Backspace\ntype !\nkey Enter\n"
+            "type two\nkey Enter\nwait 5\nkey Ctrl+C\nwait 5\nkey y\nwait 5\n"
+            "type exit\nkey Enter\n");
+  RunResult run = RunHostdos({"run", "--headless", "--mount", "C=" + (temp / "c").string(), "--input",
+                              (temp / "keys.txt").string(), "--idle-limit", "5"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("C:\\>echo hallo\nhallo\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("C:\\>echo world\nworld\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("C:\\>echo worl!\nworl!\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("first\nPress any key to continue . . .\nTerminate batch job (Y/N)? y\n"),
+            std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("second"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("C:\\>exit"), std::string::npos) << run.out;
+}

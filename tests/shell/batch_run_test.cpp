@@ -162,15 +162,17 @@ TEST_F(BatchRunTest, ProgramsRunInTheFolderOfTheDosCurrentDirectory) {
 }
 
 TEST_F(BatchRunTest, TypedLinesAreCutAt127Characters) {
-  // The prompt reads its lines from standard input; a typed line longer than DOS keeps loses its end,
-  // here the redirection.
+  // The prompt reads its lines from redirected standard input ("command < typed.txt"); a line longer
+  // than DOS keeps loses its end, here the redirection.
   WriteFile(C("TYPED.TXT"), "echo " + std::string(130, 'x') + ">LOST.TXT\r\necho kept>KEPT.TXT\r\nexit\r\n");
   int saved = dup(0);
   int typed = open(C("TYPED.TXT").c_str(), O_RDONLY);
   ASSERT_GE(typed, 0);
   dup2(typed, 0);
   close(typed);
+  session_.state().consoleInFd = saved;  // the console's input is elsewhere: standard input is redirected
   interpreter_.RunTail("");
+  session_.state().consoleInFd = -1;
   dup2(saved, 0);
   close(saved);
   EXPECT_FALSE(Exists(C("LOST.TXT")));

@@ -233,16 +233,30 @@ void WriteInColour(std::string_view text, uint8_t attribute) {
   video::WantRedraw(session);
 }
 
-bool StdoutIsConsole() {
-  SessionState& session = Session();
-  if (session.consoleFd < 0) return true;
+namespace {
+
+// Whether two descriptors of this process are the same open file (a dup of it, or inherited as one).
+bool SameOpenFile(int fd, int other) {
   pid_t self = getpid();
-  long same = syscall(SYS_kcmp, self, self, KCMP_FILE, 1, session.consoleFd);
+  long same = syscall(SYS_kcmp, self, self, KCMP_FILE, fd, other);
   if (same == 0) return true;
   if (same > 0) return false;
   struct stat a, b;
-  if (fstat(1, &a) != 0 || fstat(session.consoleFd, &b) != 0) return false;
+  if (fstat(fd, &a) != 0 || fstat(other, &b) != 0) return false;
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+}  // namespace
+
+bool StdoutIsConsole() {
+  SessionState& session = Session();
+  if (session.consoleFd < 0) return true;
+  return SameOpenFile(1, session.consoleFd);
+}
+
+bool StdinIsConsole() {
+  const SessionState& session = Session();
+  return session.consoleInFd < 0 || SameOpenFile(0, session.consoleInFd);
 }
 
 void WriteStdout(std::string_view text) {

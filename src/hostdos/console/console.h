@@ -22,6 +22,10 @@ void WriteInColour(std::string_view text, uint8_t attribute);
 // the command interpreter redirected it to.
 void WriteStdout(std::string_view text);
 bool StdoutIsConsole();
+// Whether DOS standard input (handle 0) is the console: the same open file as the session's
+// consoleInFd (or, with none, always). The console's keys are then read from the session keyboard,
+// never from handle 0.
+bool StdinIsConsole();
 
 // The ANSI driver's colour (low nibble text colour, high nibble background), resident in the session
 // as the driver is: what it writes and what ESC [ 2 J clears with.

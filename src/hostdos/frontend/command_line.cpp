@@ -103,7 +103,7 @@ void FillDeviceOptions(RunOptions& options) {
   options.devices.scale = options.config.scale;
   options.devices.aspect = options.config.aspect;
   options.devices.idleLimitSeconds = options.config.idleLimitSeconds;
-  options.devices.title = "hostdos - " + options.commandLine;
+  options.devices.title = "hostdos - " + (options.commandLine.empty() ? "COMMAND.COM" : options.commandLine);
 }
 
 std::string NoDisplayReason() {

@@ -28,6 +28,8 @@ const NamedKey kNamedKeys[] = {
     {"ctrl+pgdn", KeyCode::Extended(scan::kCtrlPgDn)},
     {"shift+tab", KeyCode::Extended(scan::kShiftTab)},
     {"alt+x", KeyCode::Extended(scan::kAltX)},
+    {"ins", KeyCode::Extended(scan::kInsert)},
+    {"del", KeyCode::Extended(scan::kDelete)},
 };
 
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
@@ -48,6 +50,16 @@ std::optional<KeyCode> KeyFromName(std::string_view name) {
   }
   for (const NamedKey& key : kNamedKeys) {
     if (SameIgnoringCase(name, key.name)) return key.code;
+  }
+  // F1..F10 and Ctrl+A..Ctrl+Z.
+  if ((name[0] == 'f' || name[0] == 'F') && name.size() <= 3) {
+    int number = 0;
+    for (char c : name.substr(1)) number = c >= '0' && c <= '9' ? number * 10 + (c - '0') : 99;
+    if (number >= 1 && number <= 10) return KeyCode::Extended(static_cast<uint8_t>(scan::kF1 + number - 1));
+  }
+  if (name.size() == 6 && SameIgnoringCase(name.substr(0, 5), "ctrl+")) {
+    int letter = std::tolower(static_cast<unsigned char>(name[5]));
+    if (letter >= 'a' && letter <= 'z') return KeyCode::Character(static_cast<uint8_t>(letter - 'a' + 1));
   }
   return std::nullopt;
 }

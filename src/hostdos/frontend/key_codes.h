@@ -41,8 +41,8 @@ constexpr uint8_t kCtrlPgUp = 132;
 }  // namespace scan
 
 // The key that an input script names: a single printable character, or one of Enter Tab Backspace
-// Esc Up Down Left Right Home End PgUp PgDn Ctrl+PgUp Ctrl+PgDn Shift+Tab Alt+X (names compare
-// without regard to case).
+// Esc Up Down Left Right Home End PgUp PgDn Ctrl+PgUp Ctrl+PgDn Shift+Tab Alt+X Ins Del F1..F10
+// Ctrl+A..Ctrl+Z (names compare without regard to case).
 std::optional<KeyCode> KeyFromName(std::string_view name);
 
 // The scan code that Alt gives with a letter (either case); 0 for anything else.

@@ -1,5 +1,6 @@
 #include "frontend/run_command.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -121,7 +122,8 @@ void ReportNoInterpreter(const std::string& comspec, uint16_t error) {
 pid_t StartInterpreter(const std::string& commandLine, const std::vector<std::string>& environment) {
   const char* found = FindDosVariable(environment, "COMSPEC");
   std::string comspec = found ? found : "";
-  std::string tail = "/c " + commandLine;
+  // Without a command line the interpreter gives its prompt.
+  std::string tail = commandLine.empty() ? std::string() : "/c " + commandLine;
   dos::StartOptions options;
   options.environment = &environment;
   options.ownGroup = true;
@@ -182,7 +184,6 @@ int RunCommand(int argc, char** argv) {
     if (!ParseRunCommandLine(argc, argv, options, error, demoConfig.string())) return Usage(error);
   }
   if (options.commandLine.empty()) options.commandLine = config.command;
-  if (options.commandLine.empty()) return Usage("no DOS command line given");
   const std::string& commandLine = options.commandLine;
   FillDeviceOptions(options);
   const DeviceOptions& devices = options.devices;
@@ -203,6 +204,10 @@ int RunCommand(int argc, char** argv) {
   session->flags = MachineFlags{static_cast<uint8_t>(config.cdrom), static_cast<uint8_t>(config.ipx),
                                 static_cast<uint8_t>(config.ansi), static_cast<uint8_t>(config.mouse)};
   session->consoleFd = dup(1);
+  // Standard input of the session's programs is the console, whose keys come from the session
+  // keyboard: the host's own standard input is never theirs.
+  session->consoleInFd = open("/dev/null", O_RDONLY);
+  if (session->consoleInFd >= 0) dup2(session->consoleInFd, 0);
   if (!SetUpDrives(*session, config, files.zDrive, error)) {
     DestroySession(session, name);
     return Usage(error);

@@ -19,6 +19,16 @@ uint8_t ReadKey(bool& available) {
   return code;
 }
 
+bool TakeBreakKey() {
+  SessionState& session = Session();
+  TakeWindowKeys(session);
+  Keyboard& keyboard = session.keyboard;
+  uint32_t head = keyboard.head.load();
+  if (head == keyboard.tail.load() || keyboard.buffer[head % kKeyBufferSize] != 3) return false;
+  keyboard.head.store(head + 1);
+  return true;
+}
+
 void PushKeys(std::string_view codes) {
   Keyboard& keyboard = Session().keyboard;
   for (char c : codes) {

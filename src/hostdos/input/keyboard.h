@@ -11,6 +11,10 @@ namespace hostdos::input {
 // int 21h AH=06h DL=FFh: the next code, or 0 when none waits. Never waits itself.
 uint8_t ReadKey(bool& available);
 
+// Takes a Ctrl+C (code 3) that waits first in the buffer, after the window's keys came in: how a
+// command interpreter notices a break between the lines of a batch file. True when there was one.
+bool TakeBreakKey();
+
 // Front end and tests: appends codes to the buffer (dropped when it is full).
 void PushKeys(std::string_view codes);
 

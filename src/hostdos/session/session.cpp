@@ -86,6 +86,7 @@ SessionState* CreateSession(std::string& name) {
   state->layout = kSessionLayout;
   state->frontEndPid = getpid();
   state->consoleFd = -1;
+  state->consoleInFd = -1;
   state->lifeFd = life[0];
   SetStartUpState(*state);
   memoryFd = fd;

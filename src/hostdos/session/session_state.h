@@ -14,7 +14,7 @@
 namespace hostdos {
 
 constexpr uint32_t kSessionMagic = 0x53444f48;  // "HODS"
-constexpr uint32_t kSessionLayout = 7;
+constexpr uint32_t kSessionLayout = 8;
 
 constexpr int kDriveCount = 26;
 constexpr int kHostPathMax = 1024;
@@ -143,6 +143,10 @@ struct SessionState {
   uint8_t selfClocked;               // no front end (a test's in-process session): programs clock themselves
   std::atomic<uint32_t> ending;      // set by the front end when the session is being stopped
   int consoleFd;                     // the front end's standard output, as inherited by every program
+  // Standard input as every program inherits it while nobody redirected it (an empty file the front
+  // end opened): compared, never read, since the console's input is the session keyboard. -1 (a
+  // test's in-process session): standard input counts as the console unless a test points it elsewhere.
+  int consoleInFd;
   int lifeFd;                        // read end of a pipe only the front end writes to: it reports a
                                      // hang-up once the front end has gone, however it ended
   std::atomic<uint32_t> emulatorRunning;  // set while a DOS program runs in the emulator's own window
