@@ -1,5 +1,6 @@
-// `hostdos setup GAME-FOLDER` beside a game folder: what it makes, that the launcher then runs the game
-// from it, that it never replaces a file, and that a second run changes nothing.
+// `hostdos setup GAME-FOLDER` beside a game folder: what it makes, that the launcher then plays every
+// side from it without a hand edit, that it never replaces a file, that a second run changes nothing,
+// and what --update and --force bring up to date.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -82,12 +83,13 @@ TEST(Setup, KeepsWhatIsThereAndSaysWhatItCouldNotFind) {
   ASSERT_EQ(run.status, 0) << run.out << run.err;
   EXPECT_NE(run.out.find("kept " + (temp / "g" / "zantolix" / "zantolix.sys").string()), std::string::npos)
       << run.out;
-  EXPECT_NE(run.out.find("  the GDI store directory (#gdi_path)\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("made " + (temp / "g" / "HH" / "SIDES" / "GDI").string() + "/\n"), std::string::npos) << run.out;
   EXPECT_EQ(ReadFile(temp / "g" / "zantolix" / "zantolix.sys"), "#socket=4242\r\n");
   EXPECT_FALSE(fs::exists(temp / "g" / "zantolix" / "ZANTOLIX.SYS")) << "DOS would see two files of one name";
   const std::string ini = ReadFile(temp / "g" / "zantolix" / "ZANTOLIX.INI");
   EXPECT_TRUE(HasLinesInOrder(ini, {"#harddisk-version_path=", "#cdrom-version_path=\\HH\\HHCD",
-                                    "Not found in the game folder; set the GDI store directory:", "#gdi_path=\\HH\\GDI"}))
+                                    "#gdi_path=\\HH\\SIDES\\GDI",
+                                    "Not found in the game folder; set the directory with the subdirectory AUD1:"}))
       << ini;
   ExpectDosTextLines(ini, "ZANTOLIX.INI");
   EXPECT_TRUE(fs::exists(temp / "g" / "zantolix" / "ZANTOLIX.BAT"));
@@ -107,7 +109,130 @@ TEST(Setup, KeepsWhatIsThereAndSaysWhatItCouldNotFind) {
     EXPECT_NE(refused.err.find(message), std::string::npos) << refused.err;
   }
   EXPECT_FALSE(fs::exists(temp / "ZANTOLIX")) << "a refused folder gets nothing beside it";
-  EXPECT_EQ(RunHostdos({"setup"}).status, 2);
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"setup"}, {"setup", "--update", "--force", "x"},
+                                                {"setup", "a", "b"}, {"setup", "--bogus", "x"}}) {
+    RunResult refused = RunHostdos(args);
+    EXPECT_EQ(refused.status, 2) << args.back();
+    EXPECT_EQ(refused.err.find("usage:"), std::string::npos) << refused.err;
+  }
+}
+
+// A game folder as the installer leaves it (no stores) in two shapes, and one laid out as the user
+// guide shows: setup, then every side played to the game's start with the keys a player types.
+struct Layout {
+  const char* name;
+  std::vector<std::pair<std::string, std::string>> files;  // path below the game folder, contents
+  bool demo;                                             // the demo's game folder, stores and all
+  std::vector<std::string> toSides;                      // the keys from the first screen to the side screen
+};
+
+TEST(Setup, EveryLayoutPlaysEverySideWithoutAHandEdit) {
+  const Layout layouts[] = {
+      {"installed flat",
+       {{"H&H.EXE", ""}, {"GAME.DAT", "the game's data"}, {"GENERAL.MIX", "mix"}, {"CONQUER.MIX", "c"},
+        {"SC-01.MIX", "covert"}, {"AUD1/SPEECH.MIX", "s"}},
+       false,
+       {"key Enter"}},
+      {"installed, both versions",
+       {{"HHCD/H&H.EXE", ""}, {"HHCD/GAME.DAT", "cd data"}, {"HHCD/SC-01.MIX", "covert"}, {"HHHD/H&H.EXE", ""},
+        {"HHHD/GAME.DAT", "hd data"}, {"MIX/GENERAL.MIX", "the game's general.mix"}, {"MIX/AUD1/SPEECH.MIX", "s"}},
+       false,
+       {"key c", "wait 30", "key Enter"}},
+      {"as the guide shows", {}, true, {"key c", "wait 30", "key n", "wait 30", "key Enter"}},
+  };
+  // The side, and what comes after it: the collection pickers' "normal", the multiplayer setup's ok.
+  // The multiplayer game comes last: its savegames stay in the version directory.
+  const std::vector<std::vector<std::string>> sides = {
+      {"key g"}, {"key n"}, {"key c", "wait 30", "key Enter"}, {"key u"}, {"key m", "wait 30", "key Enter", "wait 30", "key Enter"}};
+  for (const Layout& layout : layouts) {
+    SCOPED_TRACE(layout.name);
+    TempDir temp;
+    const fs::path hh = temp / "dos" / "HH";
+    if (layout.demo) {
+      fs::create_directories(temp / "dos");
+      fs::copy(test_support::DemoDir() / "d" / "HH", hh, fs::copy_options::recursive);
+    }
+    for (const auto& [path, text] : layout.files) {
+      if (path.ends_with("H&H.EXE")) {
+        fs::create_directories((hh / path).parent_path());
+        fs::copy_file(test_support::StandInGame(), hh / path);
+      } else {
+        WriteFile(hh / path, text);
+      }
+    }
+    RunResult setup = RunHostdos({"setup", hh.string()});
+    ASSERT_EQ(setup.status, 0) << setup.out << setup.err;
+    EXPECT_EQ(setup.out.find("Not found"), std::string::npos) << setup.out;
+    if (!layout.demo) {
+      for (const char* store : {"SIDES/GDI", "SIDES/NOD", "SIDES/COV", "SPCOLL/COLL1", "MPCOLL/COLL1", "GAMEDATS"})
+        EXPECT_TRUE(fs::is_directory(hh / store)) << store << "\n" << setup.out;
+      EXPECT_EQ(ReadFile(hh / "GAMEDATS" / "GAME.DAT"), ReadFile(hh / layout.files[1].first)) << "the game's own, copied";
+    }
+    if (layout.files.size() > 6) {  // a hard-disk version: the launcher checks that every side has its general.mix
+      EXPECT_EQ(ReadFile(hh / "SIDES" / "NOD" / "GENERAL.MIX"), "the game's general.mix");
+    }
+    const fs::path conf = temp / "dos" / "ZANTOLIX" / "hostdos.conf";
+    int games = 0;
+    for (const std::vector<std::string>& side : sides) {
+      SCOPED_TRACE(side.front());
+      std::string script;
+      for (const std::vector<std::string>* part : {&layout.toSides, &side})
+        for (const std::string& line : *part) script += "wait 30\n" + line + "\n";
+      WriteFile(temp / "input.txt", script);
+      RunResult play = RunHostdos({"play", conf.string(), "--headless", "--idle-limit", "5", "--input",
+                                   (temp / "input.txt").string()});
+      ASSERT_EQ(play.status, 0) << play.out << play.err;
+      EXPECT_EQ(Lines(ReadFile(temp / "dos" / "HHGAME.LOG")).size(), static_cast<size_t>(++games)) << play.out;
+    }
+  }
+}
+
+// An older setup's launcher directory: an INI that names stores that are not there, description files
+// the user wrote, a launcher program of another build.
+TEST(Setup, UpdateMakesWhatTheIniNamesAndMergesTheDescriptionFilesAndForceKeepsTheOldFilesBeside) {
+  TempDir temp;
+  const fs::path hh = temp / "HH", launcher = temp / "ZANTOLIX";
+  fs::create_directories(hh);
+  fs::copy_file(test_support::StandInGame(), hh / "H&H.EXE");
+  WriteFile(hh / "GAME.DAT", "data");
+  ASSERT_EQ(RunHostdos({"setup", hh.string()}).status, 0);
+  std::string ini = ReadFile(launcher / "ZANTOLIX.INI");
+  const std::string from = "#singleplayermission_collection_path=\\HH\\SPCOLL";
+  ini.replace(ini.find(from), from.size(), "#singleplayermission_collection_path=\\HH\\MYCOLL");
+  WriteFile(launcher / "ZANTOLIX.INI", ini);
+  const std::string des = "My game data\r\n01:my own words\r\n03:a file since deleted\r\n";
+  WriteFile(launcher / "GAMEDATS.DES", des);
+  WriteFile(launcher / "ZANTOLIX.EXE", "an older launcher");
+  WriteFile(hh / "GAMEDATS" / "GAME1.DAT", "1");
+  WriteFile(hh / "GAMEDATS" / "GAME2.ZIP", "2");
+  WriteFile(hh / "MPCOLL" / "COLL2" / "SCM01EA.INI", "maps");
+
+  RunResult update = RunHostdos({"setup", "--update", hh.string()});
+  ASSERT_EQ(update.status, 0) << update.out << update.err;
+  EXPECT_EQ(ReadFile(launcher / "ZANTOLIX.INI"), ini) << "the user's settings stay";
+  EXPECT_TRUE(fs::is_directory(hh / "MYCOLL" / "COLL1")) << update.out;
+  EXPECT_EQ(ReadFile(launcher / "ZANTOLIX.EXE"), ReadFile(test_support::BinDir() / "ZANTOLIX.EXE"));
+  EXPECT_EQ(ReadFile(launcher / "GAMEDATS.DES"),
+            "My game data\r\n01:my own words\r\n-- 03:a file since deleted\r\n02:game data 2\r\n");
+  EXPECT_EQ(ReadFile(launcher / "GAMEDATS.DES.old"), des);
+  EXPECT_TRUE(HasLinesInOrder(ReadFile(launcher / "MULTICOL.DES"), {"02:collection 2"}));
+  EXPECT_FALSE(HasLinesInOrder(ReadFile(launcher / "MULTICOL.DES"), {"01:collection 1"})) << "COLL1 is empty";
+  WriteFile(temp / "input.txt", "wait 30\nkey Enter\nwait 30\nkey g\n");
+  RunResult play = RunHostdos({"play", (launcher / "hostdos.conf").string(), "--headless", "--idle-limit", "5",
+                               "--input", (temp / "input.txt").string()});
+  ASSERT_EQ(play.status, 0) << play.out << play.err;
+  EXPECT_EQ(Lines(ReadFile(temp / "HHGAME.LOG")).size(), 1u) << play.out;
+
+  RunResult force = RunHostdos({"setup", "--force", hh.string()});
+  ASSERT_EQ(force.status, 0) << force.out << force.err;
+  EXPECT_EQ(ReadFile(launcher / "ZANTOLIX.INI.old"), ini);
+  EXPECT_NE(ReadFile(launcher / "ZANTOLIX.INI").find("#singleplayermission_collection_path=\\HH\\SPCOLL"),
+            std::string::npos);
+  EXPECT_TRUE(HasLinesInOrder(ReadFile(launcher / "GAMEDATS.DES"), {"01:game data 1", "02:game data 2"}));
+  // A second --force finds its own files and keeps the user's old ones.
+  RunResult again = RunHostdos({"setup", "--force", hh.string()});
+  ASSERT_EQ(again.status, 0) << again.out << again.err;
+  EXPECT_EQ(ReadFile(launcher / "ZANTOLIX.INI.old"), ini) << again.out;
 }
 
 }  // namespace

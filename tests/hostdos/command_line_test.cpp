@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "support/session_fixture.h"
 
 using namespace test_support;
@@ -13,6 +15,13 @@ struct BadLine {
   std::vector<std::string> args;
   std::string message;  // part of what standard error says
 };
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
 
 }  // namespace
 
@@ -75,6 +84,57 @@ TEST(CommandLine, HelpGoesToStandardOutput) {
   RunResult run = RunHostdos({"frobnicate"});
   EXPECT_EQ(run.status, 2);
   EXPECT_NE(run.err.find("unknown command frobnicate"), std::string::npos);
+}
+
+TEST(CommandLine, VersionAndOneLineErrorsWithAHintInPlaceOfTheUsage) {
+  RunResult version = RunHostdos({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_TRUE(version.out.starts_with("hostdos ")) << version.out;
+  EXPECT_EQ(Lines(version.out).size(), 1u) << version.out;
+  const std::vector<std::string> bad[] = {{"frobnicate"}, {}, {"run", "--bogus"}, {"play", "a.conf", "b.conf"},
+                                          {"play", "--scale"}, {"setup"}};
+  for (const std::vector<std::string>& args : bad) {
+    RunResult run = RunHostdos(args);
+    SCOPED_TRACE(args.empty() ? "(nothing)" : args.back());
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    ASSERT_EQ(Lines(run.err).size(), 2u) << run.err;
+    EXPECT_EQ(Lines(run.err)[1], "Try 'hostdos --help' for more information.");
+  }
+}
+
+// The emulator the config names, and the user's DOSBox config, are looked for before anything runs;
+// the default emulator, when a DOS program needs it: the batch file goes on, the session fails.
+TEST(CommandLine, AMissingEmulatorOrEmulatorConfigIsAnErrorWithAFailureStatus) {
+  TempDir temp;
+  fs::create_directories(temp / "c");
+  const struct {
+    const char* dos;
+    const char* message;
+  } cases[] = {
+      {"emulator = /nowhere/dosbox\n", "the emulator /nowhere/dosbox (emulator in [dos]) cannot be found"},
+      {"emulator config = missing.conf\n", "cannot read the DOSBox config"},
+  };
+  for (const auto& c : cases) {
+    WriteFile(temp / "s.conf", std::string("[drives]\nc = c\n[dos]\n") + c.dos);
+    RunResult run = RunHostdos({"run", "--headless", "--config", (temp / "s.conf").string(), "--", "echo", "started"});
+    EXPECT_EQ(run.status, 2) << c.dos;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    EXPECT_EQ(run.out.find("started"), std::string::npos);
+  }
+  // A DOS program (an MZ header is enough: the emulator is never found) with no DOSBox on the PATH.
+  std::string program = "MZ";
+  program.resize(512, '\0');
+  WriteFile(temp / "c" / "GAME.EXE", program);
+  WriteFile(temp / "c" / "RUN.BAT", "game.exe\r\necho after\r\n");
+  RunResult run = RunProgram(BinDir() / "hostdos", {"run", "--headless", "--mount", "C=" + (temp / "c").string(), "--",
+                                                    "run.bat"},
+                             {"PATH=" + (temp / "c").string()});
+  EXPECT_EQ(run.status, 1) << run.out << run.err;
+  EXPECT_NE(run.err.find("cannot run the DOS program C:\\GAME.EXE: the emulator dosbox cannot be found"),
+            std::string::npos)
+      << run.err;
+  EXPECT_NE(run.out.find("after"), std::string::npos) << "the batch file goes on";
 }
 
 TEST(CommandLine, NoDisplayWithoutHeadlessEndsAtOnceWithTheReason) {

@@ -119,6 +119,17 @@ pid_t StartEmulator(std::vector<std::string>& words, std::vector<std::string>& e
   return child;
 }
 
+// A DOS program that cannot start because the emulator is not there: said at once, on the host's
+// standard error, before the batch file goes on, and the session ends with a failure status.
+uint16_t ReportNoEmulator(SessionState& session, const std::string& emulator, const Location& program) {
+  std::fprintf(stderr,
+               "hostdos: cannot run the DOS program %s: the emulator %s cannot be found or run (install "
+               "DOSBox, or name it with emulator in the [dos] section of the session config)\n",
+               program.DosPath().c_str(), emulator.c_str());
+  session.emulatorMissing.store(1, std::memory_order_release);
+  return kFileNotFound;
+}
+
 }  // namespace
 
 const char* EmulatorCommand() {
@@ -137,8 +148,9 @@ uint16_t RunInEmulator(const Location& program, std::string_view tail, uint8_t& 
 
   std::vector<std::string> words = SplitParameters(EmulatorCommand());
   if (words.empty()) words.push_back("dosbox");
+  const std::string emulatorName = words[0];
   words[0] = FindHostProgram(words[0]);
-  if (words[0].empty()) return kFileNotFound;
+  if (words[0].empty()) return ReportNoEmulator(session, emulatorName, program);
 
   // The sandbox, or where it cannot run, no drive whose links lead out.
   std::string sandbox = FindHostProgram(SandboxCommand());
@@ -194,7 +206,7 @@ uint16_t RunInEmulator(const Location& program, std::string_view tail, uint8_t& 
     video::WakeFrontEnd(session);  // the window steps aside
     pid_t pid = StartEmulator(words, environment, startError);
     if (pid < 0) {
-      result = startError == ENOENT ? static_cast<uint16_t>(kFileNotFound) : FromErrno(startError);
+      result = startError == ENOENT ? ReportNoEmulator(session, words[0], program) : FromErrno(startError);
     } else {
       // DOS waits for the program; a session that is being stopped takes the emulator with it. The
       // wait sleeps on the child (a pidfd) and looks at the session a few times a second.

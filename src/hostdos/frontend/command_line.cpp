@@ -1,18 +1,33 @@
 #include "frontend/command_line.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
 namespace hostdos::frontend {
 
+#ifndef HOSTDOS_VERSION
+#define HOSTDOS_VERSION "unknown"
+#endif
+
+const char* const kVersion = HOSTDOS_VERSION;
+
 const char* const kRunUsage =
-    "usage: hostdos run [--config FILE] [--mount L=DIR]... [--cd L:\\DIR] [--headless]\n"
-    "                   [--input FILE] [--screenshots DIR] [--idle-limit S] [--scale N] [--aspect yes|no]\n"
-    "                   [--cdrom yes|no] [--ipx yes|no] [--ansi yes|no] [--mouse yes|no]\n"
-    "                   [--] DOS-COMMAND-LINE\n"
-    "       hostdos play [CONFIG]\n"
-    "       hostdos setup GAME-FOLDER\n"
-    "Without --config and --mount the demo installation is used. See hostdos(1).\n";
+    "usage: hostdos run [OPTIONS] [--] DOS-COMMAND-LINE\n"
+    "       hostdos play [CONFIG] [OPTIONS]\n"
+    "       hostdos setup [--update] [--force] GAME-FOLDER\n"
+    "       hostdos --help | --version\n"
+    "OPTIONS: [--config FILE] [--mount L=DIR]... [--cd L:\\DIR] [--headless] [--input FILE]\n"
+    "         [--screenshots DIR] [--idle-limit S] [--scale N] [--aspect yes|no] [--cdrom yes|no]\n"
+    "         [--ipx yes|no] [--ansi yes|no] [--mouse yes|no]\n"
+    "Without --config and --mount the demo installation is used. setup lays out a launcher\n"
+    "directory beside the game folder; --update brings one up to date, --force rewrites its files\n"
+    "(the old ones kept as *.OLD). See hostdos(1).\n";
+
+int CommandLineError(const std::string& why) {
+  std::fprintf(stderr, "hostdos: %s\nTry 'hostdos --help' for more information.\n", why.c_str());
+  return 2;
+}
 
 namespace {
 
@@ -42,6 +57,11 @@ std::string JoinFrom(int first, int argc, char** argv) {
 }
 
 }  // namespace
+
+bool TakesValue(const std::string& option) {
+  return option == "--config" || option == "--mount" || option == "--input" || option == "--screenshots" ||
+         FindSettingOption(option) != nullptr;
+}
 
 bool ParseRunCommandLine(int argc, char** argv, RunOptions& options, std::string& error,
                          const std::string& baseConfig) {

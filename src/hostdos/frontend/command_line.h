@@ -10,6 +10,13 @@
 namespace hostdos::frontend {
 
 extern const char* const kRunUsage;
+extern const char* const kVersion;
+
+// Says on standard error what is wrong, in one line, and where the usage is; returns status 2.
+int CommandLineError(const std::string& why);
+
+// Whether `option` of `hostdos run` takes the word after it as its value.
+bool TakesValue(const std::string& option);
 
 struct RunOptions {
   SessionConfig config;

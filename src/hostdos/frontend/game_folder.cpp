@@ -28,20 +28,6 @@ bool Has(const std::vector<std::string>& names, const std::string& pattern) {
 
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
-// The number N of "PREFIXN" or "PREFIXN.EXT" (1..99), or 0.
-int NumberAfter(const std::string& name, const std::string& prefix, const std::string& extension) {
-  if (name.rfind(prefix, 0) != 0) return 0;
-  std::string rest = name.substr(prefix.size());
-  size_t dot = rest.find('.');
-  std::string digits = rest.substr(0, dot);
-  if (dot != std::string::npos && rest.substr(dot) != extension) return 0;
-  if (dot == std::string::npos && !extension.empty()) return 0;
-  if (digits.empty() || digits.size() > 2 || digits[0] == '0') return 0;
-  for (char c : digits)
-    if (c < '0' || c > '9') return 0;
-  return std::stoi(digits);
-}
-
 void Collect(const fs::path& host, const std::string& dos, int depth, std::vector<Folder>& out) {
   Folder folder{host, dos.empty() ? "\\" : dos, dos.substr(dos.rfind('\\') + 1), {}, {}};
   std::error_code code;
@@ -121,6 +107,19 @@ void FindCollections(const std::vector<Folder>& folders, bool single, std::strin
 }
 
 }  // namespace
+
+int NumberAfter(const std::string& name, const std::string& prefix, const std::string& extension) {
+  if (name.rfind(prefix, 0) != 0) return 0;
+  std::string rest = name.substr(prefix.size());
+  size_t dot = rest.find('.');
+  std::string digits = rest.substr(0, dot);
+  if (dot != std::string::npos && rest.substr(dot) != extension) return 0;
+  if (dot == std::string::npos && !extension.empty()) return 0;
+  if (digits.empty() || digits.size() > 2 || digits[0] == '0') return 0;
+  for (char c : digits)
+    if (c < '0' || c > '9') return 0;
+  return std::stoi(digits);
+}
 
 GameFolder ScanGameFolder(const fs::path& root, const std::string& dosPath) {
   std::vector<Folder> folders;

@@ -31,4 +31,7 @@ struct GameFolder {
 // DOS path below its drive ("\HH"). Names that are not 8.3 names are invisible to DOS and skipped.
 GameFolder ScanGameFolder(const std::filesystem::path& folder, const std::string& dosPath);
 
+// The number N (1..99) of an upper-case name "PREFIXN" (`extension` empty) or "PREFIXN.EXT", or 0.
+int NumberAfter(const std::string& name, const std::string& prefix, const std::string& extension);
+
 }  // namespace hostdos::frontend

@@ -1,5 +1,6 @@
 // hostdos: the front end of the emulated DOS PC.
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -17,21 +18,31 @@ int main(int argc, char** argv) {
   if (command == "run") return RunCommand(argc - 2, argv + 2);
   if (command == "setup") return SetupCommand(argc - 2, argv + 2);
   if (command == "play") {
-    // The desktop entry's command: a session from the config named, or the demo installation.
-    if (argc > 3) {
-      std::fprintf(stderr, "hostdos: play takes at most one config file\n%s", kRunUsage);
-      return 2;
-    }
+    // The desktop entry's command: a session from the config named (the first word that is not an
+    // option), or the demo installation; every option of `run` may follow or come before it.
     std::vector<char*> args;
     std::string option = "--config";
-    if (argc == 3) args = {option.data(), argv[2]};
+    bool named = false;
+    for (int i = 2; i < argc; ++i) {
+      if (std::strcmp(argv[i], "--") == 0) return CommandLineError("play runs the config's command; use run for another");
+      if (!named && argv[i][0] != '-' && (i == 2 || !TakesValue(argv[i - 1]))) {
+        args.insert(args.begin(), {option.data(), argv[i]});
+        named = true;
+        continue;
+      }
+      if (named && argv[i][0] != '-' && !TakesValue(argv[i - 1]))
+        return CommandLineError(std::string("play takes one config file, not also ") + argv[i]);
+      args.push_back(argv[i]);
+    }
     return RunCommand(static_cast<int>(args.size()), args.data());
   }
   if (command == "--help" || command == "-h" || command == "help") {
     std::fputs(kRunUsage, stdout);
     return 0;
   }
-  std::fprintf(stderr, "hostdos: %s\n%s", command.empty() ? "no command given" : ("unknown command " + command).c_str(),
-               kRunUsage);
-  return 2;
+  if (command == "--version" || command == "-V" || command == "version") {
+    std::printf("hostdos %s\n", kVersion);
+    return 0;
+  }
+  return CommandLineError(command.empty() ? "no command given" : "unknown command " + command);
 }

@@ -17,6 +17,7 @@
 #include "console/console.h"
 #include "dos/dos_exec.h"
 #include "dos/dos_files.h"
+#include "dos/emulator_sandbox.h"
 #include "frontend/command_line.h"
 #include "frontend/config_file.h"
 #include "frontend/devices.h"
@@ -29,10 +30,7 @@ namespace hostdos::frontend {
 
 namespace {
 
-int Usage(const std::string& why) {
-  std::fprintf(stderr, "hostdos: %s\n%s", why.c_str(), kRunUsage);
-  return 2;
-}
+int Usage(const std::string& why) { return CommandLineError(why); }
 
 pid_t programGroup = 0;
 
@@ -160,6 +158,24 @@ pid_t StartInterpreter(const std::string& commandLine, const std::vector<std::st
   return child;
 }
 
+// What keeps the session's emulator settings from working, found before anything runs: an emulator the
+// config names that is not there, or a DOSBox config of the user's that cannot be read.
+std::string EmulatorProblem(const SessionConfig& config) {
+  std::vector<std::string> words = dos::SplitParameters(config.emulator);
+  if (words.empty()) return "emulator in [dos] is empty: name the DOSBox program, or leave the line out";
+  // The default is looked for only when a DOS program needs it: a session of host programs runs without.
+  if (config.emulator != SessionConfig().emulator && dos::FindHostProgram(words[0]).empty())
+    return "the emulator " + words[0] + " (emulator in [dos]) cannot be found or run";
+  if (!config.emulatorConfig.empty()) {
+    FILE* file = std::fopen(config.emulatorConfig.c_str(), "rb");
+    if (!file)
+      return "cannot read the DOSBox config " + config.emulatorConfig + " (emulator config in [dos]): " +
+             std::strerror(errno);
+    std::fclose(file);
+  }
+  return std::string();
+}
+
 }  // namespace
 
 int RunCommand(int argc, char** argv) {
@@ -189,6 +205,10 @@ int RunCommand(int argc, char** argv) {
   const DeviceOptions& devices = options.devices;
   std::string problem = CheckDeviceOptions(devices);
   if (!problem.empty()) return Usage(problem);
+  if (!(problem = EmulatorProblem(config)).empty()) {
+    std::fprintf(stderr, "hostdos: %s\n", problem.c_str());
+    return 2;
+  }
   if (!devices.headless && !(problem = DisplayProblem()).empty()) {
     std::fprintf(stderr, "hostdos: %s\n", problem.c_str());
     return kDevicesFailed;
@@ -256,6 +276,9 @@ int RunCommand(int argc, char** argv) {
   } else {
     result = 128 + WTERMSIG(status);
   }
+  // A DOS program that could not start for want of the emulator fails the session, whatever errorlevel
+  // the batch file went on to.
+  if (result == 0 && session->emulatorMissing.load(std::memory_order_acquire)) result = 1;
   close(session->consoleFd);
   DestroySession(session, name);
   return result;

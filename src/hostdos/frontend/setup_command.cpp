@@ -8,9 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <sstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,7 +16,9 @@
 #include "frontend/command_line.h"
 #include "frontend/game_folder.h"
 #include "frontend/program_files.h"
+#include "frontend/setup_disk.h"
 #include "frontend/setup_files.h"
+#include "frontend/setup_stores.h"
 
 namespace hostdos::frontend {
 
@@ -32,58 +32,6 @@ constexpr const char* kLauncherDirName = "ZANTOLIX";
 int Fail(const std::string& why, int status = 1) {
   std::fprintf(stderr, "hostdos setup: %s\n", why.c_str());
   return status;
-}
-
-// The entry of `folder` that DOS would take for `name` (names compare without regard to case).
-fs::path DosEntry(const fs::path& folder, const std::string& name) {
-  std::error_code code;
-  for (auto it = fs::directory_iterator(folder, code); !code && it != fs::directory_iterator(); it.increment(code))
-    if (dos::UpperName(it->path().filename().string()) == dos::UpperName(name)) return it->path();
-  return fs::path();
-}
-
-enum class Outcome { Made, Kept, Failed };
-
-// Writes a file that does not exist yet: the bytes go to a temporary name first and are linked to the
-// final name, which fails if the name exists, so nothing is ever replaced and no half-written file
-// ever carries the name.
-Outcome WriteNewFile(const fs::path& folder, const std::string& name, const std::string& bytes, mode_t mode,
-                     std::string& error) {
-  if (!DosEntry(folder, name).empty()) return Outcome::Kept;
-  fs::path target = folder / name;
-  fs::path temporary = folder / (name + ".setup-partial");
-  unlink(temporary.c_str());  // our own leftover of an interrupted run
-  int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-  if (fd < 0) return error = "cannot write " + temporary.string() + ": " + std::strerror(errno), Outcome::Failed;
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += static_cast<size_t>(n);
-  }
-  bool ok = done == bytes.size() && fsync(fd) == 0;
-  ok = close(fd) == 0 && ok;
-  if (!ok) {
-    error = "cannot write " + temporary.string() + ": " + std::strerror(errno);
-    unlink(temporary.c_str());
-    return Outcome::Failed;
-  }
-  int linked = link(temporary.c_str(), target.c_str());
-  int linkError = errno;
-  unlink(temporary.c_str());
-  if (linked != 0 && linkError == EEXIST) return Outcome::Kept;
-  if (linked != 0) return error = "cannot make " + target.string() + ": " + std::strerror(linkError), Outcome::Failed;
-  int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) fsync(dir), close(dir);
-  return Outcome::Made;
-}
-
-bool ReadWholeFile(const fs::path& file, std::string& bytes) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return false;
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
 }
 
 // ZANTOLIX.BAT is the launcher's own: started in its directory without one, the launcher writes the
@@ -114,30 +62,84 @@ bool LetTheLauncherWriteItsBatchFile(const fs::path& drive, std::string& error) 
   return true;
 }
 
-// Says at once what was made or kept, so that a failure later still leaves the list on the screen.
+// Says at once what was made, replaced or kept, so that a failure later still leaves the list on the
+// screen.
 struct Report {
-  bool madeAny = false;
+  bool changedAny = false;
   void Made(const std::string& path) {
     std::printf("made %s\n", path.c_str());
-    madeAny = true;
+    changedAny = true;
+  }
+  void Replaced(const std::string& path, const std::string& kept) {
+    std::printf("replaced %s%s\n", path.c_str(), kept.c_str());
+    changedAny = true;
   }
   void Kept(const std::string& path) { std::printf("kept %s (it exists)\n", path.c_str()); }
 };
 
+enum class Mode { New, Update, Force };
+
+struct SetupFile {
+  const char* name;
+  std::string bytes;  // a new file's
+  mode_t mode;
+  bool userFile;      // the user may have edited it: kept beside as NAME.old when replaced
+};
+
+// Makes `file` in the launcher directory, or in --update and --force mode puts `bytes` in its place (an
+// update replaces only the program and merges the description files, which `merge` does).
+bool PlaceFile(const fs::path& launcher, const SetupFile& file, Mode mode, Report& report, std::string& error,
+               const std::function<std::string(const std::string&)>& merge = nullptr) {
+  fs::path existing = DosEntry(launcher, file.name);
+  if (existing.empty()) {
+    Outcome outcome = WriteNewFile(launcher, file.name, file.bytes, file.mode, error);
+    if (outcome == Outcome::Failed) return false;
+    existing = DosEntry(launcher, file.name);
+    outcome == Outcome::Made ? report.Made(existing.string()) : report.Kept(existing.string());
+    return true;
+  }
+  std::string bytes = file.bytes;
+  bool replace = mode == Mode::Force || (mode == Mode::Update && (!file.userFile || merge));
+  if (replace && mode == Mode::Update && merge) {
+    std::string old;
+    if (!ReadWholeFile(existing, old)) return error = "cannot read " + existing.string(), false;
+    bytes = merge(old);
+  }
+  if (!replace) return report.Kept(existing.string()), true;
+  fs::path keptAs = file.userFile ? fs::path(existing.string() + ".old") : fs::path();
+  Outcome outcome = ReplaceFile(existing, bytes, file.mode, keptAs, error);
+  if (outcome == Outcome::Failed) return false;
+  if (outcome == Outcome::Kept) std::printf("up to date %s\n", existing.c_str());
+  else report.Replaced(existing.string(), keptAs.empty() ? "" : " (the old one kept as " + keptAs.filename().string() + ")");
+  return true;
+}
+
 }  // namespace
 
 int SetupCommand(int argc, char** argv) {
-  if (argc == 1 && (std::strcmp(argv[0], "--help") == 0 || std::strcmp(argv[0], "-h") == 0)) {
-    std::fputs(kRunUsage, stdout);
-    return 0;
+  Mode mode = Mode::New;
+  std::vector<std::string> folders;
+  for (int i = 0; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      std::fputs(kRunUsage, stdout);
+      return 0;
+    }
+    if (arg == "--update" || arg == "--force") {
+      Mode wanted = arg == "--update" ? Mode::Update : Mode::Force;
+      if (mode != Mode::New && mode != wanted) return CommandLineError("setup takes --update or --force, not both");
+      mode = wanted;
+    } else if (arg.starts_with("-") && arg != "-") {
+      return CommandLineError("setup: unknown option " + arg);
+    } else {
+      folders.push_back(arg);
+    }
   }
-  if (argc != 1) {
-    std::fprintf(stderr, "hostdos setup: name one game folder\n%s", kRunUsage);
-    return 2;
-  }
+  if (folders.size() != 1)
+    return CommandLineError(folders.empty() ? "setup: name the game folder" : "setup: name one game folder");
   std::error_code code;
-  fs::path game = fs::weakly_canonical(fs::absolute(argv[0], code), code);
-  if (code || !fs::is_directory(game, code)) return Fail(std::string(argv[0]) + " is not a folder", 2);
+  fs::path game = fs::weakly_canonical(fs::absolute(folders[0], code), code);
+  if (code || !fs::is_directory(game, code)) return Fail(folders[0] + " is not a folder", 2);
   const std::string gameName = game.filename().string();
   if (!dos::IsShortName(gameName))
     return Fail("DOS cannot see the game folder " + gameName + ": its name is not an 8.3 name; rename it first", 2);
@@ -153,9 +155,10 @@ int SetupCommand(int argc, char** argv) {
   // The folder above the game folder becomes drive C: of the launcher's session, so it must really be
   // the game's own folder, not a whole drive or a home folder.
   const std::string gameDir = "\\" + dos::UpperName(gameName);
-  const GameFolder found = ScanGameFolder(game, gameDir);
+  GameFolder found = ScanGameFolder(game, gameDir);
   if (found.cdromDir.empty())
     return Fail("no H&H.EXE in " + game.string() + " or its directories: name the game's own folder", 2);
+  PlanMissingStores(found, gameDir);
 
   Report report;
   fs::path launcher = DosEntry(drive, kLauncherDirName);
@@ -168,29 +171,45 @@ int SetupCommand(int argc, char** argv) {
   }
 
   std::vector<std::string> notFound;
-  struct NewFile {
-    const char* name;
-    std::string bytes;
-    mode_t mode;
-  };
-  const NewFile newFiles[] = {
-      {"ZANTOLIX.EXE", launcherProgram, 0755},
-      {"ZANTOLIX.INI", IniFileText(found, gameDir, 'c', &notFound), 0644},
-      {"ZANTOLIX.SYS", "", 0644},
-      {"GAMEDATS.DES", DescriptionFileText(found, DescriptionKind::GameDats), 0644},
-      {"SINGLCOL.DES", DescriptionFileText(found, DescriptionKind::SingleCollections), 0644},
-      {"MULTICOL.DES", DescriptionFileText(found, DescriptionKind::MultiCollections), 0644},
-      {"hostdos.conf", SessionConfigText(gameName, dos::UpperName(launcher.filename().string())), 0644},
-  };
-  bool iniMade = false;
-  for (const NewFile& file : newFiles) {
-    fs::path existing = DosEntry(launcher, file.name);
-    Outcome outcome = existing.empty() ? WriteNewFile(launcher, file.name, file.bytes, file.mode, error) : Outcome::Kept;
-    if (outcome == Outcome::Failed) return Fail(error);
-    if (outcome == Outcome::Made && std::strcmp(file.name, "ZANTOLIX.INI") == 0) iniMade = true;
-    if (existing.empty()) existing = launcher / file.name;
-    outcome == Outcome::Made ? report.Made(existing.string()) : report.Kept(existing.string());
+  const SetupFile iniFile = {"ZANTOLIX.INI", IniFileText(found, gameDir, 'c', &notFound), 0644, true};
+  bool iniMade = DosEntry(launcher, iniFile.name).empty() || mode == Mode::Force;
+  // ZANTOLIX.SYS holds the player's defaults, which only the launcher writes: it is never replaced.
+  if (!PlaceFile(launcher, {"ZANTOLIX.EXE", launcherProgram, 0755, false}, mode, report, error) ||
+      !PlaceFile(launcher, iniFile, mode, report, error) ||
+      !PlaceFile(launcher, {"ZANTOLIX.SYS", "", 0644, false}, Mode::New, report, error))
+    return Fail(error);
+
+  // The stores as the INI names them, new or the user's own: made where missing.
+  std::string iniText;
+  if (!ReadWholeFile(DosEntry(launcher, iniFile.name), iniText)) return Fail("cannot read the launcher's ZANTOLIX.INI");
+  const IniStores ini = ReadIniStores(iniText);
+  StoreReport stores;
+  bool storesMade = ini.drive != 'c' || MakeMissingStores(ini, drive, gameDir, stores, error);
+  for (const std::string& made : stores.made) report.Made(made);
+  if (!storesMade) return Fail(error);
+  if (ini.drive != 'c')
+    stores.notes.push_back("ZANTOLIX.INI names drive " + std::string(1, ini.drive) +
+                           ":, not C:, the folder above the game folder; setup made no stores");
+
+  const std::pair<const char*, DescriptionKind> descriptions[] = {
+      {"GAMEDATS.DES", DescriptionKind::GameDats},
+      {"SINGLCOL.DES", DescriptionKind::SingleCollections},
+      {"MULTICOL.DES", DescriptionKind::MultiCollections}};
+  for (const auto& [name, kind] : descriptions) {
+    const std::string& dosDir = kind == DescriptionKind::GameDats            ? ini.gameDatDir
+                                : kind == DescriptionKind::SingleCollections ? ini.singleCollectionDir
+                                                                             : ini.multiCollectionDir;
+    fs::path dir = ini.drive == 'c' ? HostDirOf(drive, dosDir) : fs::path();
+    std::vector<int> listed = TargetsIn(dir, kind, true), there = TargetsIn(dir, kind, false);
+    auto merge = [&, kind = kind](const std::string& old) { return MergeDescriptionText(old, kind, listed, there); };
+    if (!PlaceFile(launcher, {name, DescriptionFileText(kind, listed), 0644, true}, mode, report, error, merge))
+      return Fail(error);
   }
+  if (!PlaceFile(launcher,
+                 {"hostdos.conf", SessionConfigText(gameName, dos::UpperName(launcher.filename().string())), 0644, true},
+                 mode == Mode::Force ? mode : Mode::New, report, error))
+    return Fail(error);
+
   const fs::path batch = launcher / "ZANTOLIX.BAT";
   if (fs::path existing = DosEntry(launcher, batch.filename().string()); !existing.empty()) {
     report.Kept(existing.string());
@@ -202,11 +221,12 @@ int SetupCommand(int argc, char** argv) {
     report.Made(batch.string());
   }
 
-  if (!report.madeAny) std::printf("nothing made: every file was there already\n");
+  if (!report.changedAny) std::printf("nothing made: every file was there already\n");
   if (iniMade && !notFound.empty()) {
     std::printf("Not found in the game folder; set them in ZANTOLIX.INI:\n");
     for (const std::string& what : notFound) std::printf("  %s\n", what.c_str());
   }
+  for (const std::string& note : stores.notes) std::printf("Note: %s\n", note.c_str());
   std::printf("Start the launcher with: hostdos play %s\n", (launcher / "hostdos.conf").c_str());
   return 0;
 }

@@ -1,5 +1,6 @@
 #include "frontend/setup_files.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace hostdos::frontend {
@@ -105,10 +106,26 @@ std::string IniFileText(const GameFolder& game, const std::string& gameDir, char
   return ini.str();
 }
 
-std::string DescriptionFileText(const GameFolder& game, DescriptionKind kind) {
+namespace {
+
+std::string EntryText(int n, DescriptionKind kind) {
+  return TwoDigits(n) + ":" + (kind == DescriptionKind::GameDats ? "game data " : "collection ") + std::to_string(n);
+}
+
+// The entry number of a description file's line (after the blanks the reader skips), or -1.
+int EntryNumber(const std::string& line) {
+  size_t first = 0;
+  while (first < line.size() && static_cast<unsigned char>(line[first]) <= 32) ++first;
+  if (line.size() < first + 3 || line[first + 2] != ':') return -1;
+  char a = line[first], b = line[first + 1];
+  if (a < '0' || a > '9' || b < '0' || b > '9') return -1;
+  return (a - '0') * 10 + (b - '0');
+}
+
+}  // namespace
+
+std::string DescriptionFileText(DescriptionKind kind, const std::vector<int>& numbers) {
   DosText text;
-  const std::vector<int>* numbers = nullptr;
-  std::string what;
   switch (kind) {
     case DescriptionKind::GameDats:
       text.Line("Game-data files for the game-data picker, one entry a line: two digits, a colon,")
@@ -117,8 +134,6 @@ std::string DescriptionFileText(const GameFolder& game, DescriptionKind kind) {
           .Line("Number the entries from 01 upward without gaps. For example:")
           .Line("  Example   01:Faster construction")
           .Line();
-      numbers = &game.gameDats;
-      what = "game data ";
       break;
     case DescriptionKind::SingleCollections:
     case DescriptionKind::MultiCollections: {
@@ -131,19 +146,36 @@ std::string DescriptionFileText(const GameFolder& game, DescriptionKind kind) {
           .Line("must be there. Number the entries from 01 upward without gaps. For example:")
           .Line(single ? "  Example   01:The northern marches" : "  Example   01:Valley maps")
           .Line();
-      numbers = single ? &game.singleCollections : &game.multiCollections;
-      what = "collection ";
       break;
     }
   }
-  // Entries for what was found, as far as the numbers run without a gap.
-  int expected = 1;
-  for (int n : *numbers) {
-    if (n != expected) break;
-    text.Line(TwoDigits(n) + ":" + what + std::to_string(n));
-    ++expected;
-  }
+  for (int n : numbers) text.Line(EntryText(n, kind));
   return text.str();
+}
+
+std::string MergeDescriptionText(const std::string& existing, DescriptionKind kind, const std::vector<int>& numbers,
+                                 const std::vector<int>& there) {
+  std::string merged;
+  std::vector<bool> listed(100, false);
+  size_t start = 0;
+  while (start < existing.size()) {
+    size_t end = existing.find('\n', start);
+    std::string line = existing.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    start = end == std::string::npos ? existing.size() : end + 1;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    int n = EntryNumber(line);
+    if (n > 0 && std::find(there.begin(), there.end(), n) == there.end()) {
+      // Its target is gone: the launcher would refuse the file. The line stays, as a comment (a blank
+      // in third place), cut to what the reader takes as one line.
+      line = ("-- " + line).substr(0, 81);
+    } else if (n > 0) {
+      listed[n] = true;
+    }
+    merged += line + "\r\n";
+  }
+  for (int n : numbers)
+    if (n < 100 && !listed[n]) merged += EntryText(n, kind) + "\r\n";
+  return merged;
 }
 
 std::string SessionConfigText(const std::string& gameFolderName, const std::string& launcherDirName) {

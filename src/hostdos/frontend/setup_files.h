@@ -16,7 +16,13 @@ std::string IniFileText(const GameFolder& game, const std::string& gameDir, char
                         std::vector<std::string>* missing = nullptr);
 
 enum class DescriptionKind { GameDats, SingleCollections, MultiCollections };
-std::string DescriptionFileText(const GameFolder& game, DescriptionKind kind);
+// A new description file: how to write one, and an entry for each target number found.
+std::string DescriptionFileText(DescriptionKind kind, const std::vector<int>& numbers);
+// An existing description file brought up to date: every line stays as the user wrote it, except that
+// an entry whose target is not `there` becomes a comment, and each of `numbers` without an entry gets
+// one at the end.
+std::string MergeDescriptionText(const std::string& existing, DescriptionKind kind, const std::vector<int>& numbers,
+                                 const std::vector<int>& there);
 
 // The session config: drive C: is the folder above the launcher directory (written relative, so the
 // two can move together), the launcher's directory current, and zantolix.bat its command.

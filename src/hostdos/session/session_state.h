@@ -150,6 +150,7 @@ struct SessionState {
   int lifeFd;                        // read end of a pipe only the front end writes to: it reports a
                                      // hang-up once the front end has gone, however it ended
   std::atomic<uint32_t> emulatorRunning;  // set while a DOS program runs in the emulator's own window
+  std::atomic<uint32_t> emulatorMissing;  // set when a DOS program could not start: no emulator to run it
 
   Drive drives[kDriveCount];
   uint8_t currentDrive;              // 0 = A:
