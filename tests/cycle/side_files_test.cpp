@@ -2,7 +2,11 @@
 // choices, the launch, the stand-in game and the after-game run. What lies in the mix-files
 // directory, the version directory (markers and their hidden attribute) and the side directories.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/xattr.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <map>
@@ -121,11 +125,16 @@ TEST_F(SideFiles, NodTwiceCopiesGeneralMixOnceAndGdiAfterItSwitchesAndReMarks) {
   EXPECT_EQ(Mix(), "general.mix of GDI\r\n");
   EXPECT_EQ(Markers("HH\\HHCD"), Names{"GDI.SID hidden"});
 
-  // Each version directory keeps its own marker: the hard-disk version has none yet and switches.
+  // Both versions play the one general.mix: the hard-disk version has no marker yet and switches,
+  // which takes the CD-ROM version's marker away, so that gdi on the CD-ROM switches back.
   Launch(ChooseOnHardDisk("n"));
   EXPECT_EQ(Mix(), "general.mix of NOD\r\n");
   EXPECT_EQ(Markers("HH\\HHHD"), Names{"NOD.SID hidden"});
+  EXPECT_EQ(Markers("HH\\HHCD"), Names{});
+  Launch(ChooseOnCdRom("g"));
+  EXPECT_EQ(Mix(), "general.mix of GDI\r\n");
   EXPECT_EQ(Markers("HH\\HHCD"), Names{"GDI.SID hidden"});
+  EXPECT_EQ(Markers("HH\\HHHD"), Names{});
 }
 
 // The old marker goes before the switch, and the new one comes only once the side's general.mix is in
@@ -150,6 +159,32 @@ TEST(SideFilesSwitch, ASwitchThatFailsLeavesNoMarkerAndNoPartialCopy) {
     EXPECT_EQ(Mix(demo), "general.mix of GDI\r\n");
     EXPECT_EQ(Markers(demo, "HH\\HHCD"), Names{"GDI.SID hidden"});
   }
+}
+
+// Sets or clears the immutable flag, which stops even root from deleting or changing the file;
+// false where the file system has no such flag or the caller may not set it.
+bool SetImmutable(const fs::path& file, bool on) {
+  int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  int flags = 0;
+  bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+  flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+  done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+  ::close(fd);
+  return done;
+}
+
+// A marker that cannot be deleted ends the run before any general.mix is copied: left beside the
+// new marker, it would name the side whose file was replaced.
+TEST_F(SideFiles, AMarkerThatCannotGoStopsTheSwitch) {
+  Launch(ChooseOnCdRom("n"));
+  fs::path marker = demo.D("HH\\HHCD\\NOD.SID");
+  if (!SetImmutable(marker, true)) GTEST_SKIP() << "no immutable files here";
+  RunResult failed = demo.Run("zantolix.bat", {}, ChooseOnCdRom("g"));
+  SetImmutable(marker, false);
+  EXPECT_NE(failed.status, 0) << failed.out;
+  EXPECT_EQ(Mix(), "general.mix of NOD\r\n");
+  EXPECT_EQ(Markers("HH\\HHCD"), Names{"NOD.SID hidden"});
 }
 
 TEST_F(SideFiles, AZippedGeneralMixIsUnpackedOverTheOneInPlace) {

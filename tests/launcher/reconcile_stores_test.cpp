@@ -268,6 +268,30 @@ TEST_F(ReconcileTest, TheNumberedWalkStopsAtTheFirstNumberWithoutWork) {
   }
 }
 
+// A full disk while a numbered file is packed: here the interpreter refuses the packing and the
+// rename back (no call of ours can make those two fail for real). game.dat then still holds number
+// 1, so its marker stays, nothing takes it for the plain game.dat, and the next start gives the file
+// its number back and packs it.
+TEST_F(ReconcileTest, ANumberThatCannotGoBackKeepsItsMarker) {
+  S.compressGameDats = On;
+  fs::path store = D("HH/GAMEDATS");
+  MakeZip(store, "GAME.ZIP", {"GAME.DAT"});
+  WriteFile(store / "GAME1.DAT", "number 1");
+  std::string wrapper = ReadFile(c / "LOGCMD.COM");
+  WriteFile(c / "LOGCMD.COM", "#!/bin/sh\ncase \"$HOSTDOS_TAIL\" in *-m\\ game1*|*ren\\ game.dat\\ game1.dat*) exit 0;; esac\n" +
+                                 wrapper.substr(wrapper.find('\n') + 1));
+  Reconcile();
+  EXPECT_EQ(Listing(store), (Files{"GAME.DAT", "GAME.ZIP", "GDMOVE.1"}));
+  EXPECT_EQ(ReadFile(Find(store, "GAME.DAT")), "number 1");
+
+  WriteFile(c / "LOGCMD.COM", wrapper);
+  ResumeGameDatTransit();
+  Reconcile();
+  EXPECT_EQ(Listing(store), (Files{"GAME.ZIP", "GAME1.ZIP"}));
+  EXPECT_EQ(Members(store, "GAME.ZIP"), Files{"GAME.DAT:packed GAME.DAT"});
+  EXPECT_EQ(Members(store, "GAME1.ZIP"), Files{"GAME.DAT:number 1"});
+}
+
 // With game.zip present the plain game.dat stays loose; it must never end up in a numbered archive.
 TEST_F(ReconcileTest, ThePlainGameDatNeverGoesIntoANumberedArchive) {
   S.compressGameDats = On;
@@ -325,6 +349,7 @@ TEST_F(ReconcileTest, UnpackingIntoLooseFilesKeepsTheLooseFilesAndTheArchive) {
   Loose("HH/NOD", {"SAVEGAME.001"});
   MakeZip(D("HH/GDI"), "GENERAL.ZIP", {"GENERAL.MIX"});
   Loose("HH/GDI", {"GENERAL.MIX"});
+  session.QueueKeys("yy");  // both archives kept: the player is asked twice and goes on
   Reconcile();
   EXPECT_EQ(Listing(D("HH/NOD")), (Files{"SAVEGAME.000", "SAVEGAME.001", "SAVEGAME.ZIP"}));
   EXPECT_EQ(ReadFile(Find(D("HH/NOD"), "SAVEGAME.001")), "loose SAVEGAME.001");
@@ -461,6 +486,7 @@ TEST_F(ReconcileTest, ArchivesGoOnlyWhenEveryMemberIsLoose) {
   fs::create_directories(D("HH/GDI") / "SAVEGAME.001");  // a member's name taken by a directory
   fs::create_directories(D("HH/SINGLE/COLL1"));
   MakeZip(D("HH/SINGLE/COLL1"), "MISSIONS.ZIP", {"SCG01EA.INI"});
+  session.QueueKeys("y");  // gdi's archive kept: the player is asked and goes on
   Reconcile();
   EXPECT_EQ(Listing(D("HH/NOD")), (Files{"SAVEGAME.000", "SAVEGAME.001"}));
   EXPECT_EQ(ReadFile(Find(D("HH/NOD"), "SAVEGAME.001")), "packed SAVEGAME.001");

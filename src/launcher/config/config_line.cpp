@@ -75,6 +75,15 @@ LongText LowerCase(std::string_view text) {
   return result;
 }
 
+LongText UpperCase(std::string_view text) {
+  LongText result(text);
+  for (uint8_t i = 0; i < result.length; ++i) {
+    char c = result.chars[i];
+    if (c >= 'a' && c <= 'z') result.chars[i] = static_cast<char>(c - 'a' + 'A');
+  }
+  return result;
+}
+
 void SplitSettingsLine(const ConfigLine& line, Text<42>& key, Text<80>& value) {
   std::string_view text = line.View();
   size_t equals = text.find('=');

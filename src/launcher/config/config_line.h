@@ -33,6 +33,8 @@ bool ReadConfigLine(ConfigFile& file, ConfigLine& line);
 // 'A'..'Z' to 'a'..'z'; every other byte unchanged.
 char LowerCaseChar(char c);
 LongText LowerCase(std::string_view text);
+// 'a'..'z' to 'A'..'Z', as DOS shows the names of files.
+LongText UpperCase(std::string_view text);
 
 // A settings line "#key=value": key = the lower-cased characters before the first '=' (empty without
 // '='), value = the lower-cased characters after it (the whole line without '='), each cut to its

@@ -91,6 +91,9 @@ constexpr Message kMessages[] = {
      {{" \xFE The savegames in your CD-ROM version directory cannot be put aside for", false, ""},
       {"   the movies: one of them kept its name (REN passes over hidden and system", false, ""},
       {"   files). Nothing has been changed.", false, ""}, {}}},
+    {kKeptArchiveError, "   Do you wish to continue? ",
+     {{" \xFE The archive ", true, " could not be read or unpacked whole."},
+      {"   It has been kept as it is.", false, ""}, {}}},
     // A bad entry line of SINGLCOL.DES, in the form of 6 and 9.
     {kSingleCollectionLineError, nullptr,
      {{" \xFE Error in SINGLCOL.DES. The line", false, ""},
@@ -130,8 +133,19 @@ bool AskYesNo() {
 
 }  // namespace
 
-void ReportError(uint8_t code, std::string_view detail) {
+void WriteMessageLines(uint8_t code, std::string_view detail) {
   Text<80> shownDetail(detail);
+  const Message* message = FindMessage(code);
+  if (message == nullptr) return;
+  for (const MessageLine& line : message->lines) {
+    if (line.before == nullptr) break;
+    machine::Write(line.before);
+    if (line.withDetail) machine::Write(shownDetail.CStr());
+    machine::WriteLn(line.after);
+  }
+}
+
+void ReportError(uint8_t code, std::string_view detail) {
   bool halt = true;
 
   ShowBanner();
@@ -139,14 +153,9 @@ void ReportError(uint8_t code, std::string_view detail) {
   machine::WriteLn("ERROR:");
   machine::WriteLn();
 
+  WriteMessageLines(code, detail);
   const Message* message = FindMessage(code);
   if (message != nullptr) {
-    for (const MessageLine& line : message->lines) {
-      if (line.before == nullptr) break;
-      machine::Write(line.before);
-      if (line.withDetail) machine::Write(shownDetail.CStr());
-      machine::WriteLn(line.after);
-    }
     if (message->question != nullptr) {
       machine::WriteLn();
       machine::Write(message->question);

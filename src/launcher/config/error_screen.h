@@ -8,10 +8,16 @@
 constexpr std::string_view kBanner = " ZANTOLIX - HARROW & HOLD Launchingprogram by Kestavar - Version ";
 constexpr std::string_view kProgramVersion = "3.02";
 
-// Text mode, the banner, "ERROR:" and the message of the code; for codes 8, 11, 13 and 20 a yes/no
-// question. Returns only for a yes to 8, 11 and 20 and for either answer to 13; otherwise ends the
-// program with exit code 100. The detail is cut to 80 characters.
+// Text mode, the banner, "ERROR:" and the message of the code; for codes 8, 11, 13, 20 and 25 a
+// yes/no question. Returns only for a yes to 8, 11, 20 and 25 and for either answer to 13;
+// otherwise ends the program with exit code 100. The detail is cut to 80 characters.
 void ReportError(uint8_t code, std::string_view detail);
+
+// The lines of the code's message, with the detail (cut to 80 characters), as ReportError writes them.
+void WriteMessageLines(uint8_t code, std::string_view detail);
+
+// An archive of the player's files that could not be read or unpacked whole was kept as it is.
+constexpr uint8_t kKeptArchiveError = 25;
 
 // The savegames of the CD-ROM version directory could not be parked for the movie run.
 constexpr uint8_t kMovieParkingError = 23;

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "config/config_line.h"
 #include "config/defaults_file.h"
 #include "config/description_files.h"
 #include "config/error_screen.h"
@@ -12,6 +13,7 @@
 #include "config/settings.h"
 #include "core/batch_file.h"
 #include "files/collection_copies.h"
+#include "files/movie_parking.h"
 #include "files/probes.h"
 #include "files/reconcile_stores.h"
 #include "files/savegames_in_play.h"
@@ -24,14 +26,6 @@
 namespace {
 
 LaunchSettingsRecord& S = LaunchSettings;
-
-// Around each question the upper part of the mode-13h screen is kept and written back, which also
-// wipes out what the text-mode error screen left in video memory (8,241 four-byte words).
-constexpr size_t kKeptScreenBytes = 32964;
-uint8_t keptScreen[kKeptScreenBytes];
-
-void KeepScreen() { std::memcpy(keptScreen, machine::VideoMemory(), kKeptScreenBytes); }
-void WriteScreenBack() { std::memcpy(machine::VideoMemory(), keptScreen, kKeptScreenBytes); }
 
 bool GameFileExists(const Text<80>& directory, std::string_view name) {
   return FileExists(GamePath(directory, name).View());
@@ -145,6 +139,26 @@ void CleanUpVersionDir(const Text<80>& directory) {
 
 }  // namespace
 
+// Around each question the upper part of the mode-13h screen is kept and written back, which also
+// wipes out what the text-mode error screen left in video memory (8,241 four-byte words).
+namespace {
+constexpr size_t kKeptScreenBytes = 32964;
+uint8_t keptScreen[kKeptScreenBytes];
+}  // namespace
+
+void KeepScreen() { std::memcpy(keptScreen, machine::VideoMemory(), kKeptScreenBytes); }
+void WriteScreenBack() { std::memcpy(machine::VideoMemory(), keptScreen, kKeptScreenBytes); }
+
+void ReportKeptArchive(std::string_view archive) {
+  KeepScreen();
+  ReportError(kKeptArchiveError, UpperCase(archive).View());
+  BlankScreen();
+  SetVideoMode(false, 0x13);
+  BlankScreen();
+  WriteScreenBack();
+  UnblankScreen();
+}
+
 bool CdRomDriverPresent() {
   machine::Registers r;
   r.ax = 0x1500;
@@ -173,6 +187,7 @@ void StartUp() {
   S.moviesZipAbsent = GameFileExists(S.cdromDir, "HHMOVIES.ZIP") ? 0 : 1;
   S.covertAbsent = GameFileExists(S.cdromDir, "SC-*.*") ? 0 : 1;
   ReturnUnplayedSavegames();
+  ResumeMovieParking();
   CheckStraySavegames();
 
   ResumeGameDatTransit();

@@ -8,7 +8,9 @@
 #include "config/fixed_text.h"
 #include "config/game_paths.h"
 #include "config/settings.h"
+#include "files/archive_check.h"
 #include "files/io_check.h"
+#include "files/movie_parking.h"
 #include "files/probes.h"
 #include "files/savegames_in_play.h"
 #include "files/shell_command.h"
@@ -107,14 +109,22 @@ const Text<80>* SideDirectory() {
 // then stays, so that the next start repairs again.
 bool allBack = true;
 
-// The movie run parked the version's savegames as zantolix.*; what the movie run saved goes, and the
-// parked files get their names back. The new name is given without drive and directory, the form that
-// every command interpreter's ren accepts, so the files keep their directory in any case.
-void RestoreMovieRunSavegames() {
-  DeleteFiles(GamePath(S.cdromDir, "savegame.*").View());
-  LongText parked = GamePath(S.cdromDir, "zantolix.*");
-  if (FileExists(parked.View())) RenameFiles(parked.View(), "savegame.*");
-  if (FileExists(parked.View())) allBack = false;
+// The archive that was kept because it could not be read whole or lacks what it held; empty for none.
+LongText keptArchive;
+
+// Deletes every savegame in play that the archive holds whole.
+void DeleteStoredSavegames(std::string_view archive) {
+  static NameList list;
+  uint16_t kept = 0;
+  LongText pattern = GamePath(VersionDir(), "savegame.*");
+  do {
+    ListFiles(pattern.View(), list, kept);
+    for (uint8_t i = 0; i < list.count; ++i) {
+      LongText file = GamePath(VersionDir(), list.names[i].View());
+      if (ArchiveHoldsFile(archive, list.names[i].View(), file.View())) DeleteFiles(file.View());
+      if (FileExists(file.View())) ++kept;
+    }
+  } while (list.count == kNameListSize);
 }
 
 // The savegames the side played go back to its directory: packed into a new savegame.zip when its
@@ -126,8 +136,14 @@ void ReturnSideSavegames() {
     // archives present, a run was cut off just before the parked archive's deletion.
     const Text<80>* side = SideDirectory();
     LongText parked = side ? GamePath(*side, "zantolix.tmp") : LongText();
-    if (side && FileExists(parked.View()) && FileExists(GamePath(*side, "savegame.zip").View()))
-      DeleteFiles(parked.View());
+    // Without a new archive the parked one stays for start-up, which gives it its name back.
+    LongText packed = side ? GamePath(*side, "savegame.zip") : LongText();
+    if (!side || !FileExists(parked.View()) || !FileExists(packed.View())) return;
+    if (MemberNamesAllIn(parked.View(), packed.View())) DeleteFiles(parked.View());
+    if (FileExists(parked.View())) {
+      allBack = false;
+      keptArchive = parked;
+    }
     return;
   }
   if (const Text<80>* side = SideDirectory()) {
@@ -135,16 +151,16 @@ void ReturnSideSavegames() {
     LongText parked = GamePath(*side, "zantolix.tmp");
     if (FileExists(parked.View())) {
       machine::Write("Packing savegames. Please wait...");
-      // The new archive is made under the parked archive's nose: the played savegames and the parked
-      // archive go only once savegame.zip is there. A packing that failed leaves all three for the next
-      // repair, and the marker stays.
+      // The new archive is made under the parked archive's nose: a savegame in play goes only once
+      // savegame.zip holds it whole, and the parked archive only once no savegame is left in play
+      // and the new archive holds a savegame of each name it held. Whatever fails stays for the
+      // next repair, and the marker stays.
       LongText packed = GamePath(*side, "savegame.zip");
       if (!FileExists(packed.View())) ZipFiles(GamePath(*side, "savegame").View(), inPlay.View());
-      if (FileExists(packed.View())) {
-        DeleteFiles(inPlay.View());
-        DeleteFiles(parked.View());
-      }
+      if (FileExists(packed.View())) DeleteStoredSavegames(packed.View());
+      if (!FileExists(inPlay.View()) && MemberNamesAllIn(parked.View(), packed.View())) DeleteFiles(parked.View());
       if (FileExists(parked.View()) || FileExists(inPlay.View())) allBack = false;
+      if (FileExists(parked.View()) && !FileExists(inPlay.View())) keptArchive = parked;
     } else {
       machine::Write("Moving savegames. Please wait...");
       MoveFiles(inPlay.View(), GameDirectory(*side).View());
@@ -206,7 +222,7 @@ void RestoreAfterGame() {
   ReadAfterGameSettings();
 
   if (S.gameType == "HHM") {
-    RestoreMovieRunSavegames();
+    if (!ReturnMovieRunSavegames()) allBack = false;
   } else if (S.separateSavegames == On) {
     ReturnSideSavegames();
     ClearSavegamesInPlay();
@@ -234,8 +250,10 @@ void RestoreAfterGame() {
   // next start repairs again.
   if (allBack) {
     DeleteFiles("hhcrash.hhx");
+    if (S.gameType == "HHM" && !FileExists("hhcrash.hhx")) EndMovieReturn();
   } else {
     machine::WriteLn();
+    if (!keptArchive.Empty()) WriteMessageLines(kKeptArchiveError, UpperCase(keptArchive.View()).View());
     machine::WriteLn(kNotAllBack1);
     machine::WriteLn(kNotAllBack2);
     machine::WriteLn(kNotAllBack3);

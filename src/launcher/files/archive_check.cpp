@@ -67,9 +67,10 @@ struct Entry {
   uint32_t size = 0;
 };
 
-// Walks the central directory. `member` empty: every member must be loose under its own name; else the
-// member of that name must match the file `loose`.
-bool Check(std::string_view archive, std::string_view member, std::string_view loose) {
+// Walks the central directory, handing each member to `visit` (which returns false to stop there).
+// False when the archive cannot be read to its end, when it has no member, or when `visit` stopped.
+template <typename Visit>
+bool EachMember(std::string_view archive, Visit visit) {
   LongText path(archive);
   uint16_t handle = 0;
   if (machine::OpenFile(path.CStr(), machine::kReadAccess, handle) != 0) return false;
@@ -84,12 +85,10 @@ bool Check(std::string_view archive, std::string_view member, std::string_view l
     if (at < 0) break;
     uint16_t count = Get16(buffer + at + 10);
     uint32_t offset = Get32(buffer + at + 16);
-    bool allLoose = count > 0;
-    bool found = false;
-    for (uint16_t i = 0; i < count; ++i) {
+    result = count > 0;
+    for (uint16_t i = 0; i < count && result; ++i) {
       if (!ReadAt(handle, offset, kEntrySize) || Get32(buffer) != kEntrySignature) {
-        allLoose = false;
-        found = false;
+        result = false;
         break;
       }
       Entry entry;
@@ -106,28 +105,52 @@ bool Check(std::string_view archive, std::string_view member, std::string_view l
         }
       }
       offset = next;
-      if (member.empty()) {
-        uint32_t size = 0, crc = 0;
-        if (!entry.plain || !LooseFile(entry.name.CStr(), size, crc) || size != entry.size || crc != entry.crc)
-          allLoose = false;
-      } else if (entry.plain && entry.name.View() == LowerCase(member).View()) {
-        LongText looseName(loose);
-        uint32_t size = 0, crc = 0;
-        found = LooseFile(looseName.CStr(), size, crc) && size == entry.size && crc == entry.crc;
-      }
+      result = visit(entry);
     }
-    result = member.empty() ? allLoose : found;
   } while (false);
   machine::CloseFile(handle);
   return result;
 }
 
+// Whether the loose file `name` has the member's size and CRC-32.
+bool LooseMatches(const Entry& entry, std::string_view name) {
+  LongText looseName(name);
+  uint32_t size = 0, crc = 0;
+  return LooseFile(looseName.CStr(), size, crc) && size == entry.size && crc == entry.crc;
+}
+
 }  // namespace
 
-bool MembersAllLoose(std::string_view archive) { return Check(archive, "", ""); }
+bool MembersAllLoose(std::string_view archive) { return MembersAllLooseIn(archive, ""); }
+
+bool MembersAllLooseIn(std::string_view archive, std::string_view directory) {
+  return EachMember(archive, [&](const Entry& entry) {
+    LongText loose(directory);
+    loose.Append(entry.name.View());
+    return entry.plain && LooseMatches(entry, loose.View());
+  });
+}
 
 bool ArchiveHoldsFile(std::string_view archive, std::string_view member, std::string_view loose) {
-  return Check(archive, member, loose);
+  LongText wanted = LowerCase(member);
+  bool found = false;
+  bool readable = EachMember(archive, [&](const Entry& entry) {
+    if (entry.plain && entry.name.View() == wanted.View()) found = LooseMatches(entry, loose);
+    return true;
+  });
+  return readable && found;
+}
+
+bool MemberNamesAllIn(std::string_view archive, std::string_view other) {
+  return EachMember(archive, [&](const Entry& entry) {
+    Entry wanted = entry;
+    bool present = false;
+    bool readable = EachMember(other, [&](const Entry& candidate) {
+      if (candidate.plain && candidate.name.View() == wanted.name.View()) present = true;
+      return true;
+    });
+    return wanted.plain && readable && present;
+  });
 }
 
 bool SameContent(std::string_view first, std::string_view second) {

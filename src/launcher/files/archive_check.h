@@ -8,6 +8,14 @@
 // True when the archive (in the current directory) can be read and every member lies loose.
 bool MembersAllLoose(std::string_view archive);
 
+// The same for the loose files in `directory` (a path ending in a backslash, or empty for the
+// current directory).
+bool MembersAllLooseIn(std::string_view archive, std::string_view directory);
+
+// True when both archives can be read and every member of `archive` has a member of its name in
+// `other` (whatever its content).
+bool MemberNamesAllIn(std::string_view archive, std::string_view other);
+
 // True when the archive holds a member named `member` (without regard to case) whose size and CRC-32
 // are those of the loose file `loose`.
 bool ArchiveHoldsFile(std::string_view archive, std::string_view member, std::string_view loose);

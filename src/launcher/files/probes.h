@@ -19,11 +19,12 @@ bool DirExists(std::string_view path);
 // True only for a directory (its attributes say so), never for an ordinary file of the name.
 bool IsDirectory(std::string_view path);
 
-// The names of the files (mask 39) matching a pattern, lower-cased, at most kNameListSize: taken
-// before files are deleted or moved, so that no search walks a directory that changes under it.
+// The names of the files (mask 39) matching a pattern, lower-cased, at most kNameListSize, after the
+// first `skip` in name order: taken before files are deleted or moved, so that no search walks a
+// directory that changes under it. A caller with more files lists again, skipping those it left.
 constexpr uint8_t kNameListSize = 64;
 struct NameList {
   Text<12> names[kNameListSize];
   uint8_t count = 0;
 };
-void ListFiles(std::string_view pattern, NameList& list);
+void ListFiles(std::string_view pattern, NameList& list, uint16_t skip = 0);

@@ -7,6 +7,7 @@
 #include "config/fixed_text.h"
 #include "config/game_paths.h"
 #include "config/settings.h"
+#include "config/start_up.h"
 #include "files/archive_check.h"
 #include "files/io_check.h"
 #include "files/probes.h"
@@ -42,12 +43,28 @@ void EnterDirectory(std::string_view directory) {
   IoCheck(machine::ChangeDirectory(path.CStr()));
 }
 
+// The full DOS path of a file in the current directory, as the player is shown it.
+LongText InCurrentDirectory(std::string_view name) {
+  char directory[80] = {};
+  LongText path;
+  path.Append(static_cast<char>('A' + machine::CurrentDrive()));
+  path.Append(":\\");
+  if (machine::GetCurrentDirectory(0, directory) == 0 && directory[0] != '\0') {
+    path.Append(std::string_view(directory));
+    path.Append('\\');
+  }
+  path.Append(name);
+  return path;
+}
+
 // Unpacking: the archiver does not overwrite, and an archive is deleted only when every one of its
 // members lies loose with the archive's size and CRC-32. A member that did not come out (a damaged
-// archive, a full disk, a name taken) or a loose file of another content keeps the archive.
+// archive, a full disk, a name taken) or a loose file of another content keeps the archive, and the
+// player is told.
 void UnpackArchive(std::string_view archive) {
   UnzipArchive(archive, "");
   if (MembersAllLoose(archive)) DeleteFiles(archive);
+  else ReportKeptArchive(InCurrentDirectory(archive).View());
 }
 
 // Packing with -m that was cut off leaves files both loose and in the archive: a loose file the archive
@@ -92,6 +109,15 @@ void BeginTransit(uint8_t n) {
 
 void EndTransit(uint8_t n) { IoCheck(machine::DeleteFile(TransitMarker(n).CStr())); }
 
+// The marker goes only once game.dat no longer holds number n (a rename back that failed leaves it
+// there); otherwise it stays for the next start, which gives the file its number back. True when it
+// went.
+bool EndTransitOnceFree(uint8_t n) {
+  if (FileExists("game.dat")) return false;
+  EndTransit(n);
+  return true;
+}
+
 }  // namespace
 
 // A run cut off while game.dat held number n: the file goes back to its number, or, when its archive
@@ -115,7 +141,7 @@ void ResumeGameDatTransit() {
     if (ArchiveHoldsFile(archive.View(), "game.dat", inTransit.View())) DeleteFiles(inTransit.View());
     else RenameFiles(inTransit.View(), Numbered("game", n, ".dat").View());
   }
-  if (FileExists(inTransit.View()) && FileExists(file.View())) return;  // both taken: marker and all stay
+  if (FileExists(inTransit.View())) return;  // game.dat still holds number n: marker and all stay
   IoCheck(machine::DeleteFile(marker.CStr()));
 }
 
@@ -153,7 +179,7 @@ void PackGameDats() {
     BeginTransit(n);
     RenameFiles(file.View(), "game.dat");
     if (FileExists(file.View()) || !FileExists("game.dat")) {  // the rename did not take place
-      EndTransit(n);
+      EndTransitOnceFree(n);
       break;
     }
     Text<20> options("-m ");
@@ -161,8 +187,7 @@ void PackGameDats() {
     ZipFiles(options.View(), "game.dat");
     bool stored = !FileExists("game.dat");
     if (!stored) RenameFiles("game.dat", file.View());  // not stored: the file keeps its number
-    EndTransit(n);
-    if (!stored) break;
+    if (!EndTransitOnceFree(n) || !stored) break;
   }
   RestorePlainGameDat();
 }
@@ -184,14 +209,14 @@ void UnpackGameDats() {
     UnzipArchive(Numbered("game", n, "").View(), "");
     if (!ArchiveHoldsFile(archive.View(), "game.dat", "game.dat")) {  // not extracted whole: the archive stays
       if (FileExists("game.dat")) DeleteFiles("game.dat");
-      EndTransit(n);
+      if (!EndTransitOnceFree(n)) break;
+      ReportKeptArchive(InCurrentDirectory(archive.View()).View());
       break;
     }
     RenameFiles("game.dat", file.View());
     bool renamed = FileExists(file.View()) && !FileExists("game.dat");
     if (!renamed) DeleteFiles("game.dat");  // the archive still holds it: drop the extracted copy
-    EndTransit(n);
-    if (!renamed) break;
+    if (!EndTransitOnceFree(n) || !renamed) break;
     DeleteFiles(archive.View());
   }
   RestorePlainGameDat();
@@ -206,6 +231,9 @@ void UnpackGameDats() {
 void ReconcileGameDats() {
   if (S.gameDatDir.Empty()) return;  // no directory to work in: the current one is not the store
   ResumeGameDatTransit();
+  // A numbered file that could not get its number back still holds the name game.dat: nothing may
+  // take it for the plain one, so the game-data files wait for the next start.
+  if (FileExists(GamePath(S.gameDatDir, "gdmove.*").View())) return;
   EnterDirectory(S.gameDatDir.View());
   RestorePlainGameDat();
   if (S.compressGameDats == On) PackGameDats();

@@ -37,15 +37,19 @@ void ReturnFrom(const Text<80>& versionDir) {
     LongText packed = GamePath(*side, "savegame.zip");
     LongText pattern = GamePath(versionDir, "savegame.*");
     static NameList list;
-    ListFiles(pattern.View(), list);
-    const Text<12>* names = list.names;
-    for (uint8_t i = 0; i < list.count; ++i) {
-      LongText file = GamePath(versionDir, names[i].View());
-      bool stored = (FileExists(parked.View()) && ArchiveHoldsFile(parked.View(), names[i].View(), file.View())) ||
-                    (FileExists(packed.View()) && ArchiveHoldsFile(packed.View(), names[i].View(), file.View()));
-      if (stored) DeleteFiles(file.View());
-      else if (!FileExists(GamePath(*side, names[i].View()).View())) MoveFiles(file.View(), GameDirectory(*side).View());
-    }
+    uint16_t kept = 0;  // savegames left in place, listed first by the next listing
+    do {
+      ListFiles(pattern.View(), list, kept);
+      const Text<12>* names = list.names;
+      for (uint8_t i = 0; i < list.count; ++i) {
+        LongText file = GamePath(versionDir, names[i].View());
+        bool stored = (FileExists(parked.View()) && ArchiveHoldsFile(parked.View(), names[i].View(), file.View())) ||
+                      (FileExists(packed.View()) && ArchiveHoldsFile(packed.View(), names[i].View(), file.View()));
+        if (stored) DeleteFiles(file.View());
+        else if (!FileExists(GamePath(*side, names[i].View()).View())) MoveFiles(file.View(), GameDirectory(*side).View());
+        if (FileExists(file.View())) ++kept;
+      }
+    } while (list.count == kNameListSize);
   }
   if (!SavegamesIn(versionDir)) machine::DeleteFile(marker.CStr());
 }

@@ -5,6 +5,7 @@
 #include "config/game_paths.h"
 #include "config/settings.h"
 #include "core/launch_game.h"
+#include "files/movie_parking.h"
 #include "files/probes.h"
 #include "files/shell_command.h"
 #include "machine/machine.h"
@@ -87,9 +88,11 @@ void ParkSavegames() {
   LongText parked = GamePath(S.cdromDir, "zantolix.*");
   if (FileExists(parked.View())) ReportError(kMovieParkingError, "");
   if (!FileExists(savegames.View())) return;
+  BeginMovieParking();
   RenameFiles(savegames.View(), "zantolix.*");
   if (!FileExists(savegames.View())) return;
   if (FileExists(parked.View())) RenameFiles(parked.View(), "savegame.*");
+  AbandonMovieParking();
   ReportError(kMovieUnrenamedSavegameError, "");
 }
 

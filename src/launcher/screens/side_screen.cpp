@@ -4,6 +4,7 @@
 #include "config/fixed_text.h"
 #include "config/game_paths.h"
 #include "config/settings.h"
+#include "config/start_up.h"
 #include "files/archive_check.h"
 #include "files/io_check.h"
 #include "files/probes.h"
@@ -85,10 +86,22 @@ void WriteMarker(const Side& side) {
   HideFile(marker.View());
 }
 
-// Asked first, so that no "file not found" of the interpreter reaches the screen.
+// Both versions' games use the one general.mix in the mix-files directory, so a marker in either
+// version directory would name a file that a switch replaces: every marker goes. Each deletion is
+// tested, as a marker left behind would make its side trust another side's general.mix.
+void DeleteMarkers(const Text<80>& versionDir) {
+  static NameList markers;
+  ListFiles(GamePath(versionDir, "*.sid").View(), markers);
+  for (uint8_t i = 0; i < markers.count; ++i) {
+    LongText marker = GamePath(versionDir, markers.names[i].View());
+    IoCheck(machine::SetAttributes(marker.CStr(), 0));
+    IoCheck(machine::DeleteFile(marker.CStr()));
+  }
+}
+
 void DeleteMarkers() {
-  LongText markers = GamePath(VersionDir(), "*.sid");
-  if (FileExists(markers.View())) DeleteFiles(markers.View());
+  DeleteMarkers(S.cdromDir);
+  if (S.noHarddiskVersion == 0 && S.harddiskDir.View() != S.cdromDir.View()) DeleteMarkers(S.harddiskDir);
 }
 
 // Puts the side's general.mix into the mix-files directory unless its marker says it is there. The
@@ -248,8 +261,12 @@ void PutSavegamesInPlace(const Text<80>& sideDir) {
   LongText archive = GamePath(sideDir, "savegame.zip");
   if (FileExists(archive.View())) {
     ShowStatus("moving/unpacking savegames...");
-    UnzipArchive(archive.View(), GamePath(VersionDir(), "").View());
-    RenameFiles(archive.View(), "zantolix.tmp");
+    LongText versionDir = GamePath(VersionDir(), "");
+    UnzipArchive(archive.View(), versionDir.View());
+    // Parked only when every member came out whole: the after-game run replaces a parked archive by
+    // what is in play. Otherwise it stays the side's store as it is, and the player is told.
+    if (MembersAllLooseIn(archive.View(), versionDir.View())) RenameFiles(archive.View(), "zantolix.tmp");
+    else ReportKeptArchive(archive.View());
   } else {
     ShowStatus("moving savegames...");
   }

@@ -1,0 +1,111 @@
+// Savegame archives that cannot be read whole, on a copy of the demo installation: the side screen,
+// the after-game run and the start-up never delete one; the player is told which archive was kept.
+#include <gtest/gtest.h>
+
+#include "demo_copy.h"
+
+namespace cycle {
+namespace {
+
+using test_support::ReadFile;
+using test_support::WriteFile;
+using Names = std::vector<std::string>;
+
+const char* const kNodArchive = "HH\\SIDES\\NOD\\SAVEGAME.ZIP";
+
+// The forms of a damaged archive, made from the side's good one.
+struct Damage {
+  const char* name;
+  std::string (*make)(const std::string& good);
+};
+
+void PrintTo(const Damage& d, std::ostream* out) { *out << d.name; }
+
+const Damage kDamages[] = {
+    {"NotAZip", [](const std::string&) { return std::string("these are not the savegames you are looking for"); }},
+    {"Truncated", [](const std::string& good) { return good.substr(0, good.size() / 2); }},
+    // A byte of the first member's data changed: its CRC-32 no longer matches.
+    {"DamagedMember",
+     [](const std::string& good) {
+       std::string bad = good;
+       bad[44] = static_cast<char>(bad[44] ^ 0x5A);
+       return bad;
+     }},
+};
+
+class KeptArchive : public testing::TestWithParam<Damage> {
+ protected:
+  KeptArchive() {
+    demo.SetIni("autouse_game.dat", "1");
+    demo.SetIni("autouse_singleplayermission_collection", "normal");
+    damaged = GetParam().make(ReadFile(demo.D(kNodArchive)));
+    WriteFile(demo.D(kNodArchive), damaged);
+  }
+  bool Told(const RunResult& run) const {
+    return run.out.find("The archive D:\\HH\\SIDES\\NOD\\SAVEGAME.ZIP could not be read or unpacked whole.") !=
+               std::string::npos &&
+           run.out.find("It has been kept as it is.") != std::string::npos;
+  }
+
+  DemoCopy demo;
+  std::string damaged;
+};
+
+// Nod on the CD-ROM version: the archive does not come out whole, so it is not parked; the player is
+// told and goes on, and after the game the side's archive is as it was, the game's savegame beside it.
+TEST_P(KeptArchive, TheSideScreenNeverParksIt) {
+  RunResult run = demo.Run("zantolix.bat", {}, {"key c", "wait 30", "key n", "wait 30", "key n", "wait 60", "key y"});
+
+  ASSERT_EQ(run.status, 0) << run.out << run.err;
+  EXPECT_TRUE(Told(run)) << run.out;
+  EXPECT_EQ(Lines(ReadFile(demo.D("HHGAME.LOG"))).size(), 1u);
+  EXPECT_EQ(ReadFile(demo.D(kNodArchive)), damaged);
+  EXPECT_EQ(FilesIn(demo.D("HH\\SIDES\\NOD"), "ZANTOLIX"), Names{});
+  Names saved;
+  for (const std::string& name : FilesIn(demo.D("HH\\SIDES\\NOD"), "SAVEGAME.0"))
+    if (ReadFile(demo.D("HH\\SIDES\\NOD") / name) == "Harrow & Hold savegame, played in D:\\HH\\HHCD\r\n")
+      saved.push_back(name);
+  EXPECT_EQ(saved.size(), 1u);
+  EXPECT_EQ(FilesIn(demo.D("HH\\HHCD"), "SAVEGAME"), Names{});
+  EXPECT_FALSE(fs::exists(demo.C("ZANTOLIX\\HHCRASH.HHX")));
+}
+
+// Loose stores asked for: the start-up cannot unpack the archive whole, keeps it and says so; a no
+// ends the run there.
+TEST_P(KeptArchive, TheStartUpKeepsItAndSaysSo) {
+  demo.SetIni("compress_savegames", "no");
+  RunResult run = demo.Run("zantolix.bat", {}, {"wait 60", "key n"});
+
+  EXPECT_EQ(run.status, 100) << run.out << run.err;
+  EXPECT_TRUE(Told(run)) << run.out;
+  EXPECT_EQ(ReadFile(demo.D(kNodArchive)), damaged);
+}
+
+INSTANTIATE_TEST_SUITE_P(Damages, KeptArchive, testing::ValuesIn(kDamages),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A parked archive whose savegames are not all in play (one did not come out on the way): the new
+// archive lacks it, so the parked one stays, the player is told, and the crash marker stays.
+TEST(KeptArchiveAfterGame, AParkedArchiveGoesOnlyWhenTheNewOneHoldsAllItHeld) {
+  DemoCopy demo;
+  WriteFile(demo.D("HH\\SIDES\\NOD") / "SAVEGAME.005", "an old savegame");
+  AfterGameCycle cycle;
+  cycle.gameType = "NOD";
+  cycle.prepare = {"pkzip.exe -a -m d:\\hh\\sides\\nod\\savegame.zip d:\\hh\\sides\\nod\\savegame.005 | sort > nul",
+                   "pkunzip.exe d:\\hh\\sides\\nod\\savegame.zip d:\\hh\\hhcd\\ | sort > nul",
+                   "del d:\\hh\\hhcd\\savegame.005",
+                   "ren d:\\hh\\sides\\nod\\savegame.zip zantolix.tmp"};
+  RunResult run = RunAfterGameCycle(demo, cycle);
+
+  ASSERT_EQ(run.status, 0) << run.out << run.err;
+  EXPECT_EQ(ZipMemberText(demo.D("HH\\SIDES\\NOD\\ZANTOLIX.TMP"), "SAVEGAME.005"), "an old savegame");
+  EXPECT_EQ(ZipMembers(demo.D(kNodArchive)), (Names{"SAVEGAME.000", "SAVEGAME.001", "SAVEGAME.002"}));
+  EXPECT_EQ(FilesIn(demo.D("HH\\HHCD"), "SAVEGAME"), Names{});
+  EXPECT_NE(run.out.find("The archive D:\\HH\\SIDES\\NOD\\ZANTOLIX.TMP could not be read or unpacked whole."),
+            std::string::npos)
+      << run.out;
+  EXPECT_TRUE(fs::exists(demo.C("ZANTOLIX\\HHCRASH.HHX")));
+}
+
+}  // namespace
+}  // namespace cycle
