@@ -199,15 +199,30 @@ TEST_F(DelTest, AllFilesAsksAndAnswersFromStandardInput) {
   WriteFile(C("X/A.TXT"), "");
   WriteFile(C("X/B"), "");
   WriteFile(C("NO.TXT"), "n\r\n");
+  WriteFile(C("MAYBE.TXT"), "maybe\r\n\r\nNo\r\n");
   WriteFile(C("YES.TXT"), "y\r\n");
-  // Inside a pipe nobody sees the question: no.
+  // Inside a pipe with the keyboard to answer, nobody sees the question: no, without waiting.
   Run("del c:\\x\\*.* | sort > nul");
   EXPECT_EQ(Names(C("X")), (std::vector<std::string>{"A.TXT", "B"}));
   Run("del c:\\x < no.txt");
   EXPECT_EQ(Names(C("X")), (std::vector<std::string>{"A.TXT", "B"}));
+  // The question comes again until the answer is yes or no; the end of the input is no.
+  Run("del c:\\x\\*.* < maybe.txt > out.txt");
+  EXPECT_EQ(ReadFile(C("OUT.TXT")),
+            "All files in directory will be deleted!\r\nAre you sure (Y/N)?maybe\r\n"
+            "Are you sure (Y/N)?\r\nAre you sure (Y/N)?No\r\n");
   Run("del c:\\x\\*.* < nul");
   EXPECT_EQ(Names(C("X")), (std::vector<std::string>{"A.TXT", "B"}));
+  // A piped answer is read, whatever the output's redirection.
+  Run("echo y| del c:\\x\\*.* > nul");
+  EXPECT_TRUE(fs::is_empty(C("X")));
+  WriteFile(C("X/A.TXT"), "");
   Run("del c:\\x\\????????.??? < yes.txt");
+  EXPECT_TRUE(fs::is_empty(C("X")));
+  // From the keyboard, as typed: a line ended by Enter, Backspace taking back a key.
+  WriteFile(C("X/A.TXT"), "");
+  session_.QueueKeys("n\by\r");
+  Run("del c:\\x\\*.*");
   EXPECT_TRUE(fs::is_empty(C("X")));
 }
 

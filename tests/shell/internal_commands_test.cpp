@@ -189,21 +189,74 @@ TEST_F(InternalCommandTest, MoreShowsAScreenfulAtATime) {
 TEST_F(InternalCommandTest, ChoiceWaitsForOneOfItsKeys) {
   WriteFile(C("T.BAT"),
             "@echo off\r\n"
-            "choice /c:ync Continue\r\n"
+            "choice /c:ync Yes, No, or Continue\r\n"
             "if errorlevel 3 echo three\r\n"
             "if not errorlevel 3 if errorlevel 2 echo two\r\n"
             "choice /n /s /c:aB\r\n"
             "if errorlevel 2 echo B\r\n"
-            "choice /t:n,3 Default\r\n"
-            "if errorlevel 2 echo timed out to N\r\n"
+            "choice /c:ab \"Pick a/b \"\r\n"
+            "choice Defrag drive /ty,3\r\n"
+            "if errorlevel 1 echo timed out to Y\r\n"
             "choice /x\r\n");
   // "q" is refused with a beep, "n" (any case) is the second key; "b" is no key under /s, "B" is.
-  session_.QueueKeys("qnbB");
+  session_.QueueKeys("qnbBa");
   Run("t.bat > out.txt");
   EXPECT_EQ(ReadFile(C("OUT.TXT")),
-            "Continue[Y,N,C]?\aN\r\ntwo\r\n\aB\r\nB\r\nDefault[Y,N]?N\r\ntimed out to N\r\n"
-            "CHOICE: invalid switch - /x\r\n");
+            "Yes, No, or Continue [Y,N,C]?\aN\r\ntwo\r\n\aB\r\nB\r\nPick a/b  [A,B]?A\r\n"
+            "Defrag drive [Y,N]?Y\r\ntimed out to Y\r\nCHOICE: invalid switch - /x\r\n");
   EXPECT_EQ(interpreter_.errorlevel, 255);
+}
+
+TEST_F(InternalCommandTest, ChoiceReadsARedirectedKey) {
+  WriteFile(C("KEYS.TXT"), "x\r\nC");
+  Run("echo b| choice /c:abc > out.txt");
+  EXPECT_EQ(ReadFile(C("OUT.TXT")), "[A,B,C]?B\r\n");
+  EXPECT_EQ(interpreter_.errorlevel, 2);
+  Run("choice /c:abc /n < keys.txt > out.txt");
+  EXPECT_EQ(ReadFile(C("OUT.TXT")), "\a\a\aC\r\n");
+  EXPECT_EQ(interpreter_.errorlevel, 3);
+  // An input that ends before a key makes no choice, or the /T default.
+  Run("choice < nul > out.txt");
+  EXPECT_EQ(interpreter_.errorlevel, 0);
+  Run("choice /t:n,9 < nul > out.txt");
+  EXPECT_EQ(interpreter_.errorlevel, 2);
+}
+
+TEST_F(InternalCommandTest, DateAndTimeAskUntilTheAnswerIsValid) {
+  WriteFile(C("DATES.TXT"), "13-01-99\r\n2-30-2000\r\n2-29-2000\r\n");
+  Run("date < dates.txt > out.txt");
+  std::string out = ReadFile(C("OUT.TXT"));
+  ASSERT_TRUE(out.starts_with("Current date is ")) << out;
+  EXPECT_TRUE(out.ends_with("\r\nEnter new date (mm-dd-yy): 13-01-99\r\nInvalid date\r\n"
+                            "Enter new date (mm-dd-yy): 2-30-2000\r\nInvalid date\r\n"
+                            "Enter new date (mm-dd-yy): 2-29-2000\r\n"))
+      << out;
+  // A value on the line is checked without a question; an empty answer keeps the clock.
+  Run("date 12/31/1979 < nul > out.txt");
+  EXPECT_EQ(ReadFile(C("OUT.TXT")), "Invalid date\r\nEnter new date (mm-dd-yy): \r\n");
+  Run("date 1.4.80 > out.txt");
+  EXPECT_EQ(ReadFile(C("OUT.TXT")), "");
+  Run("echo.| time > out.txt");
+  out = ReadFile(C("OUT.TXT"));
+  EXPECT_TRUE(out.starts_with("Current time is ") && out.ends_with("\r\nEnter new time: \r\n")) << out;
+  for (const char* valid : {"23:59", "1:02:03.04", "12:00p", "7a", "0"}) {
+    Run(std::string("time ") + valid + " < nul > out.txt");
+    EXPECT_EQ(ReadFile(C("OUT.TXT")), "") << valid;
+  }
+  for (const char* invalid : {"24:00", "13:00p", "1:60", "1:2:3.100", "noon", "1-2"}) {
+    Run(std::string("time ") + invalid + " < nul > out.txt");
+    EXPECT_EQ(ReadFile(C("OUT.TXT")), "Invalid time\r\nEnter new time: \r\n") << invalid;
+  }
+  // From the keyboard, typed and ended with Enter; with the question redirected away, not asked.
+  session_.QueueKeys("25\r\r");
+  Run("time > out.txt");
+  EXPECT_TRUE(ReadFile(C("OUT.TXT")).ends_with("Enter new time: \r\n"));
+  Run("cls");
+  Run("time");
+  std::vector<std::string> screen = session_.ScreenLines();
+  EXPECT_EQ(screen[1], "Enter new time: 25");
+  EXPECT_EQ(screen[2], "Invalid time");
+  EXPECT_EQ(screen[3], "Enter new time:");
 }
 
 TEST_F(InternalCommandTest, PathPromptAndTheSmallCommands) {

@@ -44,8 +44,13 @@ class ShellTest : public ::testing::Test {
     // The console is this process's standard output, so that output redirected away from it is seen
     // as redirected.
     session_.state().consoleFd = dup(1);
+    // Standard input is the keyboard until a redirection replaces it.
+    session_.state().consoleInFd = dup(0);
   }
-  ~ShellTest() override { close(session_.state().consoleFd); }
+  ~ShellTest() override {
+    close(session_.state().consoleFd);
+    close(session_.state().consoleInFd);
+  }
 
   // Runs command lines in the interpreter, as "COMMAND.COM /c LINE" would; the state (echo,
   // errorlevel) stays between calls.

@@ -1,0 +1,21 @@
+// The questions of DEL, COPY, DATE and TIME: the question on DOS standard output and the answer from
+// DOS standard input (the session keyboard, or the file or pipe it was redirected from).
+#pragma once
+
+#include <string>
+
+namespace shell {
+
+// Whether a question can be answered: nobody answers one from the keyboard that is not shown, so
+// with standard output redirected (as in "del *.* | sort > nul") only a redirected input answers.
+bool QuestionCanBeAnswered();
+
+// An answer line. A redirected answer is shown after the question, as DOS shows one typed; the line
+// ends. False at the end of the input or after Ctrl+C.
+bool ReadAnswerLine(std::string& line);
+
+// Asks `question` until the answer begins with Y or N (any case). A question that cannot be answered,
+// the end of the input and Ctrl+C are a no.
+bool AskYesNo(const std::string& question);
+
+}  // namespace shell
