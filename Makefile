@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 # `make install PREFIX=/usr DESTDIR=/tmp/stage`: the GNU install directories under PREFIX.
 PREFIX ?= /usr/local
 
-.PHONY: deps build demo test test-sanitize install bench soak clean
+.PHONY: deps build demo-programs demo test test-sanitize install bench soak clean
 
 deps:
 	@./scripts/install-deps.sh
@@ -12,7 +12,13 @@ build: deps
 	cmake --preset default >/dev/null
 	cmake --build --preset default -j $(JOBS)
 
-demo: build
+# Only what the demo runs (hostdos, its Z: drive, ZANTOLIX.EXE, the stand-in game, the demo installation);
+# the tests are built by `make test`.
+demo-programs: deps
+	cmake --preset default >/dev/null
+	cmake --build --preset default -j $(JOBS) --target demo_programs
+
+demo: demo-programs
 	./scripts/run-demo.sh
 
 test: build
@@ -23,8 +29,8 @@ test-sanitize: deps
 	cmake --build --preset sanitize -j $(JOBS)
 	ctest --preset sanitize
 
-install: build
-	DESTDIR="$(DESTDIR)" cmake --install build --prefix "$(PREFIX)"
+install: demo-programs
+	DESTDIR="$(DESTDIR)" cmake --install build --prefix "$(PREFIX)" --strip
 
 # Measures hostdos beside DOSBox, Info-ZIP and cp (a benchmark, not a test): prints the table, writes
 # build/bench/table.md and fails only on a ratio worse than tools/bench/table.tsv's by more than the

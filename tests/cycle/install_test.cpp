@@ -1,5 +1,5 @@
-// `make install` into a temporary prefix: the installed copy, moved away from where it was installed
-// and with the build and source trees out of its reach, runs the demo's whole cycle headless.
+// `make install` into a temporary prefix: the installed copy, stripped, moved away from where it was
+// installed and with the build and source trees out of its reach, runs the demo's whole cycle headless.
 #include <unistd.h>
 
 #include <cstdlib>
@@ -27,7 +27,7 @@ TEST(Install, TheInstalledCopyRunsTheDemoCycleOnItsOwn) {
   TempDir temp;
   const std::string stage = (temp / "stage").string();
   const std::string install = "DESTDIR='" + stage + "' cmake --install '" ZANTOLIX_BUILD_DIR
-                              "' --prefix /opt/zantolix >'" + (temp / "install.log").string() + "' 2>&1";
+                              "' --prefix /opt/zantolix --strip >'" + (temp / "install.log").string() + "' 2>&1";
   ASSERT_EQ(std::system(install.c_str()), 0) << ReadFile(temp / "install.log");
   fs::path prefix = temp / "elsewhere";
   fs::rename(temp / "stage" / "opt" / "zantolix", prefix);
@@ -36,6 +36,16 @@ TEST(Install, TheInstalledCopyRunsTheDemoCycleOnItsOwn) {
                            "share/zantolix/demo/hostdos.conf", "share/man/man1/hostdos.1",
                            "share/applications/zantolix.desktop"})
     EXPECT_TRUE(fs::is_regular_file(prefix / file)) << file;
+  for (const char* program : {"bin/hostdos", "libexec/zantolix/zdrive/COMMAND.COM", "libexec/zantolix/zdrive/PKZIP.EXE",
+                              "libexec/zantolix/zdrive/PKUNZIP.EXE", "libexec/zantolix/ZANTOLIX.EXE"}) {
+    const std::string sections = "readelf -S -W '" + (prefix / program).string() + "' | grep -q '\\.debug_'";
+    EXPECT_NE(std::system(sections.c_str()), 0) << program << " carries debug information";
+  }
+  // The desktop entry's icon is ours, and it names the class of the window hostdos opens.
+  const std::string entry = ReadFile(prefix / "share" / "applications" / "zantolix.desktop");
+  EXPECT_NE(entry.find("\nIcon=zantolix\n"), std::string::npos) << entry;
+  EXPECT_TRUE(fs::is_regular_file(prefix / "share" / "icons" / "hicolor" / "scalable" / "apps" / "zantolix.svg"));
+  EXPECT_NE(entry.find("\nStartupWMClass=hostdos\n"), std::string::npos) << entry;
 
   WriteFile(temp / "input.txt", "wait 30\nshot start\nkey c\nwait 30\nkey n\nwait 30\nkey Enter\nwait 30\nkey g\n");
   std::vector<std::string> args = {(prefix / "bin" / "hostdos").string(), "run", "--headless", "--idle-limit", "5",

@@ -15,14 +15,14 @@ const char* const kVersion = HOSTDOS_VERSION;
 const char* const kRunUsage =
     "usage: hostdos run [OPTIONS] [--] DOS-COMMAND-LINE\n"
     "       hostdos play [CONFIG] [OPTIONS]\n"
-    "       hostdos setup [--update] [--force] GAME-FOLDER\n"
+    "       hostdos setup [--update | --force] GAME-FOLDER\n"
     "       hostdos --help | --version\n"
     "OPTIONS: [--config FILE] [--mount L=DIR]... [--cd L:\\DIR] [--headless] [--input FILE]\n"
     "         [--screenshots DIR] [--idle-limit S] [--scale N] [--aspect yes|no] [--cdrom yes|no]\n"
     "         [--ipx yes|no] [--ansi yes|no] [--mouse yes|no]\n"
     "Without --config and --mount the demo installation is used. setup lays out a launcher\n"
-    "directory beside the game folder; --update brings one up to date, --force rewrites its files\n"
-    "(the old ones kept as *.OLD). See hostdos(1).\n";
+    "directory beside the game folder; --update brings one up to date, --force writes its files\n"
+    "afresh (the old ones kept as NAME.old). See hostdos(1).\n";
 
 int CommandLineError(const std::string& why) {
   std::fprintf(stderr, "hostdos: %s\nTry 'hostdos --help' for more information.\n", why.c_str());
