@@ -66,15 +66,20 @@ class SmallDisk {
   std::string error_;
 };
 
+// Kilobytes for the demo copy and 2 MB more.
+long RoomForTheDemo(const DemoCopy& demo) {
+  uintmax_t size = 0;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(demo.root()))
+    if (entry.is_regular_file()) size += entry.file_size() + 4096;
+  return static_cast<long>(size / 1024 + 2048);
+}
+
 TEST(FullDisk, ACycleOnAFullDiskLosesNothingAndTheNextStartPlays) {
   long losses = 0, unusable = 0, tried = 0;
   for (unsigned long long free : {0ull, 4096ull, 16384ull, 65536ull, 131072ull}) {
     SCOPED_TRACE("free bytes: " + std::to_string(free));
     DemoCopy demo;
-    uintmax_t size = 0;
-    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(demo.root()))
-      if (entry.is_regular_file()) size += entry.file_size() + 4096;
-    SmallDisk disk(demo, static_cast<long>(size / 1024 + 2048));
+    SmallDisk disk(demo, RoomForTheDemo(demo));
     if (!disk.mounted()) GTEST_SKIP() << "no small file system can be made here (mount tmpfs: " << disk.error() << ")";
     ++tried;
     Inventory before = TakeInventory(demo);
@@ -83,8 +88,6 @@ TEST(FullDisk, ACycleOnAFullDiskLosesNothingAndTheNextStartPlays) {
     size_t gamesBefore = GameRuns(demo);
     std::cout << "[full disk] " << free << " bytes free: status " << full.status << ", " << gamesBefore
               << " game(s) played\n";
-    // A copy of general.mix that found no room leaves no partial file to keep the disk full.
-    EXPECT_EQ(FilesIn(demo.D("HH\\MIX"), "ZANTOLIX"), std::vector<std::string>{}) << full.out;
     disk.Free();
     RunResult next = demo.Run("zantolix.bat", {}, kCdRomGdi);
     if (next.status != 0 || GameRuns(demo) <= gamesBefore) {
@@ -99,6 +102,26 @@ TEST(FullDisk, ACycleOnAFullDiskLosesNothingAndTheNextStartPlays) {
   }
   std::cout << "[full disk] " << tried << " cycles on a full disk, " << losses << " losses, " << unusable
             << " installations left unusable\n";
+}
+
+// A side's general.mix larger than the room left: the copy ends the run with the disk-full report and
+// takes its partial file along, so the mix-files directory holds the old general.mix alone and the
+// disk has its room back; the next start, with room, switches and plays.
+TEST(FullDisk, AGeneralMixCopyThatFindsNoRoomLeavesNoPartialFile) {
+  DemoCopy demo;
+  test_support::WriteFile(demo.D("HH\\SIDES\\GDI\\GENERAL.MIX"), std::string(512 * 1024, 'g'));
+  std::string mix = test_support::ReadFile(demo.D("HH\\MIX\\GENERAL.MIX"));
+  SmallDisk disk(demo, RoomForTheDemo(demo));
+  if (!disk.mounted()) GTEST_SKIP() << "no small file system can be made here (mount tmpfs: " << disk.error() << ")";
+  disk.FillUpTo(128 * 1024);
+  RunResult full = demo.Run("zantolix.bat", {}, kCdRomGdi);
+  EXPECT_EQ(full.status, 139) << full.out;
+  EXPECT_EQ(FilesIn(demo.D("HH\\MIX")), (std::vector<std::string>{"CONQUER.MIX", "GENERAL.MIX"}));
+  EXPECT_EQ(test_support::ReadFile(demo.D("HH\\MIX\\GENERAL.MIX")), mix);
+  disk.Free();
+  RunResult next = demo.Run("zantolix.bat", {}, kCdRomGdi);
+  EXPECT_EQ(next.status, 0) << next.out;
+  EXPECT_EQ(test_support::ReadFile(demo.D("HH\\MIX\\GENERAL.MIX")).size(), 512u * 1024);
 }
 
 }  // namespace
