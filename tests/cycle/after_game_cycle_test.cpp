@@ -108,18 +108,32 @@ TEST(AfterGameCycle, SavegamesWithoutParkedArchiveMoveBackLoose) {
   EXPECT_EQ(FilesIn(demo.D("HH\\HHCD"), "SAVEGAME"), Names{});
 }
 
-// A multiplayer game has no side directory: its savegames stay, only the empty lines are written.
-TEST(AfterGameCycle, MultiplayerSavegamesStayInTheVersionDirectory) {
-  DemoCopy demo;
-  demo.SetIni("autouse_multiplayermap_collection", "normal");
-  AfterGameCycle cycle;
-  cycle.gameType = "MUL";
-  RunResult run = RunAfterGameCycle(demo, cycle);
+// The multiplayer game's savegames are kept apart as the sides' are, in the directory of its map
+// collections: moved there as loose files when nothing was parked, packed with the parked archive.
+TEST(AfterGameCycle, MultiplayerSavegamesGoToTheirOwnStore) {
+  for (bool parked : {false, true}) {
+    SCOPED_TRACE(parked ? "parked archive" : "loose");
+    DemoCopy demo;
+    demo.SetIni("autouse_multiplayermap_collection", "normal");
+    AfterGameCycle cycle;
+    cycle.gameType = "MUL";
+    if (parked) {
+      fs::copy_file(demo.D("HH\\SIDES\\GDI\\SAVEGAME.ZIP"), demo.D("HH\\MPCOLL") / "ZANTOLIX.TMP");
+      cycle.prepare = {"pkunzip.exe d:\\hh\\mpcoll\\zantolix.tmp d:\\hh\\hhcd\\ | sort > nul"};
+    }
+    RunResult run = RunAfterGameCycle(demo, cycle);
 
-  ASSERT_EQ(run.status, 0) << run.out << run.err;
-  EXPECT_EQ(run.out.find("savegames. Please wait"), std::string::npos) << run.out;
-  EXPECT_TRUE(HasLinesInOrder(run.out, {BannerLine(), "", "", BannerLine()})) << run.out;
-  EXPECT_EQ(FilesIn(demo.D("HH\\HHCD"), "SAVEGAME"), Names{"SAVEGAME.000"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_EQ(FilesIn(demo.D("HH\\HHCD"), "SAVEGAME"), Names{});
+    if (parked) {
+      EXPECT_TRUE(HasLinesInOrder(run.out, {BannerLine(), "Packing savegames. Please wait...", ""})) << run.out;
+      EXPECT_EQ(FilesIn(demo.D("HH\\MPCOLL")), Names{"SAVEGAME.ZIP"});
+      EXPECT_EQ(ZipMembers(demo.D("HH\\MPCOLL\\SAVEGAME.ZIP")), (Names{"SAVEGAME.000", "SAVEGAME.001", "SAVEGAME.002"}));
+    } else {
+      EXPECT_TRUE(HasLinesInOrder(run.out, {BannerLine(), "Moving savegames. Please wait...", ""})) << run.out;
+      EXPECT_EQ(FilesIn(demo.D("HH\\MPCOLL")), Names{"SAVEGAME.000"});
+    }
+  }
 }
 
 // The movie run parked the savegames of the CD-ROM version's directory as zantolix.* with the rename
@@ -246,13 +260,14 @@ INSTANTIATE_TEST_SUITE_P(
                        "pick", {"SCB01EA.INI", "SCM01EA.INI"}, {}, {"SCB01EA.INI", "SCM01EA.INI"}, {}, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// ZANTOLIX.INI is read only until ten listed keys have been counted, a repeated key counting again.
-TEST(AfterGameCycle, IniIsReadUntilTheTenthListedKey) {
+// ZANTOLIX.INI is read only until eleven listed keys have been counted, a repeated key counting again.
+TEST(AfterGameCycle, IniIsReadUntilTheEleventhListedKey) {
   DemoCopy demo;
-  // Two more counted lines before the collections: the count reaches ten at the single-player line,
-  // so the multiplayer line ("pick") is never read and no map is deleted.
-  demo.InsertIniLines("harrowandhold_drive", {"#harrowandhold_drive=d", "#gdi_path=\\hh\\sides\\gdi"});
-  // After the tenth key (the compression of the maps) nothing counts: savegames stay kept apart.
+  // Three more counted lines before the collections: the count reaches eleven at the single-player
+  // line, so the multiplayer line ("pick") is never read and no map is deleted.
+  demo.InsertIniLines("harrowandhold_drive",
+                      {"#harrowandhold_drive=d", "#gdi_path=\\hh\\sides\\gdi", "#nod_path=\\hh\\sides\\nod"});
+  // After the eleventh key (the compression of the maps) nothing counts: savegames stay kept apart.
   demo.InsertIniLines("compress_multimaps", {"#seperate_savegames=off"});
   WriteFile(demo.D("HH\\HHCD") / "SCM01EA.INI", "scenario");
   AfterGameCycle cycle;

@@ -35,6 +35,8 @@ std::string HomeOf(const std::string& folder, const std::string& name, bool sepa
     if (name.rfind("SAVEGAME.", 0) == 0 || name == "GENERAL.MIX") return folder + "/" + name;
     return "";
   }
+  // The multiplayer game's savegames are kept in the directory of its map collections.
+  if (folder == "HH/MPCOLL") return name.rfind("SAVEGAME.", 0) == 0 ? folder + "/" + name : "";
   if (std::regex_match(folder, version)) {
     if (name == "HALLFAME.DAT") return "HALLFAME.DAT";
     // Copies of collection files are removed after the game: none may stay behind.

@@ -46,22 +46,14 @@ const std::vector<std::string> kMultiplayer = {"key c", "wait 30", "key n", "wai
                                                "key m", "wait 30", "key Enter"};
 const std::vector<std::string> kMultiplayerPicked = {"key c", "wait 30", "key n",   "wait 30", "key Enter", "wait 30",
                                                      "key m", "wait 30", "key Down", "key Enter", "wait 30", "key Enter"};
+// Covert operations, back on their mission picker, then another choice: covert's savegames go back
+// before the other choice's are lent.
+const std::vector<std::string> kCovertBackThenGdi = {"key c", "wait 30", "key n", "wait 30", "key Enter", "wait 30",
+                                                     "key c", "wait 30", "key b", "wait 30", "key g"};
+const std::vector<std::string> kHardDiskCovertBackThenMultiplayer = {
+    "key h", "wait 30", "key Enter", "wait 30", "key c", "wait 30", "key b", "wait 30", "key m", "wait 30", "key Enter"};
 const std::vector<std::string> kHardDiskMultiplayerPicked = {"key h", "wait 30", "key Enter", "wait 30", "key m",
                                                              "wait 30", "key Down", "key Enter", "wait 30", "key Enter"};
-
-// The savegames of a multiplayer game stay in the version directory, where the next start would
-// offer to delete them: the user takes the game's savegames out of the installation first. Any other
-// savegame there stays, for the check to find.
-void TakeMultiplayerSavegames(const DemoCopy& demo) {
-  fs::path kept = demo.root() / "kept";
-  fs::create_directories(kept);
-  for (const char* version : {"HH\\HHCD", "HH\\HHHD"})
-    for (const std::string& name : FilesIn(demo.D(version), "SAVEGAME."))
-      if (FromTheGame(test_support::ReadFile(demo.D(version) / name)))
-        fs::rename(demo.D(version) / name, kept / (std::to_string(std::distance(fs::directory_iterator(kept),
-                                                                               fs::directory_iterator())) +
-                                                  "." + name));
-}
 
 // The side stores with loose savegames in place of their archives.
 void UnpackSideSavegames(const DemoCopy& demo) {
@@ -91,11 +83,31 @@ const KillScenario kScenarios[] = {
     {"HardDiskGdiLooseSavegames", UnpackSideSavegames, {"--cdrom", "no"}, kHardDiskGdi, nullptr},
     {"HardDiskNod", nullptr, {"--cdrom", "no"}, kHardDiskNod, nullptr},
     {"MultiplayerFixedMaps", [](const DemoCopy& demo) { demo.SetIni("autouse_multiplayermap_collection", "1"); }, {},
-     kMultiplayer, TakeMultiplayerSavegames},
-    {"MultiplayerPickedZippedMaps", nullptr, {}, kMultiplayerPicked, TakeMultiplayerSavegames},
+     kMultiplayer, nullptr},
+    {"MultiplayerPickedZippedMaps", nullptr, {}, kMultiplayerPicked, nullptr},
     // Every map collection zipped at the start, then one picked on the hard-disk version.
     {"HardDiskMultiplayerZippedStores", [](const DemoCopy& demo) { demo.SetIni("compress_multimaps", "yes"); },
-     {"--cdrom", "no"}, kHardDiskMultiplayerPicked, TakeMultiplayerSavegames},
+     {"--cdrom", "no"}, kHardDiskMultiplayerPicked, nullptr},
+    {"CovertBackThenGdi", nullptr, {}, kCovertBackThenGdi, nullptr},
+    // Loose stores, and the multiplayer game's own with a savegame of an earlier game.
+    {"HardDiskCovertBackThenMultiplayerLoose",
+     [](const DemoCopy& demo) {
+       UnpackSideSavegames(demo);
+       demo.SetIni("autouse_multiplayermap_collection", "1");
+       test_support::WriteFile(demo.D("HH\\MPCOLL") / "SAVEGAME.000", "an earlier multiplayer game");
+     },
+     {"--cdrom", "no"}, kHardDiskCovertBackThenMultiplayer, nullptr},
+    // A parked archive left beside the archive: merged into it at the start.
+    {"ParkedArchiveBesideTheArchive",
+     [](const DemoCopy& demo) {
+       fs::path old = demo.D("OLD");
+       fs::create_directories(old);
+       test_support::WriteFile(old / "SAVEGAME.007", "only in the parked archive");
+       demo.Run("pkzip -ex d:\\hh\\sides\\gdi\\zantolix.tmp d:\\old\\savegame.007");
+       fs::remove_all(old);
+     },
+     {},
+     kCdRomGdi, nullptr},
     // Every store to convert at the start: the loose ones packed, the packed ones unpacked.
     {"StartUpConvertsTheStores",
      [](const DemoCopy& demo) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "demo_copy.h"
+#include "kill_sweep.h"
 
 namespace cycle {
 namespace {
@@ -43,6 +44,31 @@ TEST(MultiplayerCycle, AnEmptiedSocketCountsAsZero) {
   RunResult run = demo.Run("zantolix.bat", {}, OnTheSetup(launched));
   ASSERT_EQ(run.status, 0) << run.out << run.err;
   EXPECT_EQ(Lines(ReadFile(demo.D("HHGAME.LOG"))), (Names{"cwd=D:\\HH\\HHCD args= -SOCKET 0 -MESSAGES -o"}));
+}
+
+// The multiplayer game's savegames are kept apart, in the map collections' directory, as the sides'
+// are in theirs: the next start asks nothing about them, the next multiplayer game has them again,
+// and they come back with its new one (packed, as the savegames are stored).
+TEST(MultiplayerCycle, TheGamesSavegamesAreKeptForTheNextMultiplayerGame) {
+  MultiplayerDemo demo;
+  for (int game = 1; game <= 2; ++game) {
+    SCOPED_TRACE("game " + std::to_string(game));
+    RunResult run = demo.Run("zantolix.bat", {}, OnTheSetup({"key Enter"}));
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_EQ(run.out.find("Savegames exist"), std::string::npos) << run.out;
+    EXPECT_EQ(FilesIn(demo.D("HH\\HHCD"), "SAVEGAME"), Names{});
+    EXPECT_EQ(FilesIn(demo.D("HH\\HHCD"), "INPLAY"), Names{});
+  }
+  EXPECT_EQ(GameRuns(demo), 2u);
+  EXPECT_EQ(FilesIn(demo.D("HH\\MPCOLL")), Names{"SAVEGAME.ZIP"});
+  fs::path archive = demo.D("HH\\MPCOLL\\SAVEGAME.ZIP");
+  EXPECT_EQ(ZipMembers(archive), (Names{"SAVEGAME.000", "SAVEGAME.001"}));
+  for (const char* member : {"SAVEGAME.000", "SAVEGAME.001"})
+    EXPECT_EQ(ZipMemberText(archive, member), "Harrow & Hold savegame, played in D:\\HH\\HHCD\r\n");
+  // The sides' savegames are as they were.
+  for (const char* side : {"GDI", "NOD", "COV"})
+    EXPECT_EQ(ZipMembers(demo.D(std::string("HH\\SIDES\\") + side + "\\SAVEGAME.ZIP")),
+              (Names{"SAVEGAME.000", "SAVEGAME.001"}));
 }
 
 }  // namespace

@@ -47,6 +47,11 @@ Snapshot Take(const fs::path& folder) {
   return files;
 }
 
+Snapshot Savegames(Snapshot files) {
+  std::erase_if(files, [](const auto& file) { return file.first.rfind("SAVEGAME.", 0) != 0; });
+  return files;
+}
+
 void Launch(const DemoCopy& demo, const Names& keys) {
   RunResult run = demo.Run("zantolix.bat", {}, keys);
   ASSERT_EQ(run.status, 0) << run.out << run.err;
@@ -230,6 +235,65 @@ TEST_F(SideFiles, LooseSavegamesMoveThereAndBack) {
   EXPECT_EQ(FilesIn(demo.D("HH\\SIDES\\NOD"), "SAVEGAME"), (Names{"SAVEGAME.000", "SAVEGAME.001", "SAVEGAME.002"}));
   EXPECT_EQ(ReadFile(demo.D("HH\\SIDES\\NOD\\SAVEGAME.002")), "Harrow & Hold savegame, played in D:\\HH\\HHHD\r\n");
   EXPECT_EQ(FilesIn(demo.D("HH\\HHHD"), "SAVEGAME"), Names{});
+}
+
+// Covert operations lend their savegames, then back on the mission picker and another choice: covert's
+// savegames go back to its store as it kept them (packed or loose) before the other choice lends its
+// own, and the game plays with the chosen ones alone.
+TEST(SideFilesBack, ABackAfterCovertReturnsItsSavegamesBeforeAnotherChoice) {
+  struct Case {
+    std::string then, store;  // the second choice, and where its savegames are kept
+    std::string compress;
+  };
+  for (const Case& c : {Case{"g", "SIDES\\GDI", "yes"}, Case{"g", "SIDES\\GDI", "no"}, Case{"m", "MPCOLL", "yes"}}) {
+    SCOPED_TRACE("then " + c.then + ", savegames zipped: " + c.compress);
+    DemoCopy demo;
+    demo.SetIni("autouse_game.dat", "1");
+    demo.SetIni("autouse_multiplayermap_collection", "1");
+    demo.SetIni("compress_savegames", c.compress);
+    demo.Run("zantolix.bat", {}, {"key Alt+X"});  // start-up brings the stores into their form
+    Snapshot covert = Savegames(Take(demo.D("HH\\SIDES\\COV")));
+
+    Names keys = ChooseOnCdRom("c");
+    keys.insert(keys.end(), {"wait 30", "key b", "wait 30", "key " + c.then, "wait 30", "key Enter"});
+    Launch(demo, keys);
+
+    EXPECT_EQ(Savegames(Take(demo.D("HH\\SIDES\\COV"))), covert);
+    EXPECT_EQ(FilesIn(demo.D("HH\\HHCD"), "SAVEGAME"), Names{});
+    EXPECT_EQ(FilesIn(demo.D("HH\\HHCD"), "INPLAY"), Names{});
+    Names played;  // the chosen store's savegames after the game, whatever their form
+    std::string store = "HH\\" + c.store;
+    for (const std::string& name : FilesIn(demo.D(store), "SAVEGAME"))
+      for (const std::string& member : name == "SAVEGAME.ZIP" ? ZipMembers(demo.D(store + "\\" + name)) : Names{name})
+        played.push_back(member);
+    Names expected = c.then == "m" ? Names{"SAVEGAME.000"} : Names{"SAVEGAME.000", "SAVEGAME.001", "SAVEGAME.002"};
+    EXPECT_EQ(played, expected);
+  }
+}
+
+// A parked archive left beside a savegame.zip (by hand, or by a run cut off long ago): the start merges
+// them into one archive, savegame.zip's members kept and the parked one's others added, and no
+// archive ever goes into play or inside another one, cycle after cycle.
+TEST_F(SideFiles, AParkedArchiveBesideTheArchiveBecomesOneArchive) {
+  fs::path gdi = demo.D("HH\\SIDES\\GDI");
+  std::string newer = ZipMemberText(demo.D("HH\\SIDES\\GDI\\SAVEGAME.ZIP"), "SAVEGAME.000");
+  fs::create_directories(demo.D("OLD"));
+  WriteFile(demo.D("OLD") / "SAVEGAME.000", "an older savegame 0");
+  WriteFile(demo.D("OLD") / "SAVEGAME.007", "only in the parked archive");
+  ASSERT_EQ(demo.Run("pkzip -ex d:\\hh\\sides\\gdi\\zantolix.tmp d:\\old\\savegame.*").status, 0);
+  fs::remove_all(demo.D("OLD"));
+  ASSERT_EQ(ZipMembers(demo.D("HH\\SIDES\\GDI\\ZANTOLIX.TMP")), (Names{"SAVEGAME.000", "SAVEGAME.007"}));
+
+  Launch(ChooseOnCdRom("g"));
+  Launch(ChooseOnCdRom("g"));
+
+  EXPECT_EQ(FilesIn(gdi, "SAVEGAME"), Names{"SAVEGAME.ZIP"});
+  EXPECT_EQ(FilesIn(gdi, "ZANTOLIX"), Names{});
+  EXPECT_EQ(ZipMembers(demo.D("HH\\SIDES\\GDI\\SAVEGAME.ZIP")),
+            (Names{"SAVEGAME.000", "SAVEGAME.001", "SAVEGAME.002", "SAVEGAME.003", "SAVEGAME.007"}));
+  EXPECT_EQ(ZipMemberText(demo.D("HH\\SIDES\\GDI\\SAVEGAME.ZIP"), "SAVEGAME.000"), newer);
+  EXPECT_EQ(ZipMemberText(demo.D("HH\\SIDES\\GDI\\SAVEGAME.ZIP"), "SAVEGAME.007"), "only in the parked archive");
+  EXPECT_EQ(FilesIn(demo.D("HH\\HHCD"), "SAVEGAME"), Names{});
 }
 
 }  // namespace

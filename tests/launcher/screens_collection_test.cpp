@@ -81,8 +81,8 @@ TEST(CollectionPickers, TheChosenCollectionIsPutInPlaceAndTheAfterGameRunTakesIt
     ASSERT_EQ(RunOutcome(tree, launch), c.type + " cd") << launch.out << launch.err;
     // Covert operations leave their side marker behind; entry 4 lies behind a gap and is pointed at.
     Names gameFiles = c.type == "COV" ? With(kGameFiles, {"cov.sid"}) : kGameFiles;
-    // While the side's savegames are lent out, the marker inplay.cov says whose they are.
-    Names inPlay = c.type == "COV" ? With(gameFiles, {"inplay.cov"}) : gameFiles;
+    // While the savegames are lent out, the marker inplay.cov (or .mul) says whose they are.
+    Names inPlay = With(gameFiles, {c.type == "COV" ? "inplay.cov" : "inplay.mul"});
     EXPECT_EQ(tree.VersionFiles(), With(inPlay, c.installed));
 
     RunResult after = RunLauncher(tree, {.parameters = {"printbar", "C:\\ZANTOLIX", c.type, "cd", "D:\\"}});

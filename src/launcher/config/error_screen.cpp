@@ -94,6 +94,10 @@ constexpr Message kMessages[] = {
     {kKeptArchiveError, "   Do you wish to continue? ",
      {{" \xFE The archive ", true, " could not be read or unpacked whole."},
       {"   It has been kept as it is.", false, ""}, {}}},
+    {kSavegamesNotLentError, nullptr,
+     {{" \xFE The savegames of your choice cannot be put in play: in the directory", false, ""},
+      {"   ", true, ""},
+      {"   SAVEGAME.ZIP cannot take the name ZANTOLIX.TMP. No savegame has been lost.", false, ""}, {}}},
     // A bad entry line of SINGLCOL.DES, in the form of 6 and 9.
     {kSingleCollectionLineError, nullptr,
      {{" \xFE Error in SINGLCOL.DES. The line", false, ""},

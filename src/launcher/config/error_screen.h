@@ -24,5 +24,8 @@ constexpr uint8_t kMovieParkingError = 23;
 // A savegame there kept its name when the others were renamed (a hidden or system file).
 constexpr uint8_t kMovieUnrenamedSavegameError = 24;
 
+// A side's (or the multiplayer game's) savegame.zip could not be parked for the game.
+constexpr uint8_t kSavegamesNotLentError = 26;
+
 // Text mode, the banner, back to the directory the program was started in, exit code 100.
 [[noreturn]] void AbortToDos();

@@ -18,3 +18,12 @@ LongText GamePath(const Text<80>& directory, std::string_view name) {
   path.Append(name);
   return path;
 }
+
+const Text<80>* MultiplayerSavegameDir() {
+  const LaunchSettingsRecord& s = LaunchSettings;
+  const Text<80>& store = s.multiCollectionDir;
+  if (store.Empty()) return nullptr;
+  for (const Text<80>* other : {&s.cdromDir, &s.harddiskDir, &s.gdiDir, &s.nodDir, &s.covDir})
+    if (store.View() == other->View()) return nullptr;
+  return &store;
+}

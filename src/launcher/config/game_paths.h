@@ -14,3 +14,8 @@ LongText GamePath(const Text<80>& directory, std::string_view name);
 
 // {gameDrive}:{directory}, without a trailing backslash.
 LongText GameDirectory(const Text<80>& directory);
+
+// Where the multiplayer game's savegames are kept while they are not in play, apart from the sides'
+// as these are: the directory of its map collections. nullptr when that directory is also a version's
+// or a side's directory, which keep savegames of their own.
+const Text<80>* MultiplayerSavegameDir();

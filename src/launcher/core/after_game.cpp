@@ -25,8 +25,8 @@ constexpr uint8_t kBlack = 0;
 constexpr uint8_t kBlue = 1;
 constexpr uint8_t kLightGrey = 7;
 
-// The keys of ZANTOLIX.INI this run needs; reading stops once all ten have been seen.
-constexpr uint8_t kAfterGameKeys = 10;
+// The keys of ZANTOLIX.INI this run needs; reading stops once all eleven have been seen.
+constexpr uint8_t kAfterGameKeys = 11;
 
 constexpr const char* kNotAllBack1 = "Not every file of the last game could be put back (full disk, or a file or";
 constexpr const char* kNotAllBack2 = "directory that is read-only or in the way). Nothing has been deleted; the";
@@ -48,8 +48,9 @@ void ReturnTo(std::string_view directory) {
 
 Toggle ToggleOf(const Text<80>& value, std::string_view onWord) { return value == onWord ? On : Off; }
 
-// Of ZANTOLIX.INI only the settings lines that say where the game's files lie and how the savegames
-// and collections are kept. Nothing is checked: the menu run that launched the game has done that.
+// Of ZANTOLIX.INI only the settings lines that say where the game's files lie (the map collections'
+// directory holds the multiplayer game's savegames) and how the savegames and collections are kept.
+// Nothing is checked: the menu run that launched the game has done that.
 void ReadAfterGameSettings() {
   ConfigFile file;
   OpenConfigFile(file, "ZANTOLIX.INI");
@@ -71,6 +72,7 @@ void ReadAfterGameSettings() {
     else if (k == "#autouse_singleplayermission_collection") S.singleCollection.Assign(value.View());
     else if (k == "#autouse_multiplayermap_collection") S.multiCollection.Assign(value.View());
     else if (k == "#compress_multimaps") S.compressMultiMaps = ToggleOf(value, "yes");
+    else if (k == "#multiplayermap_collection_path") S.multiCollectionDir = value;
     else continue;
     ++found;
   }
@@ -97,11 +99,13 @@ uint8_t CollectionNumber(const Text<6>& text) {
   return static_cast<uint8_t>(IntegerValue(text.View()) & 0xFF);
 }
 
-// The side directory whose savegames the game type plays; nullptr for the types without one.
+// The store whose savegames the game type plays: a side directory, or the multiplayer game's; nullptr
+// for the types without one.
 const Text<80>* SideDirectory() {
   if (S.gameType == "GDI") return &S.gdiDir;
   if (S.gameType == "NOD") return &S.nodDir;
   if (S.gameType == "COV" || S.gameType == "UNT") return &S.covDir;
+  if (S.gameType == "MUL") return MultiplayerSavegameDir();
   return nullptr;
 }
 

@@ -10,6 +10,7 @@
 #include "core/launch_game.h"
 #include "files/probes.h"
 #include "files/reconcile_stores.h"
+#include "files/savegames_in_play.h"
 #include "files/shell_command.h"
 #include "machine/machine.h"
 #include "screen/menu_screen.h"
@@ -60,7 +61,12 @@ bool RunMultiplayerLevel() {
     if (S.autouseMultiCollection != 0) PutFixedMapCollectionInPlace();
 
     MultiplayerSetup();
-    if (S.backRequested == 0) return true;
+    if (S.backRequested == 0) {
+      // The multiplayer game's own savegames, lent only now that no back can follow.
+      const Text<80>* store = MultiplayerSavegameDir();
+      if (S.separateSavegames == On && store != nullptr) LendSavegames(*store);
+      return true;
+    }
     // Back from the setup: the maps leave the version directory again, and backRequested stays set
     // so that a fixed collection leads on to the side screen; the picker clears it on entry.
     S.defaultMultiCollection = S.savedMultiDefault;
@@ -82,6 +88,7 @@ bool RunSideLevel() {
     if (S.gameType == "COV") {
       PickSingleCollection();
       if (S.backRequested == 1) {
+        ReturnLentSavegames();  // covert's savegames, lent by the side screen
         S.backRequested = 0;
         S.gameType.Clear();
         continue;

@@ -158,3 +158,22 @@ bool SameContent(std::string_view first, std::string_view second) {
   uint32_t sizeA = 0, crcA = 0, sizeB = 0, crcB = 0;
   return LooseFile(a.CStr(), sizeA, crcA) && LooseFile(b.CStr(), sizeB, crcB) && sizeA == sizeB && crcA == crcB;
 }
+
+bool ArchiveHasMember(std::string_view archive, std::string_view member) {
+  LongText wanted = LowerCase(member);
+  bool found = false;
+  bool readable = EachMember(archive, [&](const Entry& entry) {
+    if (entry.plain && entry.name.View() == wanted.View()) found = true;
+    return true;
+  });
+  return readable && found;
+}
+
+bool ListMembers(std::string_view archive, NameList& names) {
+  names.count = 0;
+  return EachMember(archive, [&](const Entry& entry) {
+    if (!entry.plain || names.count >= kNameListSize) return false;  // a member left out of the list
+    names.names[names.count++] = entry.name;
+    return true;
+  });
+}

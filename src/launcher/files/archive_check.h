@@ -5,6 +5,8 @@
 
 #include <string_view>
 
+#include "files/probes.h"
+
 // True when the archive (in the current directory) can be read and every member lies loose.
 bool MembersAllLoose(std::string_view archive);
 
@@ -19,6 +21,13 @@ bool MemberNamesAllIn(std::string_view archive, std::string_view other);
 // True when the archive holds a member named `member` (without regard to case) whose size and CRC-32
 // are those of the loose file `loose`.
 bool ArchiveHoldsFile(std::string_view archive, std::string_view member, std::string_view loose);
+
+// True when the archive holds a member named `member` (without regard to case), whatever its content.
+bool ArchiveHasMember(std::string_view archive, std::string_view member);
+
+// The lower-cased names of the archive's members (at most kNameListSize). True only when the archive
+// was read and every member is in the list: none has a directory or a name longer than 8.3.
+bool ListMembers(std::string_view archive, NameList& names);
 
 // True when both files can be read and have the same size and CRC-32.
 bool SameContent(std::string_view first, std::string_view second);

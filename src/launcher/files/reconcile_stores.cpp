@@ -255,10 +255,26 @@ const Side kSides[] = {
     {S.covDir, S.covMixName, "covert", true},
 };
 
+// The multiplayer game's savegames are kept apart too, in the directory of its map collections; it
+// has no general.mix of its own.
+struct SavegameStore {
+  const Text<80>& directory;
+  std::string_view label;  // in the status lines
+};
+
+const SavegameStore kSavegameStores[] = {
+    {S.gdiDir, "gdi"}, {S.nodDir, "nod"}, {S.covDir, "covert"}, {S.multiCollectionDir, "multiplayer"}};
+
+// A store without a directory setting is skipped: it is not the current directory.
+bool InUse(const SavegameStore& store) {
+  if (&store.directory == &S.multiCollectionDir) return MultiplayerSavegameDir() != nullptr;
+  return !store.directory.Empty();
+}
+
 // "packing " / "unpacking " + label + what.
-LongText SideStatus(std::string_view verb, const Side& side, std::string_view what) {
+LongText SideStatus(std::string_view verb, std::string_view label, std::string_view what) {
   LongText text(verb);
-  text.Append(side.label);
+  text.Append(label);
   text.Append(what);
   return text;
 }
@@ -275,34 +291,58 @@ void ReconcileGeneralMix(const Side& side) {
     EnterDirectory(side.directory.View());
     DropPackedCopies("general.zip", MixFileName(side).View());
     if (!FileExists("general.zip") && FileExists("general.mix")) {
-      ShowStatus(SideStatus("packing ", side, " general.mix file...").View());
+      ShowStatus(SideStatus("packing ", side.label, " general.mix file...").View());
       ZipFiles("-m general", MixFileName(side).View());
     }
   } else if (!side.covert || S.covertAbsent == 0) {
     EnterDirectory(side.directory.View());
     if (FileExists("general.zip")) {
-      ShowStatus(SideStatus("unpacking ", side, " general.mix file...").View());
+      ShowStatus(SideStatus("unpacking ", side.label, " general.mix file...").View());
       UnpackArchive("general.zip");
     }
   }
 }
 
-void RestoreParkedArchive(const Side& side) {
-  if (!FileExists(GamePath(side.directory, "zantolix.tmp").View())) return;
-  EnterDirectory(side.directory.View());
-  RenameFiles("zantolix.tmp", "savegame.zip");
+// A parked archive beside a savegame.zip (left by a run cut off after the new archive was packed, or
+// put there by hand): the parked one is the older, as savegame.zip was made after it was parked. So
+// savegame.zip keeps its members and takes those of the other names from the parked archive (a loose
+// savegame of such a name, which the side screen would put in play over the member, goes in instead).
+// The parked archive goes once savegame.zip holds a member of each of its names; one whose members
+// cannot all be listed, or that holds anything but savegames, stays.
+void MergeParkedArchive() {
+  static NameList members;
+  bool merged = ListMembers("zantolix.tmp", members);
+  for (uint8_t i = 0; i < members.count; ++i) {
+    std::string_view name = members.names[i].View();
+    if (ArchiveHasMember("savegame.zip", name)) continue;
+    if (name.substr(0, 9) != "savegame." || name == "savegame.zip") {
+      merged = false;
+      continue;
+    }
+    if (!FileExists(name)) UnzipArchive("zantolix.tmp", name);
+    if (FileExists(name)) ZipFiles("-m savegame", name);
+    if (!ArchiveHasMember("savegame.zip", name)) merged = false;
+  }
+  if (merged) DeleteFiles("zantolix.tmp");
 }
 
-void ReconcileSavegames(const Side& side) {
-  EnterDirectory(side.directory.View());
+void RestoreParkedArchive(const SavegameStore& store) {
+  if (!FileExists(GamePath(store.directory, "zantolix.tmp").View())) return;
+  EnterDirectory(store.directory.View());
+  if (FileExists("savegame.zip")) MergeParkedArchive();
+  else RenameFiles("zantolix.tmp", "savegame.zip");
+}
+
+void ReconcileSavegames(const SavegameStore& store) {
+  EnterDirectory(store.directory.View());
   if (S.compressSavegames == On) {
     DropPackedCopies("savegame.zip", "savegame.*");
     if (!FileExists("savegame.zip") && FileExists("savegame.*")) {
-      ShowStatus(SideStatus("packing ", side, " savegames...").View());
+      ShowStatus(SideStatus("packing ", store.label, " savegames...").View());
       ZipFiles("-m savegame", "savegame.*");
     }
   } else if (FileExists("savegame.zip")) {
-    ShowStatus(SideStatus("unpacking ", side, " savegames...").View());
+    ShowStatus(SideStatus("unpacking ", store.label, " savegames...").View());
     UnpackArchive("savegame.zip");
   }
 }
@@ -357,10 +397,10 @@ void ReconcileStores() {
   // A side without a directory setting is skipped: its store is not the current directory.
   for (const Side& side : kSides)
     if (!side.directory.Empty()) ReconcileGeneralMix(side);
-  for (const Side& side : kSides)
-    if (!side.directory.Empty()) RestoreParkedArchive(side);
-  for (const Side& side : kSides)
-    if (!side.directory.Empty() && (!side.covert || S.covertAbsent == 0)) ReconcileSavegames(side);
+  for (const SavegameStore& store : kSavegameStores)
+    if (InUse(store)) RestoreParkedArchive(store);
+  for (const SavegameStore& store : kSavegameStores)
+    if (InUse(store) && (&store.directory != &S.covDir || S.covertAbsent == 0)) ReconcileSavegames(store);
   SelectDrive(LowerCaseChar(S.gameDrive));
   ReconcileCollections(kSingleMissions);
   ReconcileCollections(kMultiMaps);

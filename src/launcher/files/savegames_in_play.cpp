@@ -3,14 +3,17 @@
 #include <string_view>
 
 #include "config/config_line.h"
+#include "config/error_screen.h"
 #include "config/fixed_text.h"
 #include "config/game_paths.h"
 #include "config/settings.h"
+#include "config/start_up.h"
 #include "files/archive_check.h"
 #include "files/io_check.h"
 #include "files/probes.h"
 #include "files/shell_command.h"
 #include "machine/machine.h"
+#include "screen/menu_screen.h"
 
 namespace {
 
@@ -20,6 +23,7 @@ const Text<80>* SideOf(std::string_view code) {
   if (code == "gdi") return &S.gdiDir;
   if (code == "nod") return &S.nodDir;
   if (code == "cov" || code == "unt") return &S.covDir;
+  if (code == "mul") return MultiplayerSavegameDir();
   return nullptr;
 }
 
@@ -54,7 +58,65 @@ void ReturnFrom(const Text<80>& versionDir) {
   if (!SavegamesIn(versionDir)) machine::DeleteFile(marker.CStr());
 }
 
+// The loose savegames of a store into the version directory: all at once, or, beside an archive
+// kept as the store, one by one, so that the archive never goes along.
+void MoveLooseSavegames(const Text<80>& store) {
+  LongText pattern = GamePath(store, "savegame.*");
+  if (!FileExists(pattern.View())) return;
+  LongText versionDir = GameDirectory(VersionDir());
+  if (!FileExists(GamePath(store, "savegame.zip").View())) {
+    MoveFiles(pattern.View(), versionDir.View());
+    return;
+  }
+  static NameList list;
+  uint16_t left = 0;  // names that stay, listed first by the next listing
+  do {
+    ListFiles(pattern.View(), list, left);
+    for (uint8_t i = 0; i < list.count; ++i) {
+      LongText file = GamePath(store, list.names[i].View());
+      if (list.names[i].View() != "savegame.zip") MoveFiles(file.View(), versionDir.View());
+      if (FileExists(file.View())) ++left;
+    }
+  } while (list.count == kNameListSize);
+}
+
 }  // namespace
+
+void LendSavegames(const Text<80>& store) {
+  MarkSavegamesInPlay();
+  LongText archive = GamePath(store, "savegame.zip");
+  if (FileExists(archive.View())) {
+    ShowStatus("moving/unpacking savegames...");
+    LongText versionDir = GamePath(VersionDir(), "");
+    UnzipArchive(archive.View(), versionDir.View());
+    // Parked only when every member came out whole: the after-game run replaces a parked archive by
+    // what is in play. Otherwise it stays the store as it is, and the player is told.
+    if (MembersAllLooseIn(archive.View(), versionDir.View())) {
+      RenameFiles(archive.View(), "zantolix.tmp");
+      // Not parked (a zantolix.tmp that start-up could not merge is in the way): the after-game run
+      // would take the archive for the new one. The copies unpacked stay marked, for the next start
+      // to drop.
+      if (FileExists(archive.View())) ReportError(kSavegamesNotLentError, GameDirectory(store).View());
+    } else {
+      ReportKeptArchive(archive.View());
+    }
+  } else {
+    ShowStatus("moving savegames...");
+  }
+  MoveLooseSavegames(store);
+}
+
+void ReturnLentSavegames() {
+  machine::SearchRecord record;
+  LongText markers = GamePath(VersionDir(), "inplay.*");
+  if (machine::FindFirst(markers.CStr(), 39, record) != 0) return;
+  const Text<80>* side = SideOf(LowerCase(std::string_view(record.name).substr(7)).View());
+  ReturnFrom(VersionDir());
+  if (side == nullptr) return;
+  LongText parked = GamePath(*side, "zantolix.tmp");
+  if (FileExists(parked.View()) && !FileExists(GamePath(*side, "savegame.zip").View()))
+    RenameFiles(parked.View(), "savegame.zip");
+}
 
 void MarkSavegamesInPlay() {
   LongText name("inplay.");

@@ -253,27 +253,6 @@ void Pass() {
   MouseShow();
 }
 
-// The chosen side's savegames go into the version directory. A packed store is unpacked there and
-// parked as zantolix.tmp; loose savegames are moved, so each file lies in one place or the other
-// whatever happens on the way.
-void PutSavegamesInPlace(const Text<80>& sideDir) {
-  MarkSavegamesInPlay();
-  LongText archive = GamePath(sideDir, "savegame.zip");
-  if (FileExists(archive.View())) {
-    ShowStatus("moving/unpacking savegames...");
-    LongText versionDir = GamePath(VersionDir(), "");
-    UnzipArchive(archive.View(), versionDir.View());
-    // Parked only when every member came out whole: the after-game run replaces a parked archive by
-    // what is in play. Otherwise it stays the side's store as it is, and the player is told.
-    if (MembersAllLooseIn(archive.View(), versionDir.View())) RenameFiles(archive.View(), "zantolix.tmp");
-    else ReportKeptArchive(archive.View());
-  } else {
-    ShowStatus("moving savegames...");
-  }
-  LongText loose = GamePath(sideDir, "savegame.*");
-  if (FileExists(loose.View())) MoveFiles(loose.View(), GameDirectory(VersionDir()).View());
-}
-
 void SavegameStep() {
   if (S.gameType == "NOR") {
     LongText archive = GamePath(S.cdromDir, "savegame.zip");
@@ -284,9 +263,9 @@ void SavegameStep() {
     return;
   }
   if (S.separateSavegames != On) return;
-  if (S.gameType == "GDI") PutSavegamesInPlace(S.gdiDir);
-  if (S.gameType == "NOD") PutSavegamesInPlace(S.nodDir);
-  if (S.gameType == "COV" || S.gameType == "UNT") PutSavegamesInPlace(S.covDir);
+  if (S.gameType == "GDI") LendSavegames(S.gdiDir);
+  if (S.gameType == "NOD") LendSavegames(S.nodDir);
+  if (S.gameType == "COV" || S.gameType == "UNT") LendSavegames(S.covDir);
 }
 
 }  // namespace
