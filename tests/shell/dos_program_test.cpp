@@ -1,5 +1,6 @@
 // DOS programs (here small .COM files assembled with nasm) run in DOSBox with the session's drives,
-// its current drive and directory, their command tail, and their exit code brought back.
+// its current drive and directory, their command tail, their redirected standard input and output,
+// and their exit code brought back.
 #include <cstdlib>
 
 #include "dos_tools.h"
@@ -11,11 +12,12 @@ namespace {
 class DosProgramTest : public ShellTest {
  protected:
   void SetUp() override {
-    fs::path rewrite = AssembledCom("rewrite"), errlvl = AssembledCom("errlvl");
-    ASSERT_FALSE(rewrite.empty() || errlvl.empty()) << "nasm failed";
     fs::create_directories(C("BIN"));
-    fs::copy_file(rewrite, C("BIN/REWRITE.COM"));
-    fs::copy_file(errlvl, C("BIN/ERRLVL.COM"));
+    for (const char* name : {"rewrite", "errlvl", "upcase"}) {
+      fs::path program = AssembledCom(name);
+      ASSERT_FALSE(program.empty()) << "nasm failed";
+      fs::copy_file(program, C("BIN") / (std::string(name) + ".com"));
+    }
   }
 };
 
@@ -36,6 +38,26 @@ TEST_F(DosProgramTest, RunsInTheCurrentDirectoryAndReturnsItsExitCode) {
   EXPECT_EQ(ReadFile(C("OUT.TXT")), "200\r\n");
   EXPECT_EQ(interpreter_.errorlevel, 200);
   EXPECT_EQ(session_.state().lastExitCode, 200);
+}
+
+TEST_F(DosProgramTest, OutputAndInputAreRedirectedToFilesAndPipes) {
+  WriteFile(C("IN.TXT"), "hello\r\nworld\r\n");
+  Run("c:\\bin\\upcase.com < in.txt > out.txt");
+  EXPECT_EQ(ReadFile(C("OUT.TXT")), "HELLO\r\nWORLD\r\nEND\r\n");
+  EXPECT_EQ(interpreter_.errorlevel, 7);
+  Run("echo again>>out.txt");
+  Run("c:\\bin\\upcase.com < nul >> out.txt");
+  EXPECT_EQ(ReadFile(C("OUT.TXT")), "HELLO\r\nWORLD\r\nEND\r\nagain\r\nEND\r\n");
+  // Pipes into, out of and between DOS programs; the errorlevel is the last stage's.
+  Run("type in.txt | c:\\bin\\upcase.com | sort > out.txt");
+  EXPECT_EQ(ReadFile(C("OUT.TXT")), "END\r\nHELLO\r\nWORLD\r\n");
+  Run("echo piped| c:\\bin\\upcase.com | c:\\bin\\upcase.com > out.txt");
+  EXPECT_EQ(ReadFile(C("OUT.TXT")), "PIPED\r\nEND\r\nEND\r\n");
+  EXPECT_EQ(interpreter_.errorlevel, 7);
+  Run("c:\\bin\\upcase.com < in.txt > nul");
+  Run("c:\\bin\\errlvl.com 3 > out.txt");
+  EXPECT_EQ(ReadFile(C("OUT.TXT")), "");
+  EXPECT_EQ(interpreter_.errorlevel, 3);
 }
 
 TEST_F(DosProgramTest, MissingEmulatorIsABadCommand) {

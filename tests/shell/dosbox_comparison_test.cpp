@@ -227,6 +227,16 @@ const DosForm kDosForms[] = {
      "echo %9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9 short>SHORT.TXT\r\n",
      {{"LOST.TXT", std::nullopt}, {"KEPT.TXT", std::string(127 - 5 - 9, 'y') + "\r\n"},
       {"VAR", std::string(118, 'v') + "\r\n"}, {"SHORT.TXT", " short\r\n"}}},
+    {"a DOS program's input and output redirected",
+     {{"IN.TXT", "abc\r\nx\x1ay\r\n"}, {"EMPTY.TXT", ""}},
+     "@echo off\r\nUPCASE.COM <IN.TXT >OUT.TXT\r\nif errorlevel 7 echo seven>>OUT.TXT\r\n"
+     "UPCASE.COM <EMPTY.TXT >>OUT.TXT\r\n",
+     {}},
+    // DOSBox has no pipes.
+    {"a DOS program in a pipe",
+     {{"IN.TXT", "abc\r\n"}},
+     "@echo off\r\ntype IN.TXT | UPCASE.COM | sort > P.TXT\r\necho x| UPCASE.COM | UPCASE.COM > Q.TXT\r\n",
+     {{"P.TXT", "ABC\r\nEND\r\n"}, {"Q.TXT", "X\r\nEND\r\nEND\r\n"}}},
     {"dir /b, type and lh",
      {{"ONLY.TXT", "only\r\n\x1a" "after"}, {"SUB/X.DAT", "x"}},
      "@echo off\r\ndir /b *.txt>D.TXT\r\ntype only.txt>T.TXT\r\nlh type sub\\x.dat>LH.TXT\r\n",
@@ -247,13 +257,14 @@ const DosForm kDosForms[] = {
 };
 
 TEST(DosboxComparison, DosForms) {
-  ASSERT_FALSE(AssembledCom("errlvl").empty()) << "nasm failed";
+  ASSERT_FALSE(AssembledCom("errlvl").empty() || AssembledCom("upcase").empty()) << "nasm failed";
   for (const DosForm& form : kDosForms) {
     SCOPED_TRACE(form.name);
     TempDir setup;
     for (const auto& [name, bytes] : form.files) WriteFile(setup / name, bytes);
     WriteFile(setup / "MAIN.BAT", form.batch);
     fs::copy_file(AssembledCom("errlvl"), setup / "ERRLVL.COM");
+    fs::copy_file(AssembledCom("upcase"), setup / "UPCASE.COM");
     if (form.dos.empty()) {
       ExpectSameAsDosbox(setup.path(), "MAIN.BAT");
       continue;

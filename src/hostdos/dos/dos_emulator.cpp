@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "console/console.h"
 #include "dos/dos_errors.h"
 #include "dos/dos_exec.h"
 #include "dos/emulator_run_files.h"
@@ -170,6 +171,10 @@ uint16_t RunInEmulator(const Location& program, std::string_view tail, uint8_t& 
   if (folder.path().empty()) return FromErrno(errno);
   run.runFolder = folder.path();
   run.environment = DosEnvironment();
+  // Standard input and output as the interpreter redirected them: the input goes in with the run,
+  // the output comes back after it, as DOS's one-program-at-a-time pipes pass them.
+  run.inputRedirected = !console::StdinIsConsole();
+  run.outputRedirected = !console::StdoutIsConsole();
   run.ipxnet = Variable("HOSTDOS_IPXNET");
   std::string configPath = run.runFolder + "/hostdos.conf";
   std::string userConfig = Variable("HOSTDOS_EMULATOR_CONFIG");
@@ -186,6 +191,7 @@ uint16_t RunInEmulator(const Location& program, std::string_view tail, uint8_t& 
     }
     run.haveUserConfig = true;
   }
+  if (result == kOk && run.inputRedirected && !SaveRedirectedInput(run.runFolder)) result = kNotEnoughMemory;
   if (result == kOk && (!WriteFile(configPath, EmulatorConfig(session, run)) ||
                         !WriteFile(run.runFolder + "/RUN.BAT", RunBatch(session, program, tail, run))))
     result = kNotEnoughMemory;
@@ -231,6 +237,7 @@ uint16_t RunInEmulator(const Location& program, std::string_view tail, uint8_t& 
       if (child >= 0) close(child);
       if (WIFEXITED(status) && WEXITSTATUS(status) == 127) result = kFileNotFound;
       exitCode = ReadExitCode(run.runFolder);
+      if (run.outputRedirected) PassRedirectedOutput(run.runFolder);
       TakeBackDirectories(run.runFolder, run.spareDrive);
     }
     session.emulatorRunning.store(0, std::memory_order_release);

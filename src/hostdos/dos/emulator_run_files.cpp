@@ -1,5 +1,9 @@
 #include "dos/emulator_run_files.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <fstream>
 #include <sstream>
 
@@ -98,7 +102,10 @@ std::string RunBatch(const SessionState& session, const Location& program, std::
   }
   batch << BatchText(program.DosPath());
   if (!tail.empty() && tail.front() != ' ' && tail.front() != '\t') batch << ' ';
-  batch << BatchText(tail) << "\r\n";
+  batch << BatchText(tail);
+  if (run.inputRedirected) batch << " <" << spare << "IN.TXT";
+  if (run.outputRedirected) batch << " >" << spare << "OUT.TXT";
+  batch << "\r\n";
   for (int level = 1; level < 256; ++level)
     batch << "if errorlevel " << level << " echo x>>" << spare << "EXITCODE.TXT\r\n";
   batch << "cd >" << spare << "WHERE.TXT\r\n";
@@ -127,6 +134,40 @@ std::string UserConfig(std::string_view text) {
     if (!autoexec) out += line;
   }
   return out;
+}
+
+namespace {
+
+// Copies from one descriptor to another up to the end of the source; false when a write failed.
+bool CopyAll(int from, int to) {
+  char buffer[65536];
+  for (;;) {
+    ssize_t got = read(from, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return got == 0;
+    for (ssize_t done = 0; done < got;) {
+      ssize_t put = write(to, buffer + done, static_cast<size_t>(got - done));
+      if (put < 0 && errno == EINTR) continue;
+      if (put <= 0) return false;
+      done += put;
+    }
+  }
+}
+
+}  // namespace
+
+bool SaveRedirectedInput(const std::string& runFolder) {
+  int file = open((runFolder + "/IN.TXT").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (file < 0) return false;
+  bool copied = CopyAll(0, file);
+  return close(file) == 0 && copied;
+}
+
+void PassRedirectedOutput(const std::string& runFolder) {
+  int file = open((runFolder + "/OUT.TXT").c_str(), O_RDONLY | O_CLOEXEC);
+  if (file < 0) return;
+  CopyAll(file, 1);
+  close(file);
 }
 
 uint8_t ReadExitCode(const std::string& runFolder) {

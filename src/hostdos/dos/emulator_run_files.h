@@ -19,6 +19,8 @@ struct EmulatorRun {
   std::string ipxnet;                 // "" or the tunnel command: "startserver [PORT]", "connect HOST [PORT]"
   bool haveUserConfig = false;        // USER.CONF in the run folder: the user's own DOSBox settings,
                                       // read after the run's own config so that they win
+  bool inputRedirected = false;       // the program reads IN.TXT of the run folder as standard input
+  bool outputRedirected = false;      // its standard output goes to OUT.TXT of the run folder
 };
 
 // The emulator's config: no sound when headless, IPX when the session's flag is on; its AUTOEXEC
@@ -28,7 +30,8 @@ std::string EmulatorConfig(const SessionState& session, const EmulatorRun& run);
 
 // RUN.BAT: the session's drives but Z: (the CD-ROM drive as a CD-ROM), the DOS environment, the IPX
 // tunnel, the current directory of every drive with the current drive last, the program with its
-// tail; then the exit code, which DOSBox does not return (every "if errorlevel N" that holds appends
+// tail (and IN.TXT and OUT.TXT of the run folder as its standard input and output where the run
+// redirects them); then the exit code, which DOSBox does not return (every "if errorlevel N" that holds appends
 // one line to EXITCODE.TXT, so the file has as many lines as the code), and in WHERE.TXT the drive
 // and directory current at the end followed by the current directory of each drive.
 std::string RunBatch(const SessionState& session, const Location& program, std::string_view tail,
@@ -37,6 +40,13 @@ std::string RunBatch(const SessionState& session, const Location& program, std::
 // The user's own DOSBox config without its [autoexec] section: the session decides the drives and
 // what runs.
 std::string UserConfig(std::string_view text);
+
+// The rest of DOS standard input (descriptor 0, a file or pipe the interpreter redirected it from)
+// as IN.TXT of the run folder; false when it could not be written.
+bool SaveRedirectedInput(const std::string& runFolder);
+
+// OUT.TXT of the run folder, what the program wrote to its standard output, onto descriptor 1.
+void PassRedirectedOutput(const std::string& runFolder);
 
 // Reads EXITCODE.TXT (0 when missing).
 uint8_t ReadExitCode(const std::string& runFolder);
