@@ -5,6 +5,7 @@
 #include "stale_temporaries.h"
 #include "writeback.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -118,6 +119,8 @@ std::optional<ExtractStatus> InstallUnnamed(int folder, const std::string& leaf,
   }
   ExtractStatus status = FillAndStamp(file.Get(), mtime, fill);
   if (status != ExtractStatus::Ok) return status;
+  // The name comes only once the data is on the disk: a power cut never leaves a short file under it.
+  if (::fdatasync(file.Get()) != 0) return CreateFailure(errno);
   return NameUnnamed(folder, leaf, file, mayReplace);
 }
 
@@ -133,6 +136,7 @@ ExtractStatus InstallNamed(int folder, const std::string& leaf, time_t mtime, bo
     struct timespec times[2] = {{mtime, 0}, {mtime, 0}};
     if (mtime > 0) ::futimens(fd, times);
   }
+  if (status == ExtractStatus::Ok && ::fdatasync(fd) != 0) status = CreateFailure(errno);
   if (::close(fd) != 0 && status == ExtractStatus::Ok) status = CreateFailure(errno);
   if (status == ExtractStatus::Ok) {
     dos::FileChangePoint("install", leaf);
@@ -189,6 +193,24 @@ ExtractStatus FillUnnamed(int folder, time_t mtime, const std::function<ExtractS
 ExtractStatus NameFilled(const InstallFolder& folder, dos::Fd file, bool mayReplace) {
   std::optional<ExtractStatus> status = NameUnnamed(folder.fd, folder.leaf, file, mayReplace);
   return status ? *status : ExtractStatus::WriteError;
+}
+
+bool CommitFilledFiles(const std::vector<int>& files) {
+  constexpr size_t kCommittedOneByOne = 4;
+  if (files.size() <= kCommittedOneByOne) {
+    for (int fd : files)
+      if (::fdatasync(fd) != 0) return false;
+    return true;
+  }
+  std::vector<dev_t> committed;
+  for (int fd : files) {
+    struct stat info;
+    if (::fstat(fd, &info) != 0) return false;
+    if (std::find(committed.begin(), committed.end(), info.st_dev) != committed.end()) continue;
+    if (::syncfs(fd) != 0) return false;
+    committed.push_back(info.st_dev);
+  }
+  return true;
 }
 
 void UseNamedTemporaries(bool named) { unnamed = named ? Unnamed::Fails : Unnamed::Unknown; }

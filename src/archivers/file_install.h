@@ -4,6 +4,7 @@
 #include <ctime>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "dos/dos_paths.h"
 #include "dos/host_beneath.h"
@@ -13,7 +14,8 @@ namespace archivers {
 
 // Creates a fresh file beside the file location `target` that no name leads to (or, where the file
 // system cannot, one of a temporary name DOS cannot see), lets `fill` write the data to it, gives it
-// the time `mtime`, and only then gives it the target's name: nobody ever sees part of it there. With
+// the time `mtime`, commits its data to the disk and only then gives it the target's name: nobody
+// ever sees part of it there, not even after a power cut. With
 // `mayReplace` a file or symbolic link of that name is replaced, never opened, so nothing outside the
 // drive can be written; without it an entry of that name is left alone (Exists). On any failure
 // nothing is left of the new file and the target is left as it was.
@@ -42,8 +44,13 @@ ExtractStatus FillUnnamed(int folder, time_t mtime, const std::function<ExtractS
                           hostdos::dos::Fd& file);
 
 // Passes the kill point before a member is named and names the filled `file` as InstallFile
-// would; on success it goes to the writing thread, on failure it is dropped (nothing stays).
+// would, its data committed before (CommitFilledFiles); on success it goes to the writing thread, on
+// failure it is dropped (nothing stays).
 ExtractStatus NameFilled(const InstallFolder& folder, hostdos::dos::Fd file, bool mayReplace);
+
+// Puts the data of filled files not named yet on the disk: one fdatasync each for a few, else one
+// syncfs of each file system they are on. False when the disk did not take it all.
+bool CommitFilledFiles(const std::vector<int>& files);
 
 // Makes InstallFile name its files as where the file system cannot make a file without a name (for
 // tests of that path); false goes back to finding out.

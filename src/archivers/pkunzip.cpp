@@ -32,8 +32,11 @@ namespace {
 
 // Filling files on two threads beside the one that decides and names them: a third brings no more.
 constexpr int kFillThreads = 2;
-// Members handed on and not yet named, at most.
+// Members handed on and not yet filled, at most.
 constexpr size_t kMostPending = 64;
+// Members filled and waiting for the commit of their data before they are named, at most (each holds
+// a descriptor).
+constexpr size_t kMostFilled = 128;
 
 bool MatchesAny(const std::vector<std::string>& patterns, const std::string& name) {
   return std::any_of(patterns.begin(), patterns.end(),
@@ -81,6 +84,18 @@ class Extraction {
     bool warned = false;
   };
 
+  // A member filled without a name, named once the data of all such members is on the disk.
+  struct Filled {
+    InstallFolder folder;
+    dos::Fd file;
+    bool mayReplace = false;
+    dos::Location location;
+    std::string name;
+    std::string dosPath;
+    std::string key;
+    const Member* member = nullptr;
+  };
+
   // Prints a line in the order of the members it belongs to: after those still pending.
   void Say(const std::string& line) {
     if (pending_.empty() || completing_) {
@@ -112,9 +127,16 @@ class Extraction {
   // Takes back the first pending member, waiting for it: names it and prints what it and the ones
   // after it said.
   void CompleteFirst();
-  // Completes every pending member. False when the decision under way is void: the run ended, or
-  // it goes on from an earlier member (next_).
+  // Completes every pending member and names every filled one. False when the decision under way is
+  // void: the run ended, or it goes on from an earlier member (next_).
   bool Settle();
+  // Completes every pending member only; the same answer as Settle.
+  bool CompletePending();
+  // Keeps a filled member for naming; names all kept ones once there are many.
+  void KeepFilled(Filled filled);
+  // Commits the data of the filled members, then names them in order; nothing is named when the
+  // disk did not take their data.
+  void NameFilledMembers();
 
   const UnzipCommand& command_;
   const Report& report_;
@@ -131,7 +153,8 @@ class Extraction {
 
   // Filling on worker threads: the members handed on, in archive order.
   std::deque<Pending> pending_;
-  std::unordered_set<std::string> pendingKeys_;
+  std::unordered_set<std::string> pendingKeys_;  // of the pending and the filled members
+  std::vector<Filled> filled_;
   bool completing_ = false;  // lines go out at once while the first pending member is completed
   bool serial_ = false;      // no worker threads (none could be started, or the disk is nearly full)
   std::vector<std::unique_ptr<MemberInflater>> inflaters_;  // one for each worker, and one for this thread
@@ -153,7 +176,7 @@ bool Extraction::MemberDirectory(const std::vector<std::string>& components, con
     bool found = !name.empty() && dos::ResolveIn(folders_[i], name, step) == dos::kOk;
     // A folder is made only once the members before it are in place, as the run would end before it
     // if one of them failed; one of them may have made that name.
-    if (found && !step.exists && !pending_.empty()) {
+    if (found && !step.exists && (!pending_.empty() || !filled_.empty())) {
       if (!Settle()) return false;
       found = dos::ResolveIn(folders_[i], name, step) == dos::kOk;
     }
@@ -237,11 +260,53 @@ void Extraction::ExtractMember(const Member& member, size_t index) {
   }
   bool mayReplace = location.exists || command_.overwrite;
   if (HandOn(member, index, location, dos::UpperName(name), dosPath, mayReplace)) return;
-  if (!Settle()) return;  // the members before it are in place first
+  if (!CompletePending()) return;  // the members before it come first
   Say((member.method == 0 ? "  Extracting: " : "  Inflating: ") + dos::UpperName(name));
-  ExtractStatus status = InstallFile(location, member.mtime, mayReplace,
-                                     [&](int fd) { return reader_->ExtractTo(member, fd); });
-  Finish(status, location, dos::UpperName(name), dosPath, member);
+  auto fill = [&](int fd) { return reader_->ExtractTo(member, fd); };
+  if (!UnnamedFilesWork()) {  // the first file finds out how files are made here, and is named alone
+    NameFilledMembers();
+    Finish(InstallFile(location, member.mtime, mayReplace, fill), location, dos::UpperName(name), dosPath, member);
+    return;
+  }
+  Filled filled;
+  ExtractStatus status = OpenInstallFolder(location, filled.folder)
+                             ? FillUnnamed(filled.folder.fd, member.mtime, fill, filled.file)
+                             : ExtractStatus::WriteError;
+  if (status != ExtractStatus::Ok) {
+    Finish(status, location, dos::UpperName(name), dosPath, member);
+    return;
+  }
+  filled.mayReplace = mayReplace;
+  filled.location = location;
+  filled.name = dos::UpperName(name);
+  filled.dosPath = dosPath;
+  filled.key = dos::UpperName(dosPath);
+  filled.member = &member;
+  pendingKeys_.insert(filled.key);
+  KeepFilled(std::move(filled));
+}
+
+void Extraction::KeepFilled(Filled filled) {
+  filled_.push_back(std::move(filled));
+  if (filled_.size() >= kMostFilled) NameFilledMembers();
+}
+
+void Extraction::NameFilledMembers() {
+  if (filled_.empty()) return;
+  std::vector<int> files;
+  for (const Filled& filled : filled_) files.push_back(filled.file.Get());
+  bool committed = CommitFilledFiles(files);
+  if (!committed) Warn("Can't commit the unpacked files to the disk");
+  bool wasCompleting = completing_;
+  completing_ = true;
+  for (Filled& filled : filled_) {
+    ExtractStatus status = committed ? NameFilled(filled.folder, std::move(filled.file), filled.mayReplace)
+                                     : ExtractStatus::WriteError;
+    Finish(status, filled.location, filled.name, filled.dosPath, *filled.member);
+    pendingKeys_.erase(filled.key);
+  }
+  completing_ = wasCompleting;
+  filled_.clear();
 }
 
 void Extraction::Finish(ExtractStatus status, const dos::Location& location, const std::string& name,
@@ -342,13 +407,28 @@ void Extraction::CompleteFirst() {
                          [&](int fd) { return reader_->ExtractTo(*first.member, fd); }, first.file);
   }
   completing_ = true;
-  if (status == ExtractStatus::Ok) status = NameFilled(first.folder, std::move(first.file), first.mayReplace);
-  Finish(status, first.location, first.name, first.dosPath, *first.member);
+  bool kept = status == ExtractStatus::Ok;
+  if (kept) {
+    Filled filled;
+    filled.folder = std::move(first.folder);
+    filled.file = std::move(first.file);
+    filled.mayReplace = first.mayReplace;
+    filled.location = first.location;
+    filled.name = first.name;
+    filled.dosPath = first.dosPath;
+    filled.key = first.key;
+    filled.member = first.member;
+    KeepFilled(std::move(filled));
+  } else {
+    // The members filled before it are named first, as they would be without it.
+    NameFilledMembers();
+    Finish(status, first.location, first.name, first.dosPath, *first.member);
+  }
   if (fatal_ == kUnzipOk) {
     for (const std::string& line : first.after) report_(line);
   }
   completing_ = false;
-  pendingKeys_.erase(first.key);
+  if (!kept) pendingKeys_.erase(first.key);
   pending_.pop_front();
   if (fatal_ != kUnzipOk) {
     // The run ends here: the members after it are dropped unnamed and what they said is not said.
@@ -358,10 +438,16 @@ void Extraction::CompleteFirst() {
   }
 }
 
-bool Extraction::Settle() {
+bool Extraction::CompletePending() {
   size_t from = next_;
   while (!pending_.empty()) CompleteFirst();
   return fatal_ == kUnzipOk && next_ == from;
+}
+
+bool Extraction::Settle() {
+  bool goesOn = CompletePending();
+  NameFilledMembers();
+  return goesOn;
 }
 
 int Extraction::Test(const ZipReader& reader, const std::string& archiveDos) {
@@ -454,6 +540,7 @@ int Extraction::Run() {
       ExtractMember(members[index], index);
     }
   } while (fatal_ == kUnzipOk && !Settle());
+  NameFilledMembers();  // those filled before a member that ended the run
   if (installed_ && !CommitInstalledFiles(target.drive)) Warn("Can't commit the unpacked files to the disk");
   if (fatal_ != kUnzipOk) return fatal_;
   if (selected_ == 0) {

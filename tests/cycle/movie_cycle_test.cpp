@@ -83,5 +83,53 @@ TEST(MovieCycle, ParkingThatWouldMisnameAFileStopsBeforeAnythingChanges) {
   }
 }
 
+// The movie run with the player's savegames in the CD-ROM version's directory, cut off at each file
+// change that parks them, gives them back or removes a marker, then started again as the user does:
+// every savegame comes back with its content, and nothing stays parked.
+TEST(MovieCycle, ACutWhileTheSavegamesAreParkedOrComeBackLosesNone) {
+  const Names script = {"key c", "wait 30", "key y"};
+  auto prepare = [](const DemoCopy& demo) {
+    demo.SetIni("seperate_savegames", "off");
+    demo.SetIni("autouse_game.dat", "1");
+    WriteFile(demo.D("HH\\HHCD") / "SAVEGAME.000", "the player's own");
+    WriteFile(demo.D("HH\\HHCD") / "SAVEGAME.SAV", "saved too");
+  };
+  std::vector<long> points;
+  {
+    DemoCopy demo;
+    prepare(demo);
+    fs::path log = demo.root() / "kill.log";
+    RunResult run = demo.Run("zantolix.bat", {}, script,
+                             {"HOSTDOS_KILL_COUNTER=" + (demo.root() / "kill.count").string(),
+                              "HOSTDOS_KILL_LOG=" + log.string()});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    for (const std::string& line : Lines(ReadFile(log))) {
+      std::string upper = line;
+      for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      for (const char* name : {"SAVEGAME", "ZANTOLIX.0", "ZANTOLIX.SAV", "HHCRASH", "HHM."})
+        if (upper.find(name) != std::string::npos) {
+          points.push_back(std::stol(line));
+          break;
+        }
+    }
+  }
+  ASSERT_GT(points.size(), 6u);
+  for (long point : points) {
+    SCOPED_TRACE("kill point " + std::to_string(point));
+    DemoCopy demo;
+    prepare(demo);
+    demo.Run("zantolix.bat", {}, script,
+             {"HOSTDOS_KILL_COUNTER=" + (demo.root() / "kill.count").string(),
+              "HOSTDOS_KILL_AT=" + std::to_string(point)});
+    RunResult next = demo.Run("zantolix.bat", {}, script);
+    EXPECT_EQ(next.status, 0) << next.out;
+    EXPECT_EQ(FilesIn(demo.D("HH\\HHCD"), "SAVEGAME"), (Names{"SAVEGAME.000", "SAVEGAME.SAV"}));
+    EXPECT_EQ(ReadFile(demo.D("HH\\HHCD\\SAVEGAME.000")), "the player's own");
+    EXPECT_EQ(ReadFile(demo.D("HH\\HHCD\\SAVEGAME.SAV")), "saved too");
+    EXPECT_EQ(FilesIn(demo.D("HH\\HHCD"), "ZANTOLIX"), Names{});
+    EXPECT_EQ(FilesIn(demo.D("HH\\HHCD"), "HHM."), Names{});
+  }
+}
+
 }  // namespace
 }  // namespace cycle

@@ -8,6 +8,7 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -226,6 +227,30 @@ TEST_F(SideFiles, ASideWithArchiveAndLooseSavegamesLosesNeither) {
   EXPECT_EQ(ZipMembers(archive), (Names{"SAVEGAME.000", "SAVEGAME.001", "SAVEGAME.002", "SAVEGAME.005"}));
   EXPECT_EQ(ZipMemberText(archive, "SAVEGAME.005"), "a loose savegame");
   EXPECT_EQ(FilesIn(demo.D("HH\\HHCD"), "SAVEGAME"), Names{});
+}
+
+// A run cut off in the menus after the side lent its savegames (the marker inplay.nod says whose they
+// are): the next start gives every one of them back, however many, before it asks about strays.
+TEST_F(SideFiles, EveryLentSavegameGoesBackHoweverMany) {
+  fs::path cdrom = demo.D("HH\\HHCD");
+  WriteFile(cdrom / "INPLAY.NOD", "");
+  ASSERT_EQ(setxattr((cdrom / "INPLAY.NOD").c_str(), "user.DOSATTRIB", "0x2", 3, 0), 0);
+  Names lent;
+  for (int n = 100; n < 400; ++n) {
+    std::string name = "SAVEGAME." + std::to_string(n);
+    WriteFile(cdrom / name, "lent " + name);
+    lent.push_back(name);
+  }
+  RunResult run = demo.Run("zantolix.bat", {}, {"wait 60", "key Alt+X"});
+  EXPECT_EQ(run.status, 100) << run.out;
+  EXPECT_EQ(run.out.find("Savegames exist"), std::string::npos) << run.out;
+  EXPECT_EQ(FilesIn(cdrom, "SAVEGAME"), Names{});
+  EXPECT_EQ(FilesIn(cdrom, "INPLAY"), Names{});
+  Names back = FilesIn(demo.D("HH\\SIDES\\NOD"), "SAVEGAME.");
+  for (const std::string& name : lent) {
+    ASSERT_TRUE(std::find(back.begin(), back.end(), name) != back.end()) << name;
+    EXPECT_EQ(ReadFile(demo.D("HH\\SIDES\\NOD") / name), "lent " + name);
+  }
 }
 
 // Loose stores: the savegames move into the version directory and back, no archive on the way.
