@@ -32,8 +32,12 @@ std::string LeafOf(std::string_view stored) {
   return std::string(leaf);
 }
 
-std::string ShortNameFor(std::string_view component) {
-  if (hostdos::dos::IsShortName(component)) return std::string(component);
+std::string ShortNameFor(std::string_view stored) {
+  // A name stored in UTF-8 comes out in code page 437, as DOS shows it.
+  bool unmapped = false;
+  std::string characters = hostdos::dos::DosCharacters(stored, &unmapped);
+  std::string_view component = characters;
+  if (!unmapped && hostdos::dos::IsShortName(component)) return characters;
   static constexpr std::string_view kForbidden = " \"*+,/:;<=>?[\\]|";
   auto clean = [](std::string_view text, size_t limit) {
     std::string out;
@@ -41,7 +45,7 @@ std::string ShortNameFor(std::string_view component) {
       if (out.size() == limit) break;
       unsigned char u = static_cast<unsigned char>(c);
       if (c == '.') continue;
-      out += (u < 0x20 || u >= 0x80 || kForbidden.find(c) != std::string_view::npos) ? '_' : c;
+      out += (u < 0x20 || kForbidden.find(c) != std::string_view::npos) ? '_' : c;
     }
     return out;
   };

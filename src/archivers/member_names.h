@@ -19,9 +19,10 @@ std::optional<std::vector<std::string>> MemberComponents(std::string_view stored
 // ("..", "." or nothing).
 std::string LeafOf(std::string_view stored);
 
-// The DOS name a stored component is written under: the component itself when it is a valid 8.3
-// name (its case kept), else a name made from it as DOS truncates one (8 characters of the name,
-// 3 of the last extension, characters DOS forbids as '_'). "" when no name can be made.
-std::string ShortNameFor(std::string_view component);
+// The DOS name a stored component is written under, in code page 437 (a UTF-8 name mapped to it): the
+// component itself when it is a valid 8.3 name (its case kept), else a name made from it as DOS
+// truncates one (8 characters of the name, 3 of the last extension, characters DOS forbids as '_').
+// "" when no name can be made.
+std::string ShortNameFor(std::string_view stored);
 
 }  // namespace archivers

@@ -5,6 +5,7 @@
 #include <cerrno>
 
 #include "console/console.h"
+#include "dos/dos_names.h"
 #include "file_io.h"
 
 namespace archivers {
@@ -54,9 +55,9 @@ Report ConsoleReport() {
 
 std::string Printable(std::string_view name) {
   std::string out;
-  for (char c : name) {
+  for (char c : hostdos::dos::DosCharacters(name)) {
     unsigned char u = static_cast<unsigned char>(c);
-    out += (u < 0x20 || u > 0x7e) ? '?' : c;
+    out += (u < 0x20 || u == 0x7f) ? '?' : c;
   }
   return out;
 }

@@ -13,7 +13,7 @@ using Report = std::function<void(std::string_view line)>;
 // Lines to DOS standard output, each ended with CR LF (the callers redirect it to nul).
 Report ConsoleReport();
 
-// A stored name made safe to print: control characters and bytes above 7Eh become '?'.
+// A stored name made safe to print, in code page 437 (a UTF-8 name mapped to it): control characters become '?'.
 std::string Printable(std::string_view name);
 
 }  // namespace archivers

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <set>
 #include <string>
 
 #include "demo_copy.h"
@@ -319,6 +320,31 @@ TEST_F(SideFiles, AParkedArchiveBesideTheArchiveBecomesOneArchive) {
   EXPECT_EQ(ZipMemberText(demo.D("HH\\SIDES\\GDI\\SAVEGAME.ZIP"), "SAVEGAME.000"), newer);
   EXPECT_EQ(ZipMemberText(demo.D("HH\\SIDES\\GDI\\SAVEGAME.ZIP"), "SAVEGAME.007"), "only in the parked archive");
   EXPECT_EQ(FilesIn(demo.D("HH\\HHCD"), "SAVEGAME"), Names{});
+}
+
+// Two savegames whose names differ only in case go there and back as two files, loose or packed:
+// one under the name, the other under its alias.
+TEST(SideFilesTwins, CaseTwinsInAStoreAreBothKept) {
+  for (const char* zipped : {"no", "yes"}) {
+    SCOPED_TRACE(std::string("savegames zipped: ") + zipped);
+    FixedGameDataDemo demo;
+    demo.SetIni("compress_savegames", zipped);
+    fs::path store = demo.D("HH\\SIDES\\NOD");
+    WriteFile(store / "SAVEGAME.005", "upper");
+    WriteFile(store / "savegame.005", "lower");
+    Launch(demo, ChooseOnHardDisk("n"));
+    Launch(demo, ChooseOnHardDisk("g"));
+    std::multiset<std::string> kept;
+    for (const fs::directory_entry& entry : fs::directory_iterator(store))
+      if (entry.path().extension() == ".005") kept.insert(ReadFile(entry.path()));
+    if (std::string(zipped) == "yes") {
+      fs::path archive = demo.D("HH\\SIDES\\NOD\\SAVEGAME.ZIP");
+      for (const std::string& member : ZipMembers(archive))
+        if (member.ends_with(".005")) kept.insert(ZipMemberText(archive, member));
+    }
+    EXPECT_EQ(kept, (std::multiset<std::string>{"lower", "upper"}));
+    EXPECT_EQ(FilesIn(demo.D("HH\\HHHD"), "SAVEGA"), Names{});
+  }
 }
 
 }  // namespace

@@ -88,11 +88,31 @@ TEST_F(NameIndex, CaseTwinsHaveANameEachAndKeepItWhileTheProgramRuns) {
   ASSERT_EQ(dos::CreateNewFile("saves\\old.dat", 0, handle), dos::kOk) << "made beside the twin, not over it";
   dos::CloseFile(handle);
   EXPECT_EQ(test_support::ReadFile(temp / "c" / "SAVES" / second), second == "old.dat" ? "twin" : "OLD.DAT");
-  EXPECT_EQ(Found("saves\\old.dat"), first == "OLD.DAT" ? "OLD.DAT" : "old.dat");
-  // A program started afresh names the folder afresh, as the emulator does.
+  EXPECT_EQ(Found("saves\\old.dat"), first);
+  // The names hold for the whole session: a program started afresh finds them so, with the first
+  // twin gone as with it back.
+  dos::ForgetNameIndex();
+  EXPECT_EQ(Found("saves\\old~1.dat"), second);
   ASSERT_EQ(dos::DeleteFile("saves\\old.dat"), dos::kOk);
   dos::ForgetNameIndex();
-  EXPECT_EQ(Found("saves\\old.dat"), second);
+  EXPECT_EQ(Found("saves\\old.dat"), "");
+  EXPECT_EQ(Found("saves\\old~1.dat"), second);
+}
+
+TEST_F(NameIndex, EveryLongNameHasAnAliasOfItsOwn) {
+  // As the emulator numbers them: the prefix gives way to the number from ~10 on, and an alias
+  // passes over a name that an entry has.
+  for (int i = 1; i <= 12; ++i) WriteFile(temp / "c" / "MANY" / ("savegame file " + std::to_string(i) + ".sav"), "s");
+  WriteFile(temp / "c" / "MANY" / "SAVEGA~3.SAV", "plain");
+  std::vector<dos::FindResult> found;
+  ASSERT_EQ(dos::FindAll("c:\\many\\*.*", 0x27, found), dos::kOk);
+  std::vector<std::string> names;
+  for (const dos::FindResult& entry : found) names.push_back(entry.name);
+  EXPECT_EQ(names, (std::vector<std::string>{"SAVEGA~1.SAV", "SAVEGA~2.SAV", "SAVEGA~3.SAV", "SAVEGA~4.SAV",
+                                             "SAVEGA~5.SAV", "SAVEGA~6.SAV", "SAVEGA~7.SAV", "SAVEGA~8.SAV",
+                                             "SAVEGA~9.SAV", "SAVEG~10.SAV", "SAVEG~11.SAV", "SAVEG~12.SAV",
+                                             "SAVEG~13.SAV"}));
+  EXPECT_EQ(Found("many\\savega~3.sav"), "SAVEGA~3.SAV");
 }
 
 }  // namespace

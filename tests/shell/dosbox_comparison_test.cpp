@@ -254,6 +254,29 @@ const DosForm kDosForms[] = {
      {},
      "@echo off\r\npath c:\\bin;c:\\x\r\npath>P.TXT\r\npath ;\r\npath>>P.TXT\r\nver>V.TXT\r\n",
      {{"P.TXT", "PATH=C:\\BIN;C:\\X\r\nNo Path\r\n"}, {"V.TXT", "\r\nHOSTDOS Version 6.22\r\n"}}},
+    // Long names and case twins under the aliases DOSBox's own mounts give them.
+    {"long names and case twins under their aliases",
+     {{"longfilename.tex", "tex\r\n"}, {"longfilename.doc", "doc\r\n"}, {"my file.txt", "blank\r\n"},
+      {"readme.txt.bak", "bak\r\n"}, {"SAVEGAME.001", "upper\r\n"}, {"savegame.001", "lower\r\n"},
+      {"SUB/a long folder name/IN.TXT", "in\r\n"}},
+     "@echo off\r\n"
+     "if exist longfi~1.tex type longfi~1.tex>>T.TXT\r\nif exist longfi~2.tex type longfi~2.tex>>T.TXT\r\n"
+     "if exist longfi~1.doc type longfi~1.doc>>T.TXT\r\nif exist longfi~2.doc type longfi~2.doc>>T.TXT\r\n"
+     "type myfile~1.txt>>T.TXT\r\ntype readme~1.bak>>T.TXT\r\ntype savegame.001>>T.TXT\r\n"
+     "type savega~1.001>>T.TXT\r\ntype sub\\alongf~1\\in.txt>>T.TXT\r\n"
+     "del savega~1.001\r\nif exist longfi~1.doc ren longfi~1.doc short.doc\r\n"
+     "if exist longfi~2.doc ren longfi~2.doc short.doc\r\ncopy myfile~1.txt copied.txt>nul\r\n",
+     {}},
+    // DOSBox shows such names as they are, UTF-8 bytes and all.
+    {"names DOS cannot hold, and names in UTF-8 as code page 437",
+     {{"c++.txt", "plus"}, {"caf\xc3\xa9.txt", "cafe"}},
+     "@echo off\r\ntype c__~1.txt>P.TXT\r\ntype caf\x82.txt>E.TXT\r\ncopy caf\x82.txt new\x82.txt>nul\r\n",
+     {{"P.TXT", "plus"}, {"E.TXT", "cafe"}, {"NEW\xc3\xa9.TXT", "cafe"}}},
+    // DOSBox gives the long name the plain name's own alias, and so two files one name.
+    {"an alias passes over a name that an entry has",
+     {{"LONGFI~1.TEX", "plain"}, {"longfilename.tex", "long"}},
+     "@echo off\r\ntype longfi~1.tex>A.TXT\r\ntype longfi~2.tex>B.TXT\r\n",
+     {{"A.TXT", "plain"}, {"B.TXT", "long"}}},
 };
 
 TEST(DosboxComparison, DosForms) {

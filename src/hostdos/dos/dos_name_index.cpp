@@ -8,11 +8,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <ctime>
 #include <unordered_map>
 #include <vector>
 
 #include "dos/dos_names.h"
+#include "session/session.h"
 
 namespace hostdos::dos {
 
@@ -26,6 +28,7 @@ constexpr size_t kMaxFolders = 256;
 int64_t Nanoseconds(const timespec& time) { return static_cast<int64_t>(time.tv_sec) * 1000000000LL + time.tv_nsec; }
 
 struct Folder {
+  std::string key;        // Key() of the folder, for its entries' pins
   dev_t device = 0;
   ino_t inode = 0;
   int64_t changed = 0;    // the folder's change time when the index last knew all of it
@@ -38,6 +41,54 @@ struct Folder {
 };
 
 constexpr unsigned kMaxAliasNumber = 999999;
+// Pins are given while the table is at most this full, so that a search of it stays short.
+constexpr int kMaxPins = kNamePinCount * 3 / 4;
+
+uint64_t PinKey(const Folder& folder, std::string_view hostName) {
+  uint64_t hash = 14695981039346656037ULL;  // FNV-1a
+  for (std::string_view part : {std::string_view(folder.key), std::string_view("\n"), hostName}) {
+    for (unsigned char c : part) {
+      hash ^= c;
+      hash *= 1099511628211ULL;
+    }
+  }
+  return hash == 0 ? 1 : hash;
+}
+
+// The session's pin of the entry; with `add`, a new one when it has none (nullptr when full).
+NamePin* FindPin(const Folder& folder, std::string_view hostName, bool add) {
+  if (!HasSession()) return nullptr;
+  SessionState& session = Session();
+  uint64_t key = PinKey(folder, hostName);
+  for (int probe = 0; probe < kNamePinCount; ++probe) {
+    NamePin& pin = session.namePins[(key + static_cast<uint64_t>(probe)) % kNamePinCount];
+    if (pin.key == key) return &pin;
+    if (pin.key != 0) continue;
+    if (!add) return nullptr;
+    int used = 0;
+    for (const NamePin& any : session.namePins) used += any.key != 0;
+    if (used >= kMaxPins) return nullptr;
+    pin.key = key;
+    pin.dosName[0] = '\0';
+    return &pin;
+  }
+  return nullptr;
+}
+
+// Pins the entry's DOS name for the rest of the session.
+void Pin(const Folder& folder, std::string_view hostName, const std::string& dosName) {
+  NamePin* pin = FindPin(folder, hostName, true);
+  if (!pin || dosName.size() >= sizeof pin->dosName) return;
+  std::memcpy(pin->dosName, dosName.c_str(), dosName.size() + 1);
+}
+
+// The pinned DOS name of the entry when it has one and the name is free.
+bool PinnedName(const Folder& folder, std::string_view hostName, std::string& dosName) {
+  const NamePin* pin = FindPin(folder, hostName, false);
+  if (!pin || pin->dosName[0] == '\0') return false;
+  dosName.assign(pin->dosName, strnlen(pin->dosName, sizeof pin->dosName));
+  return folder.names.count(dosName) == 0;
+}
 
 // The entry's DOS name when it can keep its own name: an 8.3 name in DOS characters, not taken.
 bool OwnName(const Folder& folder, std::string_view hostName, std::string& dosName) {
@@ -82,6 +133,33 @@ void Add(Folder& folder, const std::string& hostName, const std::string& dosName
   folder.dosNames.emplace(hostName, dosName);
 }
 
+// Notes a pinned alias ("SAVEG~10.SAV") as given, so that new aliases are numbered above it.
+void NoteAlias(Folder& folder, const std::string& dosName) {
+  size_t tilde = dosName.find('~');
+  size_t end = dosName.find('.');
+  if (tilde == std::string::npos || tilde == 0 || (end != std::string::npos && end < tilde)) return;
+  std::string digits = dosName.substr(tilde + 1, end == std::string::npos ? end : end - tilde - 1);
+  if (digits.empty() || digits.size() > 6 || digits.find_first_not_of("0123456789") != std::string::npos) return;
+  unsigned& highest = folder.aliases[dosName.substr(0, tilde)][digits.size()];
+  highest = std::max(highest, static_cast<unsigned>(std::stoul(digits)));
+}
+
+// Names an entry that is new to the index: its pinned name, its own name, or a new alias. An alias,
+// and the own name of the entry that holds the name it would have had, are pinned.
+void Name(Folder& folder, const std::string& hostName, bool mayKeepOwn) {
+  std::string dosName;
+  if (mayKeepOwn && OwnName(folder, hostName, dosName)) {
+    Add(folder, hostName, dosName);
+    return;
+  }
+  std::string alias = GiveAlias(folder, hostName);
+  if (alias.empty()) return;
+  Add(folder, hostName, alias);
+  Pin(folder, hostName, alias);
+  auto holder = folder.names.find(UpperName(DosCharacters(hostName)));
+  if (holder != folder.names.end()) Pin(folder, holder->second, holder->first);
+}
+
 std::unordered_map<std::string, Folder>& Folders() {
   static auto* folders = new std::unordered_map<std::string, Folder>;
   return *folders;
@@ -110,20 +188,30 @@ bool Read(int folderFd, const struct stat& info, Folder& folder) {
   folder.names.clear();
   folder.dosNames.clear();
   folder.aliases.clear();
-  // Own names first, in the order the folder lists its entries; then the aliases, in the same order.
-  std::vector<std::string> aliased;
+  // Names pinned earlier in the session first; then own names, in the order the folder lists its
+  // entries; then the aliases, in the same order.
+  std::vector<std::string> unnamed, aliased;
   while (dirent* entry = readdir(dir)) {
     std::string_view name = entry->d_name;
     if (name == "." || name == "..") continue;
     std::string dosName;
-    if (OwnName(folder, name, dosName)) {
+    if (PinnedName(folder, name, dosName)) {
       Add(folder, std::string(name), dosName);
+      NoteAlias(folder, dosName);
     } else {
-      aliased.emplace_back(name);
+      unnamed.emplace_back(name);
     }
   }
   closedir(dir);
-  for (const std::string& name : aliased) Add(folder, name, GiveAlias(folder, name));
+  for (std::string& name : unnamed) {
+    std::string dosName;
+    if (OwnName(folder, name, dosName)) {
+      Add(folder, name, dosName);
+    } else {
+      aliased.push_back(std::move(name));
+    }
+  }
+  for (const std::string& name : aliased) Name(folder, name, false);
   folder.device = info.st_dev;
   folder.inode = info.st_ino;
   folder.changed = Nanoseconds(info.st_ctim);
@@ -150,6 +238,7 @@ const Folder* CurrentFolder(const HostRoot& root, const std::string& folder, int
     if (at == folders.end()) {
       if (folders.size() >= kMaxFolders) folders.clear();
       at = folders.emplace(key, Folder{}).first;
+      at->second.key = key;
     }
     if (!Read(folderFd, info, at->second)) {
       folders.erase(at);
@@ -218,7 +307,11 @@ void NoteFolderChange(const Location& entry, bool present) {
     folder.dosNames.erase(known);
   } else if (present && known == folder.dosNames.end()) {
     std::string dosName;
-    Add(folder, name, OwnName(folder, name, dosName) ? dosName : GiveAlias(folder, name));
+    if (PinnedName(folder, name, dosName)) {
+      Add(folder, name, dosName);
+    } else {
+      Name(folder, name, true);
+    }
   }
   // The index knows the folder as this program left it; knownAt stays, so once another program has
   // run, a change in the same moment as this one is not taken on trust.

@@ -49,12 +49,16 @@ size_t DecodeSequence(std::string_view text, char32_t& point) {
   return length;
 }
 
+// The UTF-8 form of a code-page-437 character from 128 up: the console's, but for FFh, which the
+// console shows as a blank and a name holds as the no-break space it is.
+std::string_view HighCharacter(uint8_t byte) { return byte == 0xFF ? "\xc2\xa0" : console::Cp437ToUtf8(byte); }
+
 // Code page 437's characters from 128 up by their code points.
 const std::unordered_map<char32_t, char>& HighCharacters() {
   static const auto* table = [] {
     auto* map = new std::unordered_map<char32_t, char>;
     for (unsigned byte = 128; byte < 256; ++byte) {
-      std::string_view utf8 = console::Cp437ToUtf8(static_cast<uint8_t>(byte));
+      std::string_view utf8 = HighCharacter(static_cast<uint8_t>(byte));
       char32_t point = 0;
       if (DecodeSequence(utf8, point) == utf8.size()) map->emplace(point, static_cast<char>(byte));
     }
@@ -102,7 +106,7 @@ std::string HostCharacters(std::string_view dosName) {
   for (char c : dosName) {
     auto byte = static_cast<uint8_t>(c);
     if (byte >= 128) {
-      out += console::Cp437ToUtf8(byte);
+      out += HighCharacter(byte);
     } else {
       out += c;
     }

@@ -135,6 +135,15 @@ struct ShownScreen {
   uint8_t cells[kTextRows * kTextColumns * 2];
 };
 
+// The DOS names given to entries whose names depend on their neighbours (aliases and case twins), so
+// that each keeps its name for the whole session while others come and go (dos/dos_name_index.h):
+// an open-addressed table by a hash of the entry's folder and host name; key 0 is a free slot.
+constexpr int kNamePinCount = 4096;
+struct NamePin {
+  uint64_t key;
+  char dosName[13];
+};
+
 struct SessionState {
   uint32_t magic;
   uint32_t layout;
@@ -168,6 +177,8 @@ struct SessionState {
   // whatever limit the program that started it runs with, as every DOS program has its own stack.
   uint64_t programStackSoft;
   uint64_t programStackHard;
+
+  NamePin namePins[kNamePinCount];
 };
 
 }  // namespace hostdos
