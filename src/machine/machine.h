@@ -86,6 +86,9 @@ void TextBackground(uint8_t colour);  // 0..7
 void ClearScreen();                   // with the current background
 void Write(const char* text);         // code page 437
 void WriteLn(const char* text = "");
+// The text on the screen is a message the user must read: a window that would close as the session
+// ends keeps it until a key. Taking a key or setting a video mode lets it go again.
+void KeepScreen();
 
 // ---- BIOS video, VGA ports and video memory ------------------------------------------------------
 

@@ -39,6 +39,11 @@ void OutLine(std::string_view text) {
   Write(line);
 }
 
+void OutError(std::string_view text) {
+  OutLine(text);
+  if (toConsole) hostdos::console::HoldScreen();
+}
+
 void StandardOutputChanged() { toConsole = -1; }
 
 }  // namespace shell

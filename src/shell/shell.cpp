@@ -66,7 +66,7 @@ void Shell::RunLine(std::string_view line) {
   bool error = false;
   std::vector<PipeStage> stages = ParsePipeline(line, error);
   if (error) {
-    OutLine(msg::kSyntaxError);
+    OutError(msg::kSyntaxError);
     return;
   }
   bool last = std::exchange(lastLine_, false);
@@ -97,12 +97,12 @@ void Shell::RunCommand(std::string_view command, bool last) {
   if (word.name.size() == 2 && word.name[1] == ':' && Trim(word.rest).empty()) {
     char letter = Upper(word.name.substr(0, 1))[0];
     if (letter < 'A' || letter > 'Z') {
-      OutLine(msg::kInvalidDrive);
+      OutError(msg::kInvalidDrive);
       return;
     }
     uint8_t drive = static_cast<uint8_t>(letter - 'A');
     dos::SelectDrive(drive);
-    if (dos::CurrentDrive() != drive) OutLine(msg::kInvalidDrive);
+    if (dos::CurrentDrive() != drive) OutError(msg::kInvalidDrive);
     return;
   }
   if (const InternalCommand* internal = FindInternalCommand(word.name)) {
@@ -128,7 +128,7 @@ void Shell::RunExternal(std::string_view name, std::string_view tail, bool call,
   std::string path = dos::FindProgram(name);
   std::string extension = Upper(ExtensionOf(path));
   if (path.empty() || (extension != "BAT" && extension != "COM" && extension != "EXE")) {
-    OutLine(msg::kBadCommand);
+    OutError(msg::kBadCommand);
     return;
   }
   if (extension == "BAT") {
@@ -146,10 +146,10 @@ void Shell::RunExternal(std::string_view name, std::string_view tail, bool call,
   switch (error) {
     case dos::kOk: errorlevel = code; break;
     case dos::kFileNotFound:
-    case dos::kPathNotFound: OutLine(msg::kBadCommand); break;
-    case dos::kAccessDenied: OutLine(msg::kAccessDenied); break;
-    case dos::kNotEnoughMemory: OutLine("Insufficient memory"); break;
-    default: OutLine(dos::ErrorText(error)); break;
+    case dos::kPathNotFound: OutError(msg::kBadCommand); break;
+    case dos::kAccessDenied: OutError(msg::kAccessDenied); break;
+    case dos::kNotEnoughMemory: OutError("Insufficient memory"); break;
+    default: OutError(dos::ErrorText(error)); break;
   }
 }
 
@@ -180,7 +180,7 @@ void Shell::RunBatches(size_t floor) {
     std::string line;
     bool missing = false;
     if (!batches_.back()->NextLine(line, missing)) {
-      if (missing) OutLine(msg::kBatchFileMissing);
+      if (missing) OutError(msg::kBatchFileMissing);
       EndBatch();
       continue;
     }
@@ -218,7 +218,7 @@ void Shell::Goto(std::string_view label) {
   size_t end = 0;
   while (end < text.size() && !IsDelimiter(text[end])) ++end;
   if (!batch->Goto(text.substr(0, end))) {
-    OutLine(msg::kLabelNotFound);
+    OutError(msg::kLabelNotFound);
     EndBatch();
   }
 }

@@ -160,6 +160,11 @@ class Probe {
       return false;
     });
   }
+  // Every line so far.
+  std::vector<std::string> All() {
+    std::lock_guard lock(mutex_);
+    return lines_;
+  }
   // The lines not yet consumed.
   std::vector<std::string> Rest() {
     std::lock_guard lock(mutex_);
@@ -387,6 +392,80 @@ TEST_F(WindowTest, StepsAsideWhileADosProgramRunsInTheEmulator) {
   EXPECT_EQ(status, -1);
 }
 
+TEST_F(WindowTest, AltEnterAndF11ToggleFullscreenAndNeverReachTheProgram) {
+  options_.scale = 2;
+  Probe probe(false);
+  auto size = [&](const std::string& id) {
+    return Capture("xdotool getwindowgeometry --shell " + id + " | grep -E '^(WIDTH|HEIGHT)=' | tr '\\n' ' '");
+  };
+  auto waitForSize = [&](const std::string& id, const std::string& wanted) {
+    for (int tries = 0; tries < 100 && size(id) != wanted; ++tries) std::this_thread::sleep_for(20ms);
+    return size(id);
+  };
+  int status = RunWindow(probe, [&] {
+    ASSERT_TRUE(probe.WaitFor("ready"));
+    std::string id = FocusWindow();
+    ASSERT_FALSE(id.empty());
+    EXPECT_EQ(size(id), "WIDTH=640 HEIGHT=400 ");
+    Xdo("key --window " + id + " alt+Return");
+    EXPECT_EQ(waitForSize(id, "WIDTH=1280 HEIGHT=1024 "), "WIDTH=1280 HEIGHT=1024 ");
+    EXPECT_EQ(session_->fullscreen.load(), 1u);
+    Xdo("key --window " + id + " F11");
+    EXPECT_EQ(waitForSize(id, "WIDTH=640 HEIGHT=400 "), "WIDTH=640 HEIGHT=400 ");
+    EXPECT_EQ(session_->fullscreen.load(), 0u);
+    Xdo("key --window " + id + " F11");
+    EXPECT_EQ(waitForSize(id, "WIDTH=1280 HEIGHT=1024 "), "WIDTH=1280 HEIGHT=1024 ");
+    // Fullscreen, the picture keeps a whole multiple and its aspect, centred on black: 4 x 320 x 200.
+    int width = 0, height = 0;
+    std::vector<uint32_t> pixels = display_test::GrabWindow(id, width, height);
+    ASSERT_EQ(width, 1280);
+    EXPECT_EQ(pixels[0], 0u) << "black around the picture";
+    Xdo("key --window " + id + " z");
+    EXPECT_TRUE(probe.WaitFor("key 122"));
+    Xdo("key --window " + id + " q");
+  });
+  EXPECT_EQ(status, -1);
+  for (const std::string& line : probe.All()) EXPECT_NE(line, "key 13") << "Alt+Enter reached the program";
+}
+
+// The status of a child that ends within `timeout`, or -1 (the child is then still running).
+int WaitForExit(pid_t pid, std::chrono::milliseconds timeout) {
+  auto until = std::chrono::steady_clock::now() + timeout;
+  do {
+    int status = 0;
+    if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    std::this_thread::sleep_for(20ms);
+  } while (std::chrono::steady_clock::now() < until);
+  return -1;
+}
+
+TEST_F(WindowTest, AnErrorStaysOnScreenUntilAKeyWhileANormalEndClosesAtOnce) {
+  display_test::TempDir dir;
+  display_test::WriteText(dir.path() / "BAD.BAT", "@echo off\r\nnothere\r\n");
+  int devnull = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  auto hostdos = [&](const std::string& line) {
+    return Spawn({std::string(ZANTOLIX_BIN_DIR) + "/hostdos", "run", "--mount", "C=" + dir.path().string(), "--",
+                  line},
+                 devnull);
+  };
+  pid_t held = hostdos("bad.bat");
+  std::string id = Capture("timeout 10 xdotool search --sync --onlyvisible --name '^hostdos - bad.bat$' | head -1");
+  ASSERT_FALSE(id.empty());
+  EXPECT_EQ(WaitForExit(held, 1s), -1) << "the session's end keeps the window with the error";
+  EXPECT_FALSE(Capture("xdotool search --onlyvisible --name '^hostdos - bad.bat$'").empty());
+  Capture("timeout 10 xdotool windowfocus --sync " + id);
+  Xdo("key space");
+  EXPECT_EQ(WaitForExit(held, 3s), 0) << "a key closes it";
+  if (WaitForExit(held, 0ms) < 0) kill(held, SIGKILL);
+
+  auto start = std::chrono::steady_clock::now();
+  pid_t quick = hostdos("echo fine");
+  EXPECT_EQ(WaitForExit(quick, 5s), 0);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 3s) << "without a message the window closes at once";
+  if (WaitForExit(quick, 0ms) < 0) kill(quick, SIGKILL);
+  close(devnull);
+}
+
 TEST_F(WindowTest, IdleMenuCostsAlmostNothing) {
   Probe probe(false);
   double frontEndPercent = 0;
@@ -445,8 +524,9 @@ TEST(WindowKeys, ExtendedKeysReachTheMenusWhole) {
 
   test_support::RunResult result;
   std::thread run([&] {
-    result = test_support::RunHostdos({"run", "--config", (demo / "hostdos.conf").string(), "--", "zantolix.exe"},
-                                      120);
+    result = test_support::RunProgram(test_support::BinDir() / "hostdos",
+                                      {"run", "--config", (demo / "hostdos.conf").string(), "--", "zantolix.exe"},
+                                      {"DISPLAY=" + xvfb.display()}, 120);
   });
   std::string id = Capture("timeout 20 xdotool search --sync --name '^hostdos - zantolix.exe$' 2>/dev/null | head -1");
   if (!id.empty()) Capture("timeout 10 xdotool windowfocus --sync " + id);

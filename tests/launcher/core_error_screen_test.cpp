@@ -102,6 +102,18 @@ TEST_F(ErrorScreenTest, BannerIsLightGreyOnBlueAndTheRestOnBlack) {
   EXPECT_EQ(static_cast<uint8_t>(cells[(3 * 80 + 1) * 2]), 0xFE);
 }
 
+TEST_F(ErrorScreenTest, AnErrorKeepsItsScreenForTheUserWhileAnExitDoesNot) {
+  // A window that closes with the session keeps a held screen until a key.
+  EXPECT_EQ(RunInChild([] { ReportError(12, ""); }).exitCode, 100);
+  EXPECT_EQ(session.state().screenHeld.load(), 1u);
+  session.state().screenHeld.store(0);
+  EXPECT_EQ(RunInChild([] { AbortToDos(); }).exitCode, 100);
+  EXPECT_EQ(session.state().screenHeld.load(), 0u);
+  session.QueueKeys("y");
+  EXPECT_EQ(RunInChild([] { ReportError(8, "CD-ROM"); }).exitCode, kReturnedFromBody);
+  EXPECT_EQ(session.state().screenHeld.load(), 0u) << "an answered question that goes on holds nothing";
+}
+
 TEST_F(ErrorScreenTest, DetailIsCutTo80Characters) {
   std::string detail(90, 'a');
   for (int i = 0; i < 90; ++i) detail[i] = static_cast<char>('0' + i % 10);

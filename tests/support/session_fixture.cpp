@@ -103,6 +103,10 @@ RunResult RunProgram(const fs::path& path, const std::vector<std::string>& args,
     dup2(devnull, 0);
     // A test process may itself be attached to an in-process session; the run makes its own.
     unsetenv(hostdos::kSessionVariable);
+    // No window or message box of a test's run on the developer's own display (windows are tested
+    // under an X server of their own); a test that wants a display names it.
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
     for (const std::string& entry : environment) {
       size_t equals = entry.find('=');
       if (equals == std::string::npos) unsetenv(entry.c_str());

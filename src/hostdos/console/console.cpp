@@ -279,6 +279,8 @@ void ClearScreen(uint8_t attribute) {
   video::WantRedraw(session);
 }
 
+void HoldScreen() { Session().screenHeld.store(1); }
+
 uint8_t AttributeAtCursor() {
   TextScreen& text = Session().display.text;
   return Cell(text, text.cursorRow, text.cursorColumn < kTextColumns ? text.cursorColumn : 0)[1];

@@ -41,6 +41,9 @@ uint8_t AttributeAtCursor();
 // Sets the BIOS video mode (AL of int 10h AH=0; bit 7 set keeps video memory).
 void SetVideoMode(uint8_t al);
 
+// The text screen holds a message the user must read (SessionState::screenHeld).
+void HoldScreen();
+
 // Sends the partial line that has not been mirrored yet (at the end of a program).
 void FlushMirror();
 

@@ -15,6 +15,7 @@
 #include <optional>
 #include <vector>
 
+#include "console/console.h"
 #include "dos/dos_emulator.h"
 #include "dos/dos_errors.h"
 #include "dos/dos_name_index.h"
@@ -171,6 +172,16 @@ pid_t StartPrepared(HostStart& start) {
   return child;
 }
 
+// A program that a fault ended (not a kill, which is the session's own or the user's doing) leaves
+// a line saying so on the console, kept for the user to read.
+void ReportCrash(const Location& program, int signal) {
+  if (signal == SIGKILL || signal == SIGTERM || signal == SIGINT || signal == SIGHUP) return;
+  if (HasSession() && Session().ending.load()) return;
+  std::string line = "\r\n" + program.DosPath() + " crashed (" + strsignal(signal) + ")\r\n";
+  console::Write(line);
+  console::HoldScreen();
+}
+
 uint16_t RunHost(const Location& program, std::string_view tail, uint8_t& exitCode, const ExecRedirect& redirect,
                  bool hostScript) {
   HostStart start;
@@ -186,6 +197,7 @@ uint16_t RunHost(const Location& program, std::string_view tail, uint8_t& exitCo
     exitCode = static_cast<uint8_t>(WEXITSTATUS(status));
   } else {
     exitCode = static_cast<uint8_t>(128 + WTERMSIG(status));
+    ReportCrash(program, WTERMSIG(status));
   }
   return kOk;
 }

@@ -18,8 +18,8 @@ const char* const kRunUsage =
     "       hostdos setup [--update | --force] GAME-FOLDER\n"
     "       hostdos --help | --version\n"
     "OPTIONS: [--config FILE] [--mount L=DIR]... [--cd L:\\DIR] [--headless] [--input FILE]\n"
-    "         [--screenshots DIR] [--idle-limit S] [--scale N] [--aspect yes|no] [--cdrom yes|no]\n"
-    "         [--ipx yes|no] [--ansi yes|no] [--mouse yes|no]\n"
+    "         [--screenshots DIR] [--idle-limit S] [--scale N] [--aspect yes|no] [--fullscreen]\n"
+    "         [--cdrom yes|no] [--ipx yes|no] [--ansi yes|no] [--mouse yes|no]\n"
     "Without --config and --mount the demo installation is used. setup lays out a launcher\n"
     "directory beside the game folder; --update brings one up to date, --force writes its files\n"
     "afresh (the old ones kept as NAME.old). See hostdos(1).\n";
@@ -94,6 +94,8 @@ bool ParseRunCommandLine(int argc, char** argv, RunOptions& options, std::string
       ++i;
     } else if (arg == "--headless") {
       options.config.headless = true;
+    } else if (arg == "--fullscreen") {
+      options.config.fullscreen = true;
     } else if (arg == "--mount") {
       if (!value(text) || text.size() < 3 || text[1] != '=') return error = "--mount takes L=DIR", false;
       std::string letter(1, static_cast<char>(std::tolower(static_cast<unsigned char>(text[0]))));
@@ -122,6 +124,7 @@ void FillDeviceOptions(RunOptions& options) {
   options.devices.headless = options.config.headless;
   options.devices.scale = options.config.scale;
   options.devices.aspect = options.config.aspect;
+  options.devices.fullscreen = options.config.fullscreen;
   options.devices.idleLimitSeconds = options.config.idleLimitSeconds;
   options.devices.title = "hostdos - " + (options.commandLine.empty() ? "COMMAND.COM" : options.commandLine);
 }

@@ -45,8 +45,9 @@ bool ApplyDisplay(const std::string& key, const std::string& value, SessionConfi
   } else if (key == "idle-limit") {
     if (!ParseWholeNumber(value, 0, 86400, config.idleLimitSeconds))
       return why = "idle-limit is a whole number of seconds (0 for none)", false;
-  } else if (key == "aspect" || key == "headless") {
-    if (!ParseYesNo(value, key == "aspect" ? config.aspect : config.headless)) return why = key + " is yes or no", false;
+  } else if (key == "aspect" || key == "headless" || key == "fullscreen") {
+    bool& target = key == "aspect" ? config.aspect : key == "headless" ? config.headless : config.fullscreen;
+    if (!ParseYesNo(value, target)) return why = key + " is yes or no", false;
   } else {
     return why = "unknown display setting " + key, false;
   }

@@ -18,6 +18,7 @@ struct SessionConfig {
   bool headless = false;
   int scale = 3;
   bool aspect = false;
+  bool fullscreen = false;
   int idleLimitSeconds = 60;               // headless: session time allowed once the script is used up
   std::string emulator = "dosbox";
   std::string emulatorConfig;              // [dos] emulator config = FILE: the user's own DOSBox settings

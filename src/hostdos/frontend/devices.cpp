@@ -1,6 +1,7 @@
 #include "frontend/devices.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -12,6 +13,7 @@
 #include "frontend/retrace_clock.h"
 #include "frontend/window.h"
 #include "frontend/window_wakes.h"
+#include "video/shown_screen.h"
 #include "video/window_clock.h"
 
 namespace hostdos::frontend {
@@ -69,6 +71,43 @@ int RunHeadless(SessionState& session, const DeviceOptions& options, ScriptRunne
   }
 }
 
+// The last line of the text screen says how to close the window; the screen moves up a line when
+// that line holds text.
+void AddCloseNotice(SessionState& session) {
+  static constexpr char kNotice[] = "Press any key or close the window to end.";
+  TextScreen& text = session.display.text;
+  uint8_t* last = &text.cells[(kTextRows - 1) * kTextColumns * 2];
+  bool blank = true;
+  for (int column = 0; column < kTextColumns; ++column) blank = blank && last[column * 2] == ' ';
+  if (!blank) std::memmove(text.cells, text.cells + kTextColumns * 2, (kTextRows - 1) * kTextColumns * 2);
+  for (int column = 0; column < kTextColumns; ++column) {
+    last[column * 2] = column < static_cast<int>(sizeof kNotice) - 1 ? static_cast<uint8_t>(kNotice[column]) : ' ';
+    last[column * 2 + 1] = 0x70;  // black on light grey
+  }
+  text.cursorStart |= 0x20;  // no cursor
+  video::NoteWritten(session.display);
+}
+
+// The session has ended with a message on the screen that the user has not had the moment to read:
+// the window stays with it until a key, a click or the window's close.
+void HoldMessage(SessionState& session, Window& window, WindowWakes& wakes) {
+  AddCloseNotice(session);
+  window.Show();
+  window.TakeKeyPressed();
+  for (;;) {
+    window.HandleEvents(session);
+    if (window.CloseRequested() || window.TakeKeyPressed()) return;
+    window.Update(session);
+    window.Present();
+    window.Wait(wakes.fd(), video::MonotonicNow() + kQuietLookNanoseconds);
+    wakes.Drain();
+  }
+}
+
+bool MessageHeld(const SessionState& session) {
+  return session.screenHeld.load(std::memory_order_acquire) != 0 && !GraphicsMode(session.display);
+}
+
 // The window follows the session's clock, which the program reads itself; the loop sleeps until
 // something happens: input from the window system, a program saying the picture may have changed
 // (video::WantRedraw), or a deadline. With nothing to do it looks around twice a second. While
@@ -89,7 +128,10 @@ int RunWindowed(SessionState& session, const DeviceOptions& options, ScriptRunne
   bool drawPending = true;
   int64_t scriptFrame = WindowFrame(session, video::MonotonicNow());
   for (;;) {
-    if (Ending(session) || !programRunning()) return -1;
+    if (Ending(session) || !programRunning()) {
+      if (!closeDeadline && !programRunning() && MessageHeld(session)) HoldMessage(session, *window, wakes);
+      return -1;
+    }
     int64_t now = video::MonotonicNow();
     // While a DOS program runs in the emulator's own window, this one steps aside.
     bool emulator = session.emulatorRunning.load(std::memory_order_acquire) != 0;

@@ -17,6 +17,7 @@ struct DeviceOptions {
                                 // (headless only; 0 for no limit)
   int scale = 3;                // [display] scale
   bool aspect = false;          // [display] aspect: show mode 13h at 4:3
+  bool fullscreen = false;      // [display] fullscreen, --fullscreen: the window starts filling the screen
   std::string title = "hostdos";
 };
 

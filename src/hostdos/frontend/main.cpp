@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
         return CommandLineError(std::string("play takes one config file, not also ") + argv[i]);
       args.push_back(argv[i]);
     }
-    return RunCommand(static_cast<int>(args.size()), args.data());
+    return RunCommand(static_cast<int>(args.size()), args.data(), true);
   }
   if (command == "--help" || command == "-h" || command == "help") {
     std::fputs(kRunUsage, stdout);

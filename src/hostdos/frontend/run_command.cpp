@@ -14,6 +14,8 @@
 #include <thread>
 #include <vector>
 
+#include <SDL.h>
+
 #include "console/console.h"
 #include "dos/dos_exec.h"
 #include "dos/dos_files.h"
@@ -30,7 +32,26 @@ namespace hostdos::frontend {
 
 namespace {
 
-int Usage(const std::string& why) { return CommandLineError(why); }
+// Started as `play` without a terminal to show standard error (from the desktop, say), and not
+// headless: a problem before the window opens is shown in a message box as well.
+bool problemsInABox = false;
+
+void ShowInABox(const std::string& text) {
+  if (!problemsInABox || !NoDisplayReason().empty()) return;
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "hostdos", text.c_str(), nullptr);
+}
+
+int Usage(const std::string& why) {
+  ShowInABox(why);
+  return CommandLineError(why);
+}
+
+// A problem that ends the run before the session starts: said on standard error (and in a box).
+int Problem(const std::string& text, int status) {
+  std::fprintf(stderr, "hostdos: %s\n", text.c_str());
+  ShowInABox(text);
+  return status;
+}
 
 pid_t programGroup = 0;
 
@@ -178,26 +199,26 @@ std::string EmulatorProblem(const SessionConfig& config) {
 
 }  // namespace
 
-int RunCommand(int argc, char** argv) {
+int RunCommand(int argc, char** argv, bool play) {
+  problemsInABox = play && !isatty(2);
   RunOptions options;
   std::string error;
   if (!ParseRunCommandLine(argc, argv, options, error)) return Usage(error);
+  if (options.config.headless) problemsInABox = false;
   if (options.help) {
     std::fputs(kRunUsage, stdout);
     return 0;
   }
   SessionConfig& config = options.config;
   ProgramFiles files;
-  if (!FindProgramFiles(files, error)) {
-    std::fprintf(stderr, "hostdos: %s\n", error.c_str());
-    return 1;
-  }
+  if (!FindProgramFiles(files, error)) return Problem(error, 1);
   if (options.defaultMachine) {
     // The demo installation is the default machine; the options still apply over its config.
     std::filesystem::path demoConfig = DemoConfig(files, error);
     if (demoConfig.empty()) return Usage(error);
     options = RunOptions{};
     if (!ParseRunCommandLine(argc, argv, options, error, demoConfig.string())) return Usage(error);
+    if (options.config.headless) problemsInABox = false;
   }
   if (options.commandLine.empty()) options.commandLine = config.command;
   const std::string& commandLine = options.commandLine;
@@ -205,14 +226,8 @@ int RunCommand(int argc, char** argv) {
   const DeviceOptions& devices = options.devices;
   std::string problem = CheckDeviceOptions(devices);
   if (!problem.empty()) return Usage(problem);
-  if (!(problem = EmulatorProblem(config)).empty()) {
-    std::fprintf(stderr, "hostdos: %s\n", problem.c_str());
-    return 2;
-  }
-  if (!devices.headless && !(problem = DisplayProblem()).empty()) {
-    std::fprintf(stderr, "hostdos: %s\n", problem.c_str());
-    return kDevicesFailed;
-  }
+  if (!(problem = EmulatorProblem(config)).empty()) return Problem(problem, 2);
+  if (!devices.headless && !(problem = DisplayProblem()).empty()) return Problem(problem, kDevicesFailed);
 
   std::string name;
   SessionState* session = CreateSession(name);

@@ -19,6 +19,17 @@ constexpr int64_t kPumpInterval = 500000000;
 
 int CeilDiv(int a, int b) { return (a + b - 1) / b; }
 
+bool IsModifierKey(SDL_Keycode key) {
+  switch (key) {
+    case SDLK_LSHIFT: case SDLK_RSHIFT: case SDLK_LCTRL: case SDLK_RCTRL: case SDLK_LALT: case SDLK_RALT:
+    case SDLK_LGUI: case SDLK_RGUI: case SDLK_CAPSLOCK: case SDLK_NUMLOCKCLEAR: case SDLK_SCROLLLOCK:
+    case SDLK_MODE:
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 std::string Window::StartVideo() {
@@ -45,7 +56,7 @@ std::string Window::DisplayProblem() {
   return problem;
 }
 
-std::unique_ptr<Window> Window::Open(const DeviceOptions& options, const SessionState& session,
+std::unique_ptr<Window> Window::Open(const DeviceOptions& options, SessionState& session,
                                      std::string& error) {
   error = StartVideo();
   if (!error.empty()) return nullptr;
@@ -69,6 +80,7 @@ std::unique_ptr<Window> Window::Open(const DeviceOptions& options, const Session
     return nullptr;  // the destructor closes what was opened
   }
   window->events_ = std::make_unique<WindowEvents>(window->window_);
+  if (options.fullscreen) window->SetFullscreen(session, true);
   window->warpVersion_ = session.mouse.warpVersion.load(std::memory_order_acquire);
   SDL_StartTextInput();
   return window;
@@ -262,6 +274,7 @@ void Window::HandleEvent(const SDL_Event& event, SessionState& session) {
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
+      if (event.type == SDL_MOUSEBUTTONDOWN) keyPressed_ = true;
       MovePointer(session, event.button.x, event.button.y);
       bool down = event.type == SDL_MOUSEBUTTONDOWN;
       if (event.button.button == SDL_BUTTON_LEFT) SetButton(session, Button::Left, down);
@@ -271,6 +284,14 @@ void Window::HandleEvent(const SDL_Event& event, SessionState& session) {
     }
     case SDL_KEYDOWN: {
       uint16_t modifiers = event.key.keysym.mod;
+      SDL_Keycode key = event.key.keysym.sym;
+      if ((key == SDLK_F11 && !(modifiers & (KMOD_CTRL | KMOD_ALT | KMOD_SHIFT | KMOD_GUI))) ||
+          ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && (modifiers & KMOD_ALT))) {
+        if (!event.key.repeat) SetFullscreen(session, !fullscreen_);
+        skipText_ = true;
+        break;
+      }
+      if (!IsModifierKey(key)) keyPressed_ = true;
       std::optional<KeyCode> code = KeyDownCode(event.key.keysym.sym, modifiers);
       if (code) QueueWindowKey(session, *code);
       skipText_ = code.has_value() || (modifiers & (KMOD_CTRL | KMOD_ALT | KMOD_GUI));
@@ -286,6 +307,27 @@ void Window::HandleEvent(const SDL_Event& event, SessionState& session) {
     default:
       break;
   }
+}
+
+void Window::SetFullscreen(SessionState& session, bool on) {
+  if (on == fullscreen_) return;
+  if (events_->WindowManagerRuns()) {
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return;
+  } else if (on) {
+    // Nobody would act on the request: the window itself covers its display, and goes back after.
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &bounds) != 0) return;
+    SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+    SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+    SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+    SDL_SetWindowSize(window_, bounds.w, bounds.h);
+  } else {
+    SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+    SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+  }
+  fullscreen_ = on;
+  session.fullscreen.store(on ? 1 : 0);
+  presentDue_ = true;
 }
 
 void Window::Hide() { SDL_HideWindow(window_); }

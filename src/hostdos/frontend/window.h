@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "frontend/key_queue.h"
 #include "frontend/screen_geometry.h"
@@ -25,7 +26,7 @@ class Window {
   // without a display ends before it begins.
   static std::string DisplayProblem();
   // Opens the window; nullptr with `error` set when there is no display to open it on.
-  static std::unique_ptr<Window> Open(const DeviceOptions& options, const SessionState& session,
+  static std::unique_ptr<Window> Open(const DeviceOptions& options, SessionState& session,
                                       std::string& error);
   ~Window();
   Window(const Window&) = delete;
@@ -45,6 +46,11 @@ class Window {
   // connection cannot be slept on.
   bool NeedsEveryFrame() const { return pendingRelease_ != 0 || !events_->CanWait(); }
   bool CloseRequested() const { return closeRequested_; }
+  // Whether a key was pressed (or a button clicked) since the last call: the end of a held message.
+  bool TakeKeyPressed() { return std::exchange(keyPressed_, false); }
+  // Fills the screen (at the desktop's own size), or goes back to the window; Alt+Enter and F11 toggle
+  // it, and the program never sees those keys. The session's `fullscreen` follows.
+  void SetFullscreen(SessionState& session, bool on);
   void Hide();
   // Shows the window again after Hide, raised and redrawn.
   void Show();
@@ -70,6 +76,9 @@ class Window {
   bool hostCursorShown_ = true;
   bool presentDue_ = true;
   bool closeRequested_ = false;
+  bool keyPressed_ = false;
+  bool fullscreen_ = false;
+  SDL_Rect windowed_{};        // the window's place before it covered the display by itself
   // A press stays visible to the program for two retraces even when the host releases the button at
   // once (a quick tap, xdotool's click): the program samples the buttons once a retrace.
   int64_t pressFrame_[3] = {};

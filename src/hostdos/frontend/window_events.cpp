@@ -2,7 +2,11 @@
 #include "frontend/window_events.h"
 
 #include <SDL_syswm.h>
+#include <dlfcn.h>
 #include <poll.h>
+#if defined(SDL_VIDEO_DRIVER_X11)
+#include <X11/Xatom.h>
+#endif
 
 #include <ctime>
 
@@ -20,6 +24,35 @@ WindowEvents::WindowEvents(SDL_Window* window) {
   }
 #else
   (void)window;
+#endif
+}
+
+bool WindowEvents::WindowManagerRuns() const {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  if (!x11Display_) return true;
+  // Xlib is SDL's, loaded already: its functions are looked up there, not linked.
+  void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+  if (!xlib) return true;
+  auto internAtom = reinterpret_cast<decltype(&XInternAtom)>(dlsym(xlib, "XInternAtom"));
+  auto getProperty = reinterpret_cast<decltype(&XGetWindowProperty)>(dlsym(xlib, "XGetWindowProperty"));
+  auto xFree = reinterpret_cast<decltype(&XFree)>(dlsym(xlib, "XFree"));
+  bool runs = true;
+  if (internAtom && getProperty && xFree) {
+    auto* display = static_cast< ::Display*>(x11Display_);
+    Atom check = internAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    runs = getProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type, &format, &count,
+                       &after, &data) == Success &&
+           count == 1;
+    if (data) xFree(data);
+  }
+  dlclose(xlib);
+  return runs;
+#else
+  return true;
 #endif
 }
 

@@ -13,6 +13,9 @@ class WindowEvents {
   explicit WindowEvents(SDL_Window* window);
   // True when the connection to the window system has input waiting (or when that cannot be told).
   bool MayHaveEvents() const;
+  // Whether a window manager runs on the X11 display (one that keeps _NET_SUPPORTING_WM_CHECK on the
+  // root window); true where that cannot be told. Without one, nobody acts on a fullscreen request.
+  bool WindowManagerRuns() const;
   // Whether Wait can sleep on the window system's connection; without, the loop looks once a frame.
   bool CanWait() const { return x11Fd_ >= 0; }
   // Sleeps until the window system has input, `wakeFd` is readable, or the monotonic clock reaches

@@ -6,7 +6,8 @@
 namespace hostdos::input {
 
 uint8_t ReadKey(bool& available) {
-  Keyboard& keyboard = Session().keyboard;
+  SessionState& session = Session();
+  Keyboard& keyboard = session.keyboard;
   uint32_t head = keyboard.head.load();
   if (head == keyboard.tail.load()) {
     available = false;
@@ -16,6 +17,8 @@ uint8_t ReadKey(bool& available) {
   uint8_t code = keyboard.buffer[head % kKeyBufferSize];
   keyboard.head.store(head + 1);
   available = true;
+  // A program that takes a key has given the user the moment to read what the screen shows.
+  if (session.screenHeld.load(std::memory_order_relaxed)) session.screenHeld.store(0);
   return code;
 }
 

@@ -176,6 +176,8 @@ uint16_t Execute(const char* program, const char* tail) {
 
 uint8_t ChildExitCode() { return hostdos::Session().lastExitCode; }
 
+void KeepScreen() { hostdos::console::HoldScreen(); }
+
 uint8_t ConsoleInput() {
   StartUpEnds();
   bool available = false;

@@ -14,7 +14,7 @@
 namespace hostdos {
 
 constexpr uint32_t kSessionMagic = 0x53444f48;  // "HODS"
-constexpr uint32_t kSessionLayout = 8;
+constexpr uint32_t kSessionLayout = 9;
 
 constexpr int kDriveCount = 26;
 constexpr int kHostPathMax = 1024;
@@ -160,6 +160,11 @@ struct SessionState {
                                      // hang-up once the front end has gone, however it ended
   std::atomic<uint32_t> emulatorRunning;  // set while a DOS program runs in the emulator's own window
   std::atomic<uint32_t> emulatorMissing;  // set when a DOS program could not start: no emulator to run it
+  // Set by a program whose text on the screen is a message the user must read (an error screen, the
+  // interpreter's error): a window that would close with the session keeps it until a key. Cleared
+  // when a program takes a key or sets a video mode.
+  std::atomic<uint32_t> screenHeld;
+  std::atomic<uint32_t> fullscreen;  // the front end's window fills the screen (the emulator's does too)
 
   Drive drives[kDriveCount];
   uint8_t currentDrive;              // 0 = A:

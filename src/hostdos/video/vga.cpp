@@ -136,6 +136,7 @@ void SetVideoMode(uint8_t al) {
   bool keep = (al & 0x80) != 0;
   uint8_t previous = display.mode;
   NoteWritten(display);
+  session.screenHeld.store(0);
   display.mode = mode;
   display.pixelMask = 0xFF;
   LoadDefaultPalette(display);

@@ -181,7 +181,10 @@ void ReportError(uint8_t code, std::string_view detail) {
   }
 
   machine::WriteLn();
-  if (halt) machine::Exit(ExitCodeAbort);
+  if (halt) {
+    machine::KeepScreen();
+    machine::Exit(ExitCodeAbort);
+  }
 }
 
 void AbortToDos() {

@@ -31,5 +31,6 @@ void RunTimeIoError(uint16_t dosError) {
   std::snprintf(line, sizeof line, "Runtime error %u: DOS error %u (%s).", 100u + dosError, dosError,
                 DosErrorName(dosError));
   machine::WriteLn(line);
+  machine::KeepScreen();
   machine::Exit(static_cast<uint8_t>(100 + dosError));
 }
