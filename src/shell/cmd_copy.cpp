@@ -1,7 +1,12 @@
 // COPY: files and wildcard sets, into a directory or onto names (a wildcard destination is a rename
-// template), several sources joined with '+' or by a wildcard source onto one file. An existing
-// destination is overwritten without a question. Hidden and system files are not found.
+// template), several sources joined with '+' or by a wildcard source onto one file, and wildcard
+// sources joined pairwise ("copy *.txt + *.ref *.doc" makes each .DOC of the .TXT and the .REF of its
+// name). "copy /b f +,," gives a file the time of now. An existing destination is overwritten after
+// the question "Overwrite ... (Yes/No/All)?" at the command line and without one in a batch file; /Y
+// and /-Y (also in COPYCMD, which the command line overrides) say not to ask or to ask. Hidden and
+// system files are not found.
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -19,7 +24,9 @@
 #include "messages.h"
 #include "output.h"
 #include "paths.h"
+#include "questions.h"
 #include "redirect.h"
+#include "session/session_environment.h"
 #include "shell.h"
 
 namespace shell {
@@ -52,14 +59,27 @@ struct SourceFile {
   std::string hostEntry;  // its entry below the drive's folder, as listed
 };
 
+// Whether an existing destination is overwritten without a question, after one, or after one only
+// where it can be answered (COPY's default at the command line: a question nobody sees, as in the
+// launcher's "copy ... | sort > nul", is not waited for).
+enum class Overwrite { Unset, Quietly, Ask, AskWhereAnswered };
+
+// /Y or /-Y among the words of `text` (the last one wins).
+Overwrite OverwriteSwitch(std::string_view word, Overwrite current) {
+  if (EqualsNoCase(word, "/Y")) return Overwrite::Quietly;
+  if (EqualsNoCase(word, "/-Y")) return Overwrite::Ask;
+  return current;
+}
+
 // The non-switch words, with sources joined by '+' kept together ("a + b" and "a+b" alike). /A and
 // /B apply to the name just before them and to all names after them, until the next such switch.
-bool CollectItems(std::string_view args, std::vector<CopyItem>& items) {
+bool CollectItems(std::string_view args, std::vector<CopyItem>& items, Overwrite& overwrite) {
   Mode current = Mode::Unset;
   bool afterName = false;
   for (const std::string& word : SplitWords(args)) {
     if (word.front() == '/') {
       std::string option = Upper(word);
+      overwrite = OverwriteSwitch(option, overwrite);
       if (option == "/A" || option == "/B") {
         current = option == "/A" ? Mode::Ascii : Mode::Binary;
         if (afterName) items.back().names.back().mode = current;
@@ -109,11 +129,85 @@ const char* CreateErrorMessage(uint16_t error) {
   return msg::kFileCreationError;
 }
 
+// The answer for an existing destination: Yes without a question where none is to be asked.
+OverwriteAnswer DecideOverwrite(Overwrite overwrite, const std::string& path) {
+  if (overwrite == Overwrite::Quietly) return OverwriteAnswer::Yes;
+  if (!QuestionCanBeAnswered()) {
+    OutLine("Overwrite " + path + " (Yes/No/All)?");  // asked for with /-Y, but nobody can answer
+    return OverwriteAnswer::No;
+  }
+  return AskOverwrite(path);
+}
+
+bool ExistingFile(const std::string& path) {
+  dos::Location where;
+  return dos::Resolve(path, where) == dos::kOk && where.exists && !where.isDirectory;
+}
+
+// "copy f +,,": each match joined with nothing onto itself, which DOS uses to give files the time of
+// now; in ASCII mode (without /b) a file also ends at its first Ctrl-Z, followed by one.
+void TouchFiles(const CopyName& source) {
+  dos::Location where;
+  bool wholeDirectory = false;
+  uint16_t error = ResolveSource(source.name, where, wholeDirectory);
+  std::vector<dos::FindResult> matches;
+  if (error || dos::FindAll(where.DosPath(), 0, matches) != dos::kOk) {
+    OutLine(error ? PathErrorMessage(error) : std::string(msg::kFileNotFound) + " - " + source.name);
+    ReportCount(0);
+    return;
+  }
+  bool listNames = wholeDirectory || dos::HasWildcards(where.name);
+  int touched = 0;
+  for (const dos::FindResult& match : matches) {
+    std::string path = JoinDosPath(where.drive, where.dosDir, match.name);
+    if (listNames) OutLine(path);
+    int handle = -1;
+    error = dos::OpenFile(path, dos::Access::ReadWrite, handle);
+    if (!error) {
+      if (futimens(handle, nullptr) != 0) error = dos::kAccessDenied;
+      dos::CloseFile(handle);
+    }
+    if (!error && source.mode != Mode::Binary && !(error = CutAtCtrlZ(path))) error = AppendCtrlZ(path);
+    if (error) {
+      OutLine(CreateErrorMessage(error));
+      break;
+    }
+    ++touched;
+  }
+  ReportCount(touched);
+}
+
 }  // namespace
 
-void CmdCopy(Shell&, std::string_view args) {
+void CmdCopy(Shell& shell, std::string_view args) {
   std::vector<CopyItem> items;
-  if (!CollectItems(args, items)) return;
+  // "+,," after the only source: joined with nothing.
+  std::string_view text = TrimRight(args);
+  bool touch = false;
+  if (text.ends_with(",,")) {
+    std::string_view before = TrimRight(text.substr(0, text.size() - 2));
+    if (before.ends_with('+')) {
+      touch = true;
+      text = before.substr(0, before.size() - 1);
+    }
+  }
+  Overwrite overwrite = Overwrite::Unset;
+  if (!CollectItems(text, items, overwrite)) return;
+  if (touch) {
+    if (items.size() != 1 || items[0].names.size() != 1) {
+      OutLine(msg::kSyntaxError);
+      return;
+    }
+    TouchFiles(items[0].names[0]);
+    return;
+  }
+  if (overwrite == Overwrite::Unset) {
+    std::vector<std::string> preset;
+    if (std::optional<std::string> copycmd = hostdos::DosVariable("COPYCMD")) preset = SplitWords(*copycmd);
+    for (const std::string& word : preset) overwrite = OverwriteSwitch(word, overwrite);
+  }
+  if (overwrite == Overwrite::Unset) overwrite = shell.InBatch() ? Overwrite::Quietly : Overwrite::AskWhereAnswered;
+  if (overwrite == Overwrite::AskWhereAnswered && !QuestionCanBeAnswered()) overwrite = Overwrite::Quietly;
   if (items.empty()) {
     OutLine(msg::kRequiredParameterMissing);
     return;
@@ -131,15 +225,22 @@ void CmdCopy(Shell&, std::string_view args) {
   bool wildcardSource = false;
   bool fromConsole = sourceNames.size() == 1 && DeviceOf(sourceNames[0].name) == Device::Con;
 
-  // Every source file, in order.
+  // Every source file, in order; the resolved name of each source (for a pairwise join), and how
+  // many of the files the first source gave.
   std::vector<SourceFile> sources;
   std::vector<dos::Location> sourceFolders;
+  std::vector<dos::Location> sourcePatterns;
+  size_t firstSourceFiles = 0;
+  bool anyDevice = false;
   for (const CopyName& source : sourceNames) {
+    if (&source == &sourceNames[0] + 1) firstSourceFiles = sources.size();
     const std::string& sourceName = source.name;
     if (fromConsole) break;
     if (std::string device = DeviceNameOf(sourceName); !device.empty()) {
       // A device other than CON reads as empty ("copy nul empty.txt").
       sources.push_back({device, device, source.mode, -1, std::string()});
+      anyDevice = true;
+      sourcePatterns.emplace_back();
       continue;
     }
     dos::Location where;
@@ -150,6 +251,7 @@ void CmdCopy(Shell&, std::string_view args) {
       ReportCount(0);
       return;
     }
+    sourcePatterns.push_back(where);
     wildcardSource = wildcardSource || wholeDirectory || dos::HasWildcards(where.name);
     std::vector<dos::FindResult> matches;
     if (dos::FindAll(where.DosPath(), 0, matches) != dos::kOk) {
@@ -166,6 +268,7 @@ void CmdCopy(Shell&, std::string_view args) {
       sources.push_back({JoinDosPath(where.drive, where.dosDir, match.name), match.name, source.mode, index,
                          match.hostEntry});
   }
+  if (sourceNames.size() == 1) firstSourceFiles = sources.size();
   if (sources.empty() && !fromConsole) {
     OutLine(std::string(msg::kFileNotFound) + " - " + sourceNames[0].name);
     ReportCount(0);
@@ -207,7 +310,11 @@ void CmdCopy(Shell&, std::string_view args) {
   // The destination's folder, resolved once for all the copies into it.
   const dos::Location targetFolder = dos::FolderOf(target);
   bool single = !intoDirectory && !dos::HasWildcards(nameTemplate) && (joined || wildcardSource);
-  Mode defaultMode = single ? Mode::Ascii : Mode::Binary;
+  // Pairwise: each file of the first source with the files of the later ones that its name gives
+  // through their names as templates, into the name the destination's template gives it.
+  bool pairwise = joined && !single && dos::HasWildcards(sourcePatterns[0].name) && !anyDevice && !intoDirectory &&
+                  destinationDevice == Device::None;
+  Mode defaultMode = single || pairwise ? Mode::Ascii : Mode::Binary;
   auto isAscii = [&](Mode mode) { return (mode == Mode::Unset ? defaultMode : mode) == Mode::Ascii; };
   bool asciiDestination = isAscii(items.size() > 1 ? items[1].names[0].mode : Mode::Unset);
 
@@ -251,16 +358,32 @@ void CmdCopy(Shell&, std::string_view args) {
     return;
   }
 
-  if (single) {
-    // All sources go into one file; a source that is the destination itself is appended to.
-    std::string path = destinationDevice == Device::None ? targetPath(sources.front()) : std::string();
+  // Joins `parts` into `path` (or the destination device); a part that is the destination itself is
+  // appended to. An existing destination that none of the parts is may first be asked about.
+  bool cancelled = false;
+  auto joinInto = [&](const std::vector<SourceFile>& parts, const std::string& path, bool listNames,
+                      bool& skipped) -> uint16_t {
+    skipped = false;
+    bool ontoAPart = std::any_of(parts.begin(), parts.end(),
+                                 [&](const SourceFile& part) { return SameFile(part.path, path); });
+    bool asked = false;
     bool started = false;
-    for (const SourceFile& source : sources) {
-      if (wildcardSource || joined) OutLine(source.path);
+    for (const SourceFile& source : parts) {
+      if (listNames) OutLine(source.path);
       if (destinationDevice != Device::None) {
         toDevice(source.path);
         started = true;
         continue;
+      }
+      if (!asked && !ontoAPart && ExistingFile(path)) {
+        asked = true;
+        OverwriteAnswer answer = DecideOverwrite(overwrite, path);
+        if (answer == OverwriteAnswer::All) overwrite = Overwrite::Quietly;
+        cancelled = answer == OverwriteAnswer::Cancel;
+        if (answer == OverwriteAnswer::No || cancelled) {
+          skipped = true;
+          return dos::kOk;
+        }
       }
       bool isDestination = SameFile(source.path, path);
       uint16_t error = dos::kOk;
@@ -270,21 +393,45 @@ void CmdCopy(Shell&, std::string_view args) {
       } else {
         error = CopyFileData(source.path, path, started, isAscii(source.mode));
       }
-      if (error) {
-        OutLine(CreateErrorMessage(error));
-        ReportCount(0);
-        return;
-      }
+      if (error) return error;
       started = true;
     }
-    if (destinationDevice == Device::None && asciiDestination) {
-      if (uint16_t error = AppendCtrlZ(path)) {
-        OutLine(CreateErrorMessage(error));
-        ReportCount(0);
-        return;
-      }
+    if (destinationDevice == Device::None && asciiDestination) return AppendCtrlZ(path);
+    return dos::kOk;
+  };
+
+  if (single) {
+    // All sources go into one file.
+    std::string path = destinationDevice == Device::None ? targetPath(sources.front()) : std::string();
+    bool skipped = false;
+    if (uint16_t error = joinInto(sources, path, wildcardSource || joined, skipped)) {
+      OutLine(CreateErrorMessage(error));
+      ReportCount(0);
+      return;
     }
-    ReportCount(1);
+    ReportCount(skipped ? 0 : 1);
+    return;
+  }
+
+  if (pairwise) {
+    for (size_t i = 0; i < firstSourceFiles && !cancelled; ++i) {
+      std::vector<SourceFile> parts{sources[i]};
+      for (size_t later = 1; later < sourcePatterns.size(); ++later) {
+        const dos::Location& pattern = sourcePatterns[later];
+        std::string name = dos::UpperName(dos::ApplyRenameTemplate(pattern.name, sources[i].name));
+        std::string path = JoinDosPath(pattern.drive, pattern.dosDir, name);
+        std::vector<dos::FindResult> found;
+        if (dos::FindAll(path, 0, found) == dos::kOk)
+          parts.push_back({path, name, sourceNames[later].mode, -1, std::string()});
+      }
+      bool skipped = false;
+      if (uint16_t error = joinInto(parts, targetPath(sources[i]), true, skipped)) {
+        OutLine(CreateErrorMessage(error));
+        break;
+      }
+      if (!skipped) ++copied;
+    }
+    ReportCount(copied);
     return;
   }
 
@@ -367,6 +514,15 @@ void CmdCopy(Shell&, std::string_view args) {
         from.opened = openedFolders[index];
         from.hostEntry = source.hostEntry;
       }
+    }
+    if (overwrite != Overwrite::Quietly && !SameFile(source.path, path) && ExistingFile(path)) {
+      // The question comes after everything before it is whole and shown.
+      if ((error = commit(true))) break;
+      show(SIZE_MAX);
+      OverwriteAnswer answer = DecideOverwrite(overwrite, path);
+      if (answer == OverwriteAnswer::Cancel) break;
+      if (answer == OverwriteAnswer::No) continue;
+      if (answer == OverwriteAnswer::All) overwrite = Overwrite::Quietly;
     }
     bool ontoItself = false;
     error = CopyIntoBatch(batch, from, path, isAscii(source.mode), asciiDestination, ontoItself,

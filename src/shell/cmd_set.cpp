@@ -1,4 +1,5 @@
-// SET: the DOS environment (which the programs started from here inherit).
+// SET: the DOS environment (which the programs started from here inherit). The name is all that
+// stands before the '=', blanks included, as on DOS: "set A = B" defines "A " as " B".
 #include "command_line.h"
 #include "command_table.h"
 #include "output.h"
@@ -18,7 +19,7 @@ void CmdSet(Shell&, std::string_view args) {
     OutLine("Syntax error");
     return;
   }
-  std::string name = Upper(TrimRight(text.substr(0, equals)));
+  std::string name = Upper(text.substr(0, equals));
   std::string value(text.substr(equals + 1));
   if (hostdos::IsPlumbingVariable(name)) return;  // the session's own, never a DOS variable
   hostdos::SetDosVariable(name, value);

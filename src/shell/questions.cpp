@@ -34,4 +34,23 @@ bool AskYesNo(const std::string& question) {
   }
 }
 
+OverwriteAnswer AskOverwrite(const std::string& path) {
+  Out("Overwrite " + path + " (Yes/No/All)?");
+  for (;;) {
+    KeyPress key;
+    if (!ReadInputKey(key) || (key.character == 0x1a && !InputIsConsole())) {
+      OutLine("");
+      return OverwriteAnswer::No;
+    }
+    if (key.character == 3) {
+      OutLine("^C");
+      return OverwriteAnswer::Cancel;
+    }
+    char answer = static_cast<char>(key.character & ~0x20);
+    if (key.character == 0 || (answer != 'Y' && answer != 'N' && answer != 'A')) continue;
+    OutLine(std::string(1, static_cast<char>(key.character)));
+    return answer == 'Y' ? OverwriteAnswer::Yes : answer == 'N' ? OverwriteAnswer::No : OverwriteAnswer::All;
+  }
+}
+
 }  // namespace shell

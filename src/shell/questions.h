@@ -18,4 +18,9 @@ bool ReadAnswerLine(std::string& line);
 // the end of the input and Ctrl+C are a no.
 bool AskYesNo(const std::string& question);
 
+// COPY's "Overwrite PATH (Yes/No/All)?", answered with one key: Y, N or A in any case (other keys are
+// not taken). The end of the input is a no, Ctrl+C cancels the command.
+enum class OverwriteAnswer { Yes, No, All, Cancel };
+OverwriteAnswer AskOverwrite(const std::string& path);
+
 }  // namespace shell

@@ -78,7 +78,7 @@ TEST(ZDrive, IsReadOnlyToEveryProgram) {
   const std::pair<const char*, const char*> attempts[] = {
       {"del z:\\command.com", "Access denied"},
       {"copy a.txt z:\\", "Access denied"},
-      {"copy a.txt z:\\pkzip.exe", "Access denied"},
+      {"copy /y a.txt z:\\pkzip.exe", "Access denied"},
       {"echo x > z:\\new.txt", "File creation error"},
       {"echo x >> z:\\command.com", "File creation error"},
       {"attrib +r z:\\pkunzip.exe", "Access denied"},

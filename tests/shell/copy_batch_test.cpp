@@ -33,7 +33,7 @@ void MakeDrive(const fs::path& drive) {
 
 test_support::RunResult Copy(const fs::path& drive, const std::vector<std::string>& environment) {
   return RunProgram(test_support::BinDir() / "hostdos",
-                    {"run", "--headless", "--mount", "C=" + drive.string(), "--cd", "C:\\", "--", "copy",
+                    {"run", "--headless", "--mount", "C=" + drive.string(), "--cd", "C:\\", "--", "copy", "/y",
                      "src\\*.dat", "dest"},
                     environment);
 }

@@ -168,6 +168,101 @@ TEST_F(MoveTest, SeveralFilesOntoOneFileIsRefused) {
   EXPECT_EQ(Names(C()), (std::vector<std::string>{"A.TXT", "B.TXT", "OUT.DAT"}));
 }
 
+// When an existing destination is overwritten: the question at the command line (answered by the
+// keyboard or the redirected input, one key), none in a batch file, /Y and /-Y, also from COPYCMD.
+TEST_F(CopyTest, OverwriteQuestionAsMsDos622) {
+  struct Case {
+    const char* copycmd;  // nullptr: unset
+    const char* line;     // run with its output to OUT.TXT
+    const char* answers;  // ANSWERS.TXT
+    const char* b;        // B.TXT afterwards
+    const char* out;
+  };
+  const Case cases[] = {
+      {nullptr, "copy a.txt b.txt < answers.txt", "xn", "old",
+       "Overwrite C:\\B.TXT (Yes/No/All)?n\r\n        0 file(s) copied\r\n"},
+      {nullptr, "copy a.txt b.txt < answers.txt", "Y", "new",
+       "Overwrite C:\\B.TXT (Yes/No/All)?Y\r\n        1 file(s) copied\r\n"},
+      {nullptr, "copy a.txt b.txt < nul", "", "old", "Overwrite C:\\B.TXT (Yes/No/All)?\r\n        0 file(s) copied\r\n"},
+      {nullptr, "copy /y a.txt b.txt < answers.txt", "n", "new", "        1 file(s) copied\r\n"},
+      {"/Y", "copy a.txt b.txt < answers.txt", "n", "new", "        1 file(s) copied\r\n"},
+      {"/Y", "copy /-y a.txt b.txt < answers.txt", "n", "old",
+       "Overwrite C:\\B.TXT (Yes/No/All)?n\r\n        0 file(s) copied\r\n"},
+      {"/-Y", "copy a.txt /y b.txt < answers.txt", "n", "new", "        1 file(s) copied\r\n"},
+      // Joined files ask for their destination once, unless it is one of them.
+      {nullptr, "copy a.txt+a.txt b.txt < answers.txt", "n", "old",
+       "C:\\A.TXT\r\nOverwrite C:\\B.TXT (Yes/No/All)?n\r\n        0 file(s) copied\r\n"},
+      {nullptr, "copy b.txt+a.txt < answers.txt", "n", "oldnew\x1a", "C:\\B.TXT\r\nC:\\A.TXT\r\n        1 file(s) copied\r\n"},
+      // In a batch file: overwritten without a question, unless /-Y asks for one.
+      {nullptr, "t.bat", "n", "new", "        1 file(s) copied\r\n"},
+      {"/-Y", "t.bat", "n", "old", "Overwrite C:\\B.TXT (Yes/No/All)?n\r\n        0 file(s) copied\r\n"},
+      // Output redirected, the keyboard to answer: nobody sees the question, so the default overwrites
+      // and /-Y keeps the file.
+      {nullptr, "copy a.txt b.txt", "", "new", "        1 file(s) copied\r\n"},
+      {nullptr, "copy /-y a.txt b.txt", "", "old", "Overwrite C:\\B.TXT (Yes/No/All)?\r\n        0 file(s) copied\r\n"},
+  };
+  WriteFile(C("T.BAT"), "@copy a.txt b.txt < answers.txt\r\n");
+  for (const Case& test : cases) {
+    SCOPED_TRACE(std::string(test.line) + (test.copycmd ? std::string(" COPYCMD=") + test.copycmd : ""));
+    WriteFile(C("A.TXT"), "new");
+    WriteFile(C("B.TXT"), "old");
+    WriteFile(C("ANSWERS.TXT"), test.answers);
+    if (test.copycmd) Run(std::string("set COPYCMD=") + test.copycmd);
+    Run(std::string(test.line) + " > out.txt");
+    Run("set COPYCMD=");
+    EXPECT_EQ(ReadFile(C("B.TXT")), test.b);
+    EXPECT_EQ(ReadFile(C("OUT.TXT")), test.out);
+  }
+}
+
+TEST_F(CopyTest, OverwriteQuestionForEachFileAndAllFromTheKeyboard) {
+  for (const char* name : {"A.DAT", "B.DAT", "C.DAT", "D.DAT"}) WriteFile(C("SRC") / name, "new");
+  for (const char* name : {"A.DAT", "B.DAT", "D.DAT"}) WriteFile(C("DEST") / name, "old");
+  // "x" is not taken; No for A.DAT, then All: B.DAT and D.DAT without a further question.
+  session_.QueueKeys("xna");
+  Run("copy src\\*.dat dest");
+  EXPECT_EQ(ReadFile(C("DEST/A.DAT")), "old");
+  for (const char* name : {"B.DAT", "C.DAT", "D.DAT"}) EXPECT_EQ(ReadFile(C("DEST") / name), "new") << name;
+  std::vector<std::string> screen = session_.ScreenLines();
+  auto line = std::find(screen.begin(), screen.end(), "C:\\SRC\\A.DAT");
+  ASSERT_NE(line, screen.end());
+  EXPECT_EQ(std::vector<std::string>(line, line + 7),
+            (std::vector<std::string>{"C:\\SRC\\A.DAT", "Overwrite C:\\DEST\\A.DAT (Yes/No/All)?n", "C:\\SRC\\B.DAT",
+                                      "Overwrite C:\\DEST\\B.DAT (Yes/No/All)?a", "C:\\SRC\\C.DAT", "C:\\SRC\\D.DAT",
+                                      "        3 file(s) copied"}));
+}
+
+// "copy /b f +,," gives the file the time of now and keeps its bytes; without /b it is also joined
+// in ASCII mode onto itself.
+TEST_F(CopyTest, PlusCommaCommaTouchesTheFile) {
+  WriteFile(C("F.BIN"), std::string("bin\x1a\0data", 9));
+  WriteFile(C("G.TXT"), "text\x1arest");
+  auto old = fs::file_time_type::clock::now() - std::chrono::hours(48);
+  fs::last_write_time(C("F.BIN"), old);
+  fs::last_write_time(C("G.TXT"), old);
+  Run("copy /b f.bin +,, > out.txt");
+  EXPECT_EQ(ReadFile(C("F.BIN")), std::string("bin\x1a\0data", 9));
+  EXPECT_GT(fs::last_write_time(C("F.BIN")), old + std::chrono::hours(47));
+  EXPECT_EQ(ReadFile(C("OUT.TXT")), "        1 file(s) copied\r\n");
+  Run("copy g.txt+,, > out.txt");
+  EXPECT_EQ(ReadFile(C("G.TXT")), "text\x1a");
+  EXPECT_GT(fs::last_write_time(C("G.TXT")), old + std::chrono::hours(47));
+  Run("copy /b missing.txt +,, > out.txt");
+  EXPECT_EQ(ReadFile(C("OUT.TXT")), "File not found - missing.txt\r\n        0 file(s) copied\r\n");
+}
+
+TEST_F(CopyTest, WildcardSourcesJoinPairwise) {
+  WriteFile(C("F1.TXT"), "one\r\n");
+  WriteFile(C("F1.REF"), "ref one\r\n");
+  WriteFile(C("F2.TXT"), "two\x1a" "cut");
+  WriteFile(C("F3.REF"), "no text\r\n");
+  Run("copy *.txt + *.ref *.doc > d:\\out.txt");
+  EXPECT_EQ(ReadFile(C("F1.DOC")), "one\r\nref one\r\n\x1a");
+  EXPECT_EQ(ReadFile(C("F2.DOC")), "two\x1a");
+  EXPECT_FALSE(Exists(C("F3.DOC")));
+  EXPECT_EQ(ReadFile(D("OUT.TXT")), "C:\\F1.TXT\r\nC:\\F1.REF\r\nC:\\F2.TXT\r\n        2 file(s) copied\r\n");
+}
+
 using DelTest = ShellTest;
 
 TEST_F(DelTest, HiddenSystemAndReadOnlyFilesStay) {

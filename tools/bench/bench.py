@@ -218,7 +218,7 @@ class Bench:
 
         rename = "for (glob \"*.DAT\") { (my $n = $_) =~ s/\\.DAT$/.BAK/; rename $_, $n or die }"
         # COPY keeps each file's time, as cp -p does.
-        self.side_by_side("copy *.dat, %d files" % count, "s", lambda: fresh(True), ours("copy src\\*.dat dest"),
+        self.side_by_side("copy *.dat, %d files" % count, "s", lambda: fresh(True), ours("copy /y src\\*.dat dest"),
                           peer(["cp", "-p"], [dest]), "cp -p", "<= 2",
                           committing=(peer(["cp", "-p"], [dest], ["sync", "-f", dest]), "cp -p + syncfs"),
                           one_core=True)
@@ -279,7 +279,7 @@ class Bench:
 
         cp = ["cp", "-p", "HUGE.DAT", "peer.dat"]
         self.side_by_side("copy of one 100 MB file", "s", no_copies,
-                          lambda core: self.timed(self.session(drive, "copy huge.dat copy.dat"), core=core),
+                          lambda core: self.timed(self.session(drive, "copy /y huge.dat copy.dat"), core=core),
                           lambda core: self.timed(cp, cwd=drive, core=core), "cp -p", "<= 1.1",
                           committing=(self.chain(cp, ["sync", "peer.dat"], cwd=drive), "cp -p + fsync"))
 
