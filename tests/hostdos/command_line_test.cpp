@@ -131,10 +131,9 @@ TEST(CommandLine, AMissingEmulatorOrEmulatorConfigIsAnErrorWithAFailureStatus) {
                                                     "run.bat"},
                              {"PATH=" + (temp / "c").string()});
   EXPECT_EQ(run.status, 1) << run.out << run.err;
-  EXPECT_NE(run.err.find("cannot run the DOS program C:\\GAME.EXE: the emulator dosbox cannot be found"),
-            std::string::npos)
-      << run.err;
-  EXPECT_NE(run.out.find("after"), std::string::npos) << "the batch file goes on";
+  const size_t said = run.out.find("cannot run the DOS program C:\\GAME.EXE: the emulator dosbox cannot be found");
+  EXPECT_NE(said, std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("after", said), std::string::npos) << "the batch file goes on after the message";
 }
 
 TEST(CommandLine, NoDisplayWithoutHeadlessEndsAtOnceWithTheReason) {

@@ -120,13 +120,14 @@ pid_t StartEmulator(std::vector<std::string>& words, std::vector<std::string>& e
   return child;
 }
 
-// A DOS program that cannot start because the emulator is not there: said at once, on the host's
-// standard error, before the batch file goes on, and the session ends with a failure status.
+// A DOS program that cannot start because the emulator is not there: said at once on the session's
+// screen (mirrored to the terminal), which stays for the player to read, before the batch file goes
+// on; the session then ends with a failure status.
 uint16_t ReportNoEmulator(SessionState& session, const std::string& emulator, const Location& program) {
-  std::fprintf(stderr,
-               "hostdos: cannot run the DOS program %s: the emulator %s cannot be found or run (install "
-               "DOSBox, or name it with emulator in the [dos] section of the session config)\n",
-               program.DosPath().c_str(), emulator.c_str());
+  console::Write("hostdos: cannot run the DOS program " + program.DosPath() + ": the emulator " + emulator +
+                 " cannot be found or run (install DOSBox, or name it with emulator in the [dos] section of the "
+                 "session config)\r\n");
+  console::HoldScreen();
   session.emulatorMissing.store(1, std::memory_order_release);
   return kFileNotFound;
 }
