@@ -48,6 +48,7 @@ int CreateTemporary(int parent, std::string& name) {
   for (int attempt = 0; attempt < 100; ++attempt) {
     name = TemporaryName();
     int fd = ::openat(parent, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd >= 0) ClaimTemporary(fd);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   errno = EEXIST;
@@ -92,6 +93,7 @@ std::optional<ExtractStatus> NameUnnamed(int folder, const std::string& leaf, do
   // The existing file is replaced in one rename by the whole new one, named for a moment by a
   // temporary name.
   std::string temp;
+  ClaimTemporary(file.Get());
   for (int attempt = 0; attempt < 100; ++attempt) {
     temp = TemporaryName();
     if (NameFile(file.Get(), folder, temp.c_str())) break;

@@ -186,6 +186,7 @@ zip_int64_t BeginWrite(ArchiveFile& file) {
                   static_cast<long>(time(nullptr)));
     int fd = ::openat(file.parent.Get(), name, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd >= 0) {
+      ClaimTemporary(fd);
       file.writing = dos::Fd(fd);
       file.writeback.emplace(fd);
       file.pendingLength = 0;

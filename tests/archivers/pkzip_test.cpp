@@ -1,5 +1,7 @@
 // PKZIP.EXE run for real in a session: the launcher's command lines, -m, -a, DOS names and wildcards,
 // and what the exit code tells.
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -26,8 +28,9 @@ TEST_F(PkzipTest, SavegamesArePackedFromAnotherDirectoryUnderTheirDosNames) {
   EXPECT_EQ(Entries(D("hh/hhcd")).size(), 4u) << "without -m the files stay";
 }
 
-// A killed archiver leaves its temporary file; the next run in that folder removes it, and only the
-// ones whose process is gone.
+// A killed archiver leaves its temporary file; the next run in that folder removes it: those whose
+// process is gone, and those whose process id is in use again by a process that does not hold the
+// writer's lock on them. The one a live writer holds stays.
 TEST_F(PkzipTest, TemporariesOfKilledArchiversGoAtTheNextRun) {
   pid_t gone = fork();
   if (gone == 0) _exit(0);
@@ -35,13 +38,19 @@ TEST_F(PkzipTest, TemporariesOfKilledArchiversGoAtTheNextRun) {
   fs::create_directories(D("gd"));
   std::string stale = ".pkzip-" + std::to_string(gone) + "-0-0";
   std::string unpacking = ".pkunzip-" + std::to_string(gone) + "-3-0";
-  std::string running = ".pkzip-" + std::to_string(getpid()) + "-0-0";
-  for (const std::string& name : {stale, unpacking, running}) WriteFile(D("gd") / name, "partial");
+  std::string reused = ".pkzip-" + std::to_string(getppid()) + "-0-0";
+  std::string running = ".pkzip-" + std::to_string(getpid()) + "-1-0";
+  for (const std::string& name : {stale, unpacking, reused, running}) WriteFile(D("gd") / name, "partial");
+  int writer = open((D("gd") / running).c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(writer, 0);
+  ASSERT_EQ(flock(writer, LOCK_EX), 0);
   WriteFile(D("gd/game.dat"), "data");
   Cd("D:\\GD");
   EXPECT_EQ(Pkzip("-ex game game.dat"), 0) << output();
+  close(writer);
   EXPECT_FALSE(fs::exists(D("gd") / stale));
   EXPECT_FALSE(fs::exists(D("gd") / unpacking));
+  EXPECT_FALSE(fs::exists(D("gd") / reused));
   EXPECT_TRUE(fs::exists(D("gd") / running));
 }
 

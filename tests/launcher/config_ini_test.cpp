@@ -197,6 +197,8 @@ const std::string kPathAboveDrive = LineError("#cdrom-version_path=\\hhcd");
 const std::string kHarddiskMissing = LineError("#harddisk-version_path=\\gone");
 const std::string kGdiMissing = LineError("#gdi_path=\\hh\\gone");
 const std::string kNoAud1 = LineError("#mix-files_path=\\hh");
+const std::string kNodInGdi = LineError("#nod_path=\\hh\\gdi");
+const std::string kCovInNod = LineError("#cov_path=\\HH\\NOD");
 const std::string kSeparateYes = LineError("#seperate_savegames=yes");
 const std::string kCompressOn = LineError("#compress_savegames=on");
 const std::string kLoneZero = LineError("#autouse_game.dat=0");
@@ -239,6 +241,10 @@ const RejectedCase kRejected[] = {
      kNoGameCd.c_str()},
     {"SideDirMissingWithHarddiskVersion", [](Lines& l, const fs::path&) { l[4] = "#gdi_path=\\hh\\gone"; },
      kGdiMissing.c_str()},
+    // Two sides in one store would mix their savegames.
+    {"NodStoreIsGdis", [](Lines& l, const fs::path&) { l[6] = "#nod_path=\\hh\\gdi"; }, kNodInGdi.c_str()},
+    {"CovStoreIsNodsSpelledOtherwise", [](Lines& l, const fs::path&) { l[8] = "#cov_path=\\HH\\NOD"; },
+     kCovInNod.c_str()},
     {"GdiMixMissing", [](Lines&, const fs::path& root) { fs::remove(root / "HH" / "GDI" / "GENERAL.MIX"); },
      kMixGdi.c_str()},
     {"NodMixMissing", [](Lines& l, const fs::path&) { l[7] = "#nod_general.mix_name=gdi"; }, kMixNod.c_str()},

@@ -100,11 +100,32 @@ void SetHarddiskDir() {
   LaunchSettings.noHarddiskVersion = 0;
 }
 
+// A directory without the backslashes at its end, as two spellings of one directory compare.
+std::string_view WithoutTrailingBackslash(std::string_view dir) {
+  while (dir.size() > 1 && dir.back() == '\\') dir.remove_suffix(1);
+  return dir;
+}
+
+// Whether another side's store is already this directory: two sides in one directory would mix
+// their savegames and general.mix files.
+bool AnotherSideIn(const Text<80>& field) {
+  const Text<80>* sides[] = {&LaunchSettings.gdiDir, &LaunchSettings.nodDir, &LaunchSettings.covDir};
+  for (const Text<80>* side : sides) {
+    if (side == &field || side->Empty()) continue;
+    if (WithoutTrailingBackslash(side->View()) == WithoutTrailingBackslash(value.View())) return true;
+  }
+  return false;
+}
+
 // The side stores are needed by the hard-disk version only: without one, a failing test just
-// leaves the field as it was.
+// leaves the field as it was. Two sides never share a store.
 void SetSideDir(Text<80>& field) {
-  if (DirOnDrive(value.View())) field = value.View();
-  else if (LaunchSettings.noHarddiskVersion == 0) LineError();
+  if (DirOnDrive(value.View())) {
+    if (AnotherSideIn(field)) return LineError();
+    field = value.View();
+  } else if (LaunchSettings.noHarddiskVersion == 0) {
+    LineError();
+  }
 }
 
 void SetMixName(Text<12>& field, const Text<80>& sideDir, std::string_view sideName) {
