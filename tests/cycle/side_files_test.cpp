@@ -15,6 +15,7 @@
 #include <string>
 
 #include "demo_copy.h"
+#include "kill_sweep.h"
 
 namespace cycle {
 namespace {
@@ -157,7 +158,15 @@ TEST(SideFilesSwitch, ASwitchThatFailsLeavesNoMarkerAndNoPartialCopy) {
     fs::path mix = demo.D("HH\\MIX\\GENERAL.MIX");
     fs::permissions(mix, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                     fs::perm_options::remove);
-    demo.Run("zantolix.bat", {}, ChooseOnCdRom("g"));
+    // The run ends before the game: with the old side's general.mix it would play the wrong side.
+    size_t runs = GameRuns(demo);
+    RunResult failed = demo.Run("zantolix.bat", {}, ChooseOnCdRom("g"));
+    EXPECT_NE(failed.status, 0) << failed.out;
+    if (std::string(zipped) == "yes") {
+      EXPECT_NE(failed.out.find("The general.mix of your side could not be unpacked from"), std::string::npos)
+          << failed.out;
+    }
+    EXPECT_EQ(GameRuns(demo), runs);
     EXPECT_EQ(Markers(demo, "HH\\HHCD"), Names{});
     EXPECT_EQ(Mix(demo), "general.mix of NOD\r\n");
     EXPECT_EQ(FilesIn(demo.D("HH\\MIX")), (Names{"CONQUER.MIX", "GENERAL.MIX"}));

@@ -98,6 +98,10 @@ constexpr Message kMessages[] = {
      {{" \xFE The savegames of your choice cannot be put in play: in the directory", false, ""},
       {"   ", true, ""},
       {"   SAVEGAME.ZIP cannot take the name ZANTOLIX.TMP. No savegame has been lost.", false, ""}, {}}},
+    {kMixNotInPlaceError, nullptr,
+     {{" \xFE The general.mix of your side could not be unpacked from", false, ""},
+      {"   ", true, ""},
+      {"   The game has not been started. The archive has been kept as it is.", false, ""}, {}}},
     // A bad entry line of SINGLCOL.DES, in the form of 6 and 9.
     {kSingleCollectionLineError, nullptr,
      {{" \xFE Error in SINGLCOL.DES. The line", false, ""},

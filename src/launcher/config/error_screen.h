@@ -27,5 +27,9 @@ constexpr uint8_t kMovieUnrenamedSavegameError = 24;
 // A side's (or the multiplayer game's) savegame.zip could not be parked for the game.
 constexpr uint8_t kSavegamesNotLentError = 26;
 
+// A side's zipped general.mix could not be unpacked into place: the game would play with another
+// side's file.
+constexpr uint8_t kMixNotInPlaceError = 27;
+
 // Text mode, the banner, back to the directory the program was started in, exit code 100.
 [[noreturn]] void AbortToDos();

@@ -1,5 +1,6 @@
 #include "screens/side_screen.h"
 
+#include "config/config_line.h"
 #include "config/error_screen.h"
 #include "config/fixed_text.h"
 #include "config/game_paths.h"
@@ -107,8 +108,9 @@ void DeleteMarkers() {
 // Puts the side's general.mix into the mix-files directory unless its marker says it is there. The
 // old marker goes before the copy starts, so that a copy cut short is never taken for a finished one:
 // without a marker the next choice of any side copies again. The new marker is written only once the
-// side's file is in place: a copy that fails ends the program, and an unpacking that left the old file
-// (a read-only destination, say) leaves no marker. True when the switch was made.
+// side's file is in place: a copy that fails ends the program, and so does an unpacking that left the
+// old file (a read-only destination, say), before anything is lent: the game would otherwise play with
+// another side's general.mix. True when the switch was made.
 bool SwitchGeneralMix(const Side& side) {
   if (NormalMode() || FileExists(GamePath(VersionDir(), side.marker).View())) return false;
   DeleteMarkers();
@@ -126,7 +128,9 @@ bool SwitchGeneralMix(const Side& side) {
     LongText options("-o ");
     options.Append(archive.View());
     UnzipArchive(options.View(), GamePath(S.mixFilesDir, "").View());
-    if (!ArchiveHoldsFile(archive.View(), mixFile.View(), inPlace.View())) return true;
+    if (!ArchiveHoldsFile(archive.View(), mixFile.View(), inPlace.View())) {
+      ReportError(kMixNotInPlaceError, UpperCase(archive.View()).View());
+    }
   }
   WriteMarker(side);
   return true;
