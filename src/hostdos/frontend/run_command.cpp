@@ -23,6 +23,7 @@
 #include "frontend/command_line.h"
 #include "frontend/config_file.h"
 #include "frontend/devices.h"
+#include "frontend/installation_lock.h"
 #include "frontend/program_files.h"
 #include "session/session.h"
 #include "session/session_environment.h"
@@ -246,6 +247,11 @@ int RunCommand(int argc, char** argv, bool play) {
   if (!SetUpDrives(*session, config, files.zDrive, error)) {
     DestroySession(session, name);
     return Usage(error);
+  }
+  InstallationLock lock;
+  if (!lock.Take(*session, error)) {
+    DestroySession(session, name);
+    return Problem(error, 2);
   }
 
   std::fflush(nullptr);
