@@ -108,9 +108,9 @@ void DeleteMarkers() {
 // Puts the side's general.mix into the mix-files directory unless its marker says it is there. The
 // old marker goes before the copy starts, so that a copy cut short is never taken for a finished one:
 // without a marker the next choice of any side copies again. The new marker is written only once the
-// side's file is in place: a copy that fails ends the program, and so does an unpacking that left the
-// old file (a read-only destination, say), before anything is lent: the game would otherwise play with
-// another side's general.mix. True when the switch was made.
+// side's file is in place: a copy that fails ends the program, and so does an unpacking of the side's
+// archive that left the old file (a read-only destination, say), before anything is lent: the game
+// would otherwise play with another side's general.mix. True when a switch was tried.
 bool SwitchGeneralMix(const Side& side) {
   if (NormalMode() || FileExists(GamePath(VersionDir(), side.marker).View())) return false;
   DeleteMarkers();
@@ -129,6 +129,9 @@ bool SwitchGeneralMix(const Side& side) {
     options.Append(archive.View());
     UnzipArchive(options.View(), GamePath(S.mixFilesDir, "").View());
     if (!ArchiveHoldsFile(archive.View(), mixFile.View(), inPlace.View())) {
+      // A side whose store holds no general.mix of its own (a CD-ROM version's, whose names the INI
+      // need not give) has nothing to switch: the game plays with the one in place, unmarked.
+      if (!FileExists(archive.View())) return true;
       ReportError(kMixNotInPlaceError, UpperCase(archive.View()).View());
     }
   }
