@@ -367,25 +367,33 @@ TEST_F(WindowTest, ClosingEndsAProgramThatDoesNotExit) {
   EXPECT_TRUE(display_test::ReadPng(dir.path() / "window.png").ok);
 }
 
-TEST_F(WindowTest, StepsAsideWhileADosProgramRunsInTheEmulator) {
+TEST_F(WindowTest, MakesRoomInsideItselfWhileADosProgramRunsInTheEmulator) {
   Probe probe(false);
-  auto visible = [&] {
-    return !Capture("xdotool search --onlyvisible --name '^" + title_ + "$' 2>/dev/null | head -1").empty();
-  };
-  auto waitUntil = [&](bool wanted) {
+  auto answered = [&](uint32_t wanted) {
     for (int tries = 0; tries < 100; ++tries) {
-      if (visible() == wanted) return true;
-      std::this_thread::sleep_for(50ms);
+      if (session_->emulatorWindowAnswered.load() == wanted) return true;
+      std::this_thread::sleep_for(20ms);
     }
     return false;
   };
   int status = RunWindow(probe, [&] {
     ASSERT_TRUE(probe.WaitFor("ready"));
-    ASSERT_FALSE(FocusWindow().empty());
+    std::string id = FocusWindow();
+    ASSERT_FALSE(id.empty());
+    session_->emulatorWindowAnswered.store(0);
     session_->emulatorRunning.store(1);
-    EXPECT_TRUE(waitUntil(false)) << "the window is hidden while the emulator runs";
+    ASSERT_TRUE(answered(1)) << "the front end names the window for the emulator";
+    uint32_t inner = session_->emulatorWindow.load();
+    EXPECT_NE(inner, 0u);
+    EXPECT_EQ(session_->emulatorScale, 3) << "960 x 600 holds 320 x 200 three times";
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "0x%x", inner);
+    EXPECT_NE(Capture("xwininfo -children -id " + id).find(hex), std::string::npos) << "inside ours";
+    EXPECT_FALSE(Capture("xdotool search --onlyvisible --name '^" + title_ + "$' 2>/dev/null").empty())
+        << "the window stays";
     session_->emulatorRunning.store(0);
-    EXPECT_TRUE(waitUntil(true)) << "and back after";
+    for (int tries = 0; tries < 100 && session_->emulatorWindow.load() != 0; ++tries) std::this_thread::sleep_for(20ms);
+    EXPECT_EQ(session_->emulatorWindow.load(), 0u) << "and the inner one goes";
     ASSERT_FALSE(FocusWindow().empty());
     Xdo("key q");
   });
@@ -464,6 +472,54 @@ TEST_F(WindowTest, AnErrorStaysOnScreenUntilAKeyWhileANormalEndClosesAtOnce) {
   EXPECT_LT(std::chrono::steady_clock::now() - start, 3s) << "without a message the window closes at once";
   if (WaitForExit(quick, 0ms) < 0) kill(quick, SIGKILL);
   close(devnull);
+}
+
+TEST_F(WindowTest, ADosProgramDrawsInTheSessionsWindowAndTheSessionsPictureComesBack) {
+  if (!OnPath("nasm") || !OnPath("dosbox")) GTEST_SKIP() << "needs nasm and dosbox";
+  display_test::TempDir dir;
+  std::string assemble = "nasm -f bin -o '" + (dir.path() / "RED.COM").string() + "' '" ZANTOLIX_SOURCE_DIR
+                         "/tests/display/data/red_screen.asm'";
+  ASSERT_EQ(std::system(assemble.c_str()), 0);
+  display_test::WriteText(dir.path() / "GO.BAT", "@echo off\r\nred.com\r\necho back\r\npause\r\n");
+  int devnull = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  pid_t hostdos = Spawn({std::string(ZANTOLIX_BIN_DIR) + "/hostdos", "run", "--mount", "C=" + dir.path().string(),
+                         "--", "go.bat"},
+                        devnull);
+  close(devnull);
+  const std::string title = "^hostdos - go.bat$";
+  std::string id = Capture("timeout 10 xdotool search --sync --onlyvisible --name '" + title + "' | head -1");
+  ASSERT_FALSE(id.empty());
+  auto shown = std::chrono::steady_clock::now();
+  // The centre of the window, as the screen shows it (the emulator's picture included).
+  auto centre = [&] {
+    int width = 0, height = 0;
+    std::vector<uint32_t> pixels = display_test::GrabWindow(id, width, height);
+    return pixels.empty() ? 0u : pixels[static_cast<size_t>(height / 2) * width + width / 2];
+  };
+  auto waitFor = [&](const std::function<bool(uint32_t)>& wanted) {
+    for (int tries = 0; tries < 400; ++tries) {
+      if (wanted(centre())) return true;
+      std::this_thread::sleep_for(10ms);
+    }
+    return false;
+  };
+  constexpr uint32_t kRed = 0xAA0000;  // colour 4 of the VGA's default palette
+  EXPECT_TRUE(waitFor([&](uint32_t pixel) { return pixel == kRed; })) << "the game's picture in our window";
+  auto gameShown = std::chrono::steady_clock::now();
+  EXPECT_EQ(Capture("xdotool search --onlyvisible --name '" + title + "' | head -1"), id) << "the same window";
+  EXPECT_EQ(Capture("xdotool search --onlyvisible --name DOSBox"), "") << "no window of DOSBox's own";
+  Xdo("key space");
+  auto keyed = std::chrono::steady_clock::now();
+  EXPECT_TRUE(waitFor([&](uint32_t pixel) { return pixel != kRed; })) << "the session's picture again";
+  auto back = std::chrono::steady_clock::now();
+  std::printf("first picture of the DOS program %lld ms after the window showed, the session's %lld ms after "
+              "its last key\n",
+              static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(gameShown - shown).count()),
+              static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(back - keyed).count()));
+  Capture("timeout 10 xdotool windowfocus --sync " + id);
+  Xdo("key space");  // PAUSE
+  EXPECT_EQ(WaitForExit(hostdos, 5s), 0);
+  if (WaitForExit(hostdos, 0ms) < 0) kill(hostdos, SIGKILL);
 }
 
 TEST_F(WindowTest, IdleMenuCostsAlmostNothing) {

@@ -77,6 +77,21 @@ class EmulatorRunFiles : public ::testing::Test {
   hostdos::dos::EmulatorRun run_;
 };
 
+TEST_F(EmulatorRunFiles, ConfigRunsAtFullSpeedWithoutTheBannerInTheSessionsWindow) {
+  run_.scale = 3;
+  run_.embedded = true;
+  run_.fullscreen = true;
+  std::string config = hostdos::dos::EmulatorConfig(session_.state(), run_);
+  EXPECT_TRUE(Contains(config, "cycles=max\n")) << config;
+  EXPECT_TRUE(Contains(config, "scaler=normal3x\n")) << config;
+  EXPECT_TRUE(Contains(config, "fullscreen=false\n")) << "inside the session's window, which is fullscreen itself";
+  EXPECT_TRUE(Contains(config, "language=" + run_.runFolder + "/BANNER.LNG\n")) << config;
+  run_.embedded = false;
+  EXPECT_TRUE(Contains(hostdos::dos::EmulatorConfig(session_.state(), run_), "fullscreen=true\n"))
+      << "a window of its own fills the screen as the session's did";
+  EXPECT_TRUE(Contains(hostdos::dos::QuietLanguage(), ":SHELL_STARTUP_BEGIN\n.\n"));
+}
+
 TEST_F(EmulatorRunFiles, BatchMountsTheDrivesSetsTheEnvironmentAndStartsTheTunnel) {
   std::string batch = hostdos::dos::RunBatch(session_.state(), program_, " -x", run_);
   EXPECT_TRUE(Contains(batch, "mount c \"" + Root("c") + "\" > nul\r\n")) << batch;

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -132,6 +133,49 @@ uint16_t ReportNoEmulator(SessionState& session, const std::string& emulator, co
   return kFileNotFound;
 }
 
+// The front end's answer to the emulator's turn: the window it made inside its own for the emulator
+// (0 for none) and the picture's scale; the session's fullscreen. Headless there is no window.
+uint32_t WaitForEmulatorWindow(SessionState& session, EmulatorRun& run) {
+  if (session.headless || session.selfClocked) return 0;
+  for (int waited = 0; waited < 100 && !session.emulatorWindowAnswered.load(std::memory_order_acquire); ++waited)
+    FutexWait(session.emulatorWindowAnswered, 0, 10);
+  uint32_t inner = session.emulatorWindowAnswered.load(std::memory_order_acquire)
+                       ? session.emulatorWindow.load(std::memory_order_acquire)
+                       : 0;
+  run.embedded = inner != 0;
+  run.scale = session.emulatorScale ? session.emulatorScale : 2;
+  run.fullscreen = session.fullscreen.load() != 0;
+  return inner;
+}
+
+// DOSBox (SDL 1.2) draws into the front end's window when given its id, but reads no input there:
+// our small library, loaded into it, asks for the keyboard and mouse events of that window and gives
+// the emulator's own window our title. Without the window, DOSBox's own opens where the front end's is.
+void DrawInTheSessionWindow(const SessionState& session, uint32_t inner, bool sandboxed,
+                            std::vector<std::string>& words, std::vector<std::string>& environment) {
+  if (session.headless) return;
+  std::string shim = Variable("HOSTDOS_EMULATOR_SHIM");
+  if (shim.empty() || access(shim.c_str(), R_OK) != 0) shim.clear();
+  std::vector<std::pair<std::string, std::string>> settings;
+  if (inner) settings.emplace_back("SDL_WINDOWID", std::to_string(inner));
+  else settings.emplace_back("SDL_VIDEO_WINDOW_POS", std::to_string(session.windowX) + "," + std::to_string(session.windowY));
+  settings.emplace_back("HOSTDOS_EMULATOR_TITLE", Variable("HOSTDOS_TITLE").empty() ? "hostdos" : Variable("HOSTDOS_TITLE"));
+  if (!shim.empty()) settings.emplace_back("LD_PRELOAD", shim);
+  for (const auto& [name, value] : settings) {
+    if (sandboxed) {
+      // After the sandbox's own start: the loader of the sandbox never sees the library.
+      auto end = words.begin() + static_cast<long>(std::find(words.begin(), words.end(), "--") - words.begin());
+      words.insert(end, {"--setenv", name, value});
+    } else {
+      environment.push_back(name + "=" + value);
+    }
+  }
+  if (sandboxed && !shim.empty() && !shim.starts_with("/usr/")) {
+    auto end = std::find(words.begin(), words.end(), "--");
+    words.insert(end, {"--ro-bind", shim, shim});
+  }
+}
+
 }  // namespace
 
 const char* EmulatorCommand() {
@@ -193,6 +237,12 @@ uint16_t RunInEmulator(const Location& program, std::string_view tail, uint8_t& 
     run.haveUserConfig = true;
   }
   if (result == kOk && run.inputRedirected && !SaveRedirectedInput(run.runFolder)) result = kNotEnoughMemory;
+  // The window steps aside, or makes room inside itself for the emulator's picture.
+  session.emulatorWindowAnswered.store(0, std::memory_order_release);
+  session.emulatorRunning.store(1, std::memory_order_release);
+  video::WakeFrontEnd(session);
+  uint32_t inner = WaitForEmulatorWindow(session, run);
+  if (result == kOk && !WriteFile(run.runFolder + "/BANNER.LNG", QuietLanguage())) result = kNotEnoughMemory;
   if (result == kOk && (!WriteFile(configPath, EmulatorConfig(session, run)) ||
                         !WriteFile(run.runFolder + "/RUN.BAT", RunBatch(session, program, tail, run))))
     result = kNotEnoughMemory;
@@ -208,9 +258,8 @@ uint16_t RunInEmulator(const Location& program, std::string_view tail, uint8_t& 
       words = std::move(all);
     }
     std::vector<std::string> environment = EmulatorEnvironment(session);
+    DrawInTheSessionWindow(session, inner, sandboxed, words, environment);
     int startError = 0;
-    session.emulatorRunning.store(1, std::memory_order_release);
-    video::WakeFrontEnd(session);  // the window steps aside
     pid_t pid = StartEmulator(words, environment, startError);
     if (pid < 0) {
       result = startError == ENOENT ? ReportNoEmulator(session, words[0], program) : FromErrno(startError);
@@ -241,9 +290,9 @@ uint16_t RunInEmulator(const Location& program, std::string_view tail, uint8_t& 
       if (run.outputRedirected) PassRedirectedOutput(run.runFolder);
       TakeBackDirectories(run.runFolder, run.spareDrive);
     }
-    session.emulatorRunning.store(0, std::memory_order_release);
-    video::WakeFrontEnd(session);
   }
+  session.emulatorRunning.store(0, std::memory_order_release);
+  video::WakeFrontEnd(session);
   return result;
 }
 

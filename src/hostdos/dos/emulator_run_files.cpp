@@ -53,11 +53,23 @@ bool ValidIpxnet(std::string_view text) {
   return false;
 }
 
+std::string QuietLanguage() {
+  // Every message not named keeps DOSBox's own text; an entry runs to a line holding only ".".
+  std::string text;
+  for (const char* name : {"SHELL_STARTUP_BEGIN", "SHELL_STARTUP_CGA", "SHELL_STARTUP_HERC", "SHELL_STARTUP_DEBUG",
+                           "SHELL_STARTUP_END"})
+    text += std::string(":") + name + "\n.\n";
+  return text;
+}
+
 std::string EmulatorConfig(const SessionState& session, const EmulatorRun& run) {
   std::ostringstream config;
-  config << "[sdl]\nfullscreen=false\noutput=surface\nautolock=true\n"
-         << "[dosbox]\nmachine=svga_s3\nmemsize=16\n"
-         << "[cpu]\ncore=auto\ncycles=auto\n";
+  static const char* const kScalers[] = {"none", "none", "normal2x", "normal3x"};
+  config << "[sdl]\nfullscreen=" << (run.fullscreen && !run.embedded ? "true" : "false")
+         << "\nfullresolution=desktop\noutput=surface\nautolock=true\n"
+         << "[dosbox]\nmachine=svga_s3\nmemsize=16\nlanguage=" << run.runFolder << "/BANNER.LNG\n"
+         << "[render]\naspect=false\nscaler=" << kScalers[run.scale >= 1 && run.scale <= 3 ? run.scale : 2] << "\n"
+         << "[cpu]\ncore=auto\ncycles=max\n";
   if (session.headless) config << "[mixer]\nnosound=true\n[midi]\nmpu401=none\nmididevice=none\n";
   config << "[dos]\nxms=true\nems=true\numb=true\n";
   config << "[ipx]\nipx=" << (session.flags.ipx ? "true" : "false") << "\n";

@@ -21,10 +21,19 @@ struct EmulatorRun {
                                       // read after the run's own config so that they win
   bool inputRedirected = false;       // the program reads IN.TXT of the run folder as standard input
   bool outputRedirected = false;      // its standard output goes to OUT.TXT of the run folder
+  // The window: DOSBox draws 320 x 200 times `scale` (1 to 3) into the front end's window
+  // (`embedded`, SDL_WINDOWID), or opens its own, fullscreen when `fullscreen`. Headless: none.
+  int scale = 0;
+  bool embedded = false;
+  bool fullscreen = false;
 };
 
-// The emulator's config: no sound when headless, IPX when the session's flag is on; its AUTOEXEC
-// mounts the run folder and calls RUN.BAT. (DOSBox keeps its AUTOEXEC in a small buffer, so the rest
+// BANNER.LNG of the run folder: DOSBox's messages, of which only the welcome banner is given, empty.
+std::string QuietLanguage();
+
+// The emulator's config: full speed (cycles=max, which the user's own config may change), no
+// welcome banner (BANNER.LNG), the window as the run says, no sound when headless, IPX when the
+// session's flag is on; its AUTOEXEC mounts the run folder and calls RUN.BAT. (DOSBox keeps its AUTOEXEC in a small buffer, so the rest
 // lives in RUN.BAT.)
 std::string EmulatorConfig(const SessionState& session, const EmulatorRun& run);
 

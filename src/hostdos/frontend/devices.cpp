@@ -135,8 +135,16 @@ int RunWindowed(SessionState& session, const DeviceOptions& options, ScriptRunne
     int64_t now = video::MonotonicNow();
     // While a DOS program runs in the emulator's own window, this one steps aside.
     bool emulator = session.emulatorRunning.load(std::memory_order_acquire) != 0;
+    // While a DOS program runs in the emulator, the emulator draws inside this window, or where it
+    // cannot, in a window of its own at this one's place while this one steps aside.
     if (emulator != steppedAside && !closeDeadline) {
-      if (emulator) window->Hide(); else window->Show();
+      if (emulator) {
+        window->StartEmulatorView(session);
+        if (session.emulatorWindow.load(std::memory_order_acquire) == 0) window->Hide();
+      } else {
+        window->EndEmulatorView(session);
+        window->Show();
+      }
       steppedAside = emulator;
     }
     if (closeDeadline && now >= closeDeadline) return kWindowClosedStatus;

@@ -17,6 +17,8 @@ struct ProgramFiles {
   std::filesystem::path launcher;     // ZANTOLIX.EXE
   std::filesystem::path demo;         // the demo installation as shipped (its hostdos.conf inside)
   bool installed = false;             // false in the build tree
+  // The library loaded into DOSBox so that it reads its input in our window (beside ZANTOLIX.EXE).
+  std::filesystem::path EmulatorWindowLibrary() const { return launcher.parent_path() / "hostdos-emulator-window.so"; }
 };
 
 // Finds the files beside the running executable; false with the reason in `error` when they are

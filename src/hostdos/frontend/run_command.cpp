@@ -118,9 +118,13 @@ bool SetUpDrives(SessionState& session, const SessionConfig& config, const std::
 
 // The first program's environment: the session's DOS environment (COMSPEC, PATH and the config's
 // entries), with the host's own variables beneath the plumbing, for the host tools.
-std::vector<std::string> SessionEnvironment(const SessionConfig& config) {
+std::vector<std::string> SessionEnvironment(const SessionConfig& config, const ProgramFiles& files,
+                                            const DeviceOptions& devices) {
   std::vector<std::string> host = ProcessEnvironment();
   SetVariable(host, "HOSTDOS_EMULATOR", config.emulator);
+  // The DOS emulator takes the window's title, and draws in the window with our library's help.
+  SetVariable(host, "HOSTDOS_TITLE", devices.title);
+  SetVariable(host, "HOSTDOS_EMULATOR_SHIM", files.EmulatorWindowLibrary().string());
   if (!config.emulatorConfig.empty()) SetVariable(host, "HOSTDOS_EMULATOR_CONFIG", config.emulatorConfig);
   if (!config.ipxnet.empty()) SetVariable(host, "HOSTDOS_IPXNET", config.ipxnet);
   std::vector<std::pair<std::string, std::string>> dos = {{"COMSPEC", "Z:\\COMMAND.COM"}};
@@ -255,7 +259,7 @@ int RunCommand(int argc, char** argv, bool play) {
   }
 
   std::fflush(nullptr);
-  pid_t child = StartInterpreter(commandLine, SessionEnvironment(config));
+  pid_t child = StartInterpreter(commandLine, SessionEnvironment(config, files, devices));
   if (child < 0) {
     close(session->consoleFd);
     DestroySession(session, name);

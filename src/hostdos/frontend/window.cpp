@@ -7,6 +7,7 @@
 #include "frontend/input_feed.h"
 #include "frontend/retrace_clock.h"
 #include "frontend/sdl_keys.h"
+#include "session/session.h"
 #include "video/shown_screen.h"
 #include "video/window_clock.h"
 
@@ -82,6 +83,7 @@ std::unique_ptr<Window> Window::Open(const DeviceOptions& options, SessionState&
   window->events_ = std::make_unique<WindowEvents>(window->window_);
   if (options.fullscreen) window->SetFullscreen(session, true);
   window->warpVersion_ = session.mouse.warpVersion.load(std::memory_order_acquire);
+  window->PublishPlace(session);
   SDL_StartTextInput();
   return window;
 }
@@ -258,6 +260,10 @@ void Window::HandleEvent(const SDL_Event& event, SessionState& session) {
       break;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) closeRequested_ = true;
+      if (event.window.event == SDL_WINDOWEVENT_MOVED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        PublishPlace(session);
+        if (emulatorView_) CentreEmulatorView();
+      }
       presentDue_ = true;
       break;
     case SDL_RENDER_TARGETS_RESET:
@@ -270,10 +276,12 @@ void Window::HandleEvent(const SDL_Event& event, SessionState& session) {
       recompose_ = true;
       break;
     case SDL_MOUSEMOTION:
+      if (emulatorView_) break;
       MovePointer(session, event.motion.x, event.motion.y);
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
+      if (emulatorView_) break;
       if (event.type == SDL_MOUSEBUTTONDOWN) keyPressed_ = true;
       MovePointer(session, event.button.x, event.button.y);
       bool down = event.type == SDL_MOUSEBUTTONDOWN;
@@ -291,6 +299,7 @@ void Window::HandleEvent(const SDL_Event& event, SessionState& session) {
         skipText_ = true;
         break;
       }
+      if (emulatorView_) break;
       if (!IsModifierKey(key)) keyPressed_ = true;
       std::optional<KeyCode> code = KeyDownCode(event.key.keysym.sym, modifiers);
       if (code) QueueWindowKey(session, *code);
@@ -298,6 +307,7 @@ void Window::HandleEvent(const SDL_Event& event, SessionState& session) {
       break;
     }
     case SDL_TEXTINPUT:
+      if (emulatorView_) break;
       if (skipText_) {
         skipText_ = false;
         break;
@@ -310,6 +320,7 @@ void Window::HandleEvent(const SDL_Event& event, SessionState& session) {
 }
 
 void Window::SetFullscreen(SessionState& session, bool on) {
+  PublishPlace(session);
   if (on == fullscreen_) return;
   if (events_->WindowManagerRuns()) {
     if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return;
@@ -327,7 +338,53 @@ void Window::SetFullscreen(SessionState& session, bool on) {
   }
   fullscreen_ = on;
   session.fullscreen.store(on ? 1 : 0);
+  PublishPlace(session);
   presentDue_ = true;
+}
+
+void Window::PublishPlace(SessionState& session) {
+  int x = 0, y = 0, w = 0, h = 0;
+  SDL_GetWindowPosition(window_, &x, &y);
+  SDL_GetWindowSize(window_, &w, &h);
+  session.windowX = x;
+  session.windowY = y;
+  session.windowWidth = w;
+  session.windowHeight = h;
+}
+
+void Window::CentreEmulatorView() {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  int viewWidth = 320 * emulatorScale_, viewHeight = 200 * emulatorScale_;
+  events_->MoveInnerWindow((w - viewWidth) / 2, (h - viewHeight) / 2, viewWidth, viewHeight);
+}
+
+void Window::StartEmulatorView(SessionState& session) {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  emulatorScale_ = std::clamp(std::min(w / 320, h / 200), 1, 3);
+  int viewWidth = 320 * emulatorScale_, viewHeight = 200 * emulatorScale_;
+  // Black round the emulator's picture.
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  SDL_RenderPresent(renderer_);
+  uint32_t id = events_->OpenInnerWindow((w - viewWidth) / 2, (h - viewHeight) / 2, viewWidth, viewHeight);
+  emulatorView_ = id != 0;
+  session.emulatorScale = static_cast<uint8_t>(emulatorScale_);
+  PublishPlace(session);
+  session.emulatorWindow.store(id, std::memory_order_release);
+  session.emulatorWindowAnswered.store(1, std::memory_order_release);
+  FutexWake(session.emulatorWindowAnswered);
+}
+
+void Window::EndEmulatorView(SessionState& session) {
+  if (emulatorView_) events_->CloseInnerWindow();
+  emulatorView_ = false;
+  session.emulatorWindow.store(0, std::memory_order_release);
+  // What came in for the emulator's window is not the program's.
+  SDL_FlushEvents(SDL_KEYDOWN, SDL_MOUSEWHEEL);
+  presentDue_ = true;
+  recompose_ = true;
 }
 
 void Window::Hide() { SDL_HideWindow(window_); }

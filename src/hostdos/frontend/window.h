@@ -51,6 +51,12 @@ class Window {
   // Fills the screen (at the desktop's own size), or goes back to the window; Alt+Enter and F11 toggle
   // it, and the program never sees those keys. The session's `fullscreen` follows.
   void SetFullscreen(SessionState& session, bool on);
+  // While a DOS program runs in the emulator: a window inside this one for it to draw in, centred,
+  // 320 x 200 times the largest whole multiple up to 3 that fits, with the keyboard focus; named in
+  // the session (emulatorWindow, 0 where none can be made). Keys and the mouse are the emulator's
+  // meanwhile, but for the fullscreen toggle and the close.
+  void StartEmulatorView(SessionState& session);
+  void EndEmulatorView(SessionState& session);
   void Hide();
   // Shows the window again after Hide, raised and redrawn.
   void Show();
@@ -60,6 +66,9 @@ class Window {
   static std::string StartVideo();
   Window() = default;
   void FollowWarp(SessionState& session);
+  // The window's place and size into the session, for an emulator that opens its own window there.
+  void PublishPlace(SessionState& session);
+  void CentreEmulatorView();
   void HandleEvent(const SDL_Event& event, SessionState& session);
   void MovePointer(SessionState& session, int windowX, int windowY);
   Rect Area() const;
@@ -78,6 +87,8 @@ class Window {
   bool closeRequested_ = false;
   bool keyPressed_ = false;
   bool fullscreen_ = false;
+  bool emulatorView_ = false;
+  int emulatorScale_ = 1;
   SDL_Rect windowed_{};        // the window's place before it covered the display by itself
   // A press stays visible to the program for two retraces even when the host releases the button at
   // once (a quick tap, xdotool's click): the program samples the buttons once a retrace.

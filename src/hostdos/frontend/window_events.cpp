@@ -20,6 +20,7 @@ WindowEvents::WindowEvents(SDL_Window* window) {
   SDL_VERSION(&info.version);
   if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) {
     x11Display_ = info.info.x11.display;
+    x11Window_ = info.info.x11.window;
     x11Fd_ = ConnectionNumber(info.info.x11.display);
   }
 #else
@@ -30,12 +31,9 @@ WindowEvents::WindowEvents(SDL_Window* window) {
 bool WindowEvents::WindowManagerRuns() const {
 #if defined(SDL_VIDEO_DRIVER_X11)
   if (!x11Display_) return true;
-  // Xlib is SDL's, loaded already: its functions are looked up there, not linked.
-  void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
-  if (!xlib) return true;
-  auto internAtom = reinterpret_cast<decltype(&XInternAtom)>(dlsym(xlib, "XInternAtom"));
-  auto getProperty = reinterpret_cast<decltype(&XGetWindowProperty)>(dlsym(xlib, "XGetWindowProperty"));
-  auto xFree = reinterpret_cast<decltype(&XFree)>(dlsym(xlib, "XFree"));
+  auto internAtom = reinterpret_cast<decltype(&XInternAtom)>(Xlib("XInternAtom"));
+  auto getProperty = reinterpret_cast<decltype(&XGetWindowProperty)>(Xlib("XGetWindowProperty"));
+  auto xFree = reinterpret_cast<decltype(&XFree)>(Xlib("XFree"));
   bool runs = true;
   if (internAtom && getProperty && xFree) {
     auto* display = static_cast< ::Display*>(x11Display_);
@@ -49,10 +47,63 @@ bool WindowEvents::WindowManagerRuns() const {
            count == 1;
     if (data) xFree(data);
   }
-  dlclose(xlib);
   return runs;
 #else
   return true;
+#endif
+}
+
+void* WindowEvents::Xlib(const char* name) const {
+  // Xlib is SDL's, loaded already: its functions are looked up there, not linked.
+  static void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+  return xlib ? dlsym(xlib, name) : nullptr;
+}
+
+uint32_t WindowEvents::OpenInnerWindow(int x, int y, int w, int h) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  if (!x11Display_ || innerWindow_) return static_cast<uint32_t>(innerWindow_);
+  auto create = reinterpret_cast<decltype(&XCreateSimpleWindow)>(Xlib("XCreateSimpleWindow"));
+  auto map = reinterpret_cast<decltype(&XMapRaised)>(Xlib("XMapRaised"));
+  auto focus = reinterpret_cast<decltype(&XSetInputFocus)>(Xlib("XSetInputFocus"));
+  auto sync = reinterpret_cast<decltype(&XSync)>(Xlib("XSync"));
+  if (!create || !map || !focus || !sync) return 0;
+  auto* display = static_cast< ::Display*>(x11Display_);
+  unsigned long black = BlackPixel(display, DefaultScreen(display));
+  innerWindow_ = create(display, x11Window_, x, y, static_cast<unsigned>(w), static_cast<unsigned>(h), 0, black, black);
+  map(display, innerWindow_);
+  focus(display, innerWindow_, RevertToParent, CurrentTime);
+  // The emulator, another client, uses the window as soon as it has its id.
+  sync(display, False);
+  return static_cast<uint32_t>(innerWindow_);
+#else
+  (void)x, (void)y, (void)w, (void)h;
+  return 0;
+#endif
+}
+
+void WindowEvents::MoveInnerWindow(int x, int y, int w, int h) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  auto move = reinterpret_cast<decltype(&XMoveResizeWindow)>(Xlib("XMoveResizeWindow"));
+  auto flush = reinterpret_cast<decltype(&XFlush)>(Xlib("XFlush"));
+  if (!innerWindow_ || !move || !flush) return;
+  move(static_cast< ::Display*>(x11Display_), innerWindow_, x, y, static_cast<unsigned>(w), static_cast<unsigned>(h));
+  flush(static_cast< ::Display*>(x11Display_));
+#else
+  (void)x, (void)y, (void)w, (void)h;
+#endif
+}
+
+void WindowEvents::CloseInnerWindow() {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  auto destroy = reinterpret_cast<decltype(&XDestroyWindow)>(Xlib("XDestroyWindow"));
+  auto focus = reinterpret_cast<decltype(&XSetInputFocus)>(Xlib("XSetInputFocus"));
+  auto flush = reinterpret_cast<decltype(&XFlush)>(Xlib("XFlush"));
+  if (!innerWindow_ || !destroy || !focus || !flush) return;
+  auto* display = static_cast< ::Display*>(x11Display_);
+  destroy(display, innerWindow_);
+  focus(display, x11Window_, RevertToParent, CurrentTime);
+  flush(display);
+  innerWindow_ = 0;
 #endif
 }
 

@@ -16,6 +16,12 @@ class WindowEvents {
   // Whether a window manager runs on the X11 display (one that keeps _NET_SUPPORTING_WM_CHECK on the
   // root window); true where that cannot be told. Without one, nobody acts on a fullscreen request.
   bool WindowManagerRuns() const;
+  // A window inside ours, black, at (x, y) of our area and w x h, given the keyboard focus: where the
+  // DOS emulator draws (its SDL_WINDOWID). Its X11 id, or 0 where there is no X11 window to hold it.
+  uint32_t OpenInnerWindow(int x, int y, int w, int h);
+  void MoveInnerWindow(int x, int y, int w, int h);
+  // Closes it and gives the focus back to our window.
+  void CloseInnerWindow();
   // Whether Wait can sleep on the window system's connection; without, the loop looks once a frame.
   bool CanWait() const { return x11Fd_ >= 0; }
   // Sleeps until the window system has input, `wakeFd` is readable, or the monotonic clock reaches
@@ -23,7 +29,10 @@ class WindowEvents {
   void Wait(int wakeFd, int64_t until) const;
 
  private:
+  void* Xlib(const char* name) const;
   void* x11Display_ = nullptr;
+  unsigned long x11Window_ = 0;
+  unsigned long innerWindow_ = 0;
   int x11Fd_ = -1;
 };
 

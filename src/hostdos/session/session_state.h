@@ -165,6 +165,13 @@ struct SessionState {
   // when a program takes a key or sets a video mode.
   std::atomic<uint32_t> screenHeld;
   std::atomic<uint32_t> fullscreen;  // the front end's window fills the screen (the emulator's does too)
+  // While emulatorRunning: the X11 window the front end made inside its own for the emulator to draw
+  // in (0 while there is none, or where it cannot make one), and the whole multiple of 320 x 200 it
+  // was made for. Else the emulator opens its own window where the front end's is (windowX, windowY).
+  std::atomic<uint32_t> emulatorWindow;
+  std::atomic<uint32_t> emulatorWindowAnswered;  // set by the front end once emulatorWindow is final
+  uint8_t emulatorScale;
+  int32_t windowX, windowY, windowWidth, windowHeight;  // the front end's window on the screen
 
   Drive drives[kDriveCount];
   uint8_t currentDrive;              // 0 = A:
