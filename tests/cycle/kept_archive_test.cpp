@@ -84,6 +84,26 @@ TEST_P(KeptArchive, TheStartUpKeepsItAndSaysSo) {
 INSTANTIATE_TEST_SUITE_P(Damages, KeptArchive, testing::ValuesIn(kDamages),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Game data 3 whose archive cannot be read: no marker names it in place, the player is told, and the
+// archive stays as it was.
+TEST(KeptArchiveGameData, AGameDataArchiveThatDoesNotComeOutGetsNoMarker) {
+  DemoCopy demo;
+  demo.SetIni("autouse_game.dat", "3");
+  demo.SetIni("compress_game.dats", "yes");
+  demo.SetIni("autouse_singleplayermission_collection", "normal");
+  fs::path archive = demo.D("HH\\GAMEDATS\\GAME3.ZIP");
+  std::string damaged = ReadFile(archive).substr(0, 40);
+  WriteFile(archive, damaged);
+  RunResult run = demo.Run("zantolix.bat", {}, {"key c", "wait 30", "key n", "wait 60", "key y", "wait 60", "key g"});
+
+  EXPECT_EQ(run.status, 0) << run.out << run.err;
+  EXPECT_NE(run.out.find("The archive D:\\HH\\GAMEDATS\\GAME3.ZIP could not be read or unpacked whole."),
+            std::string::npos)
+      << run.out;
+  EXPECT_EQ(FilesIn(demo.D("HH\\HHCD"), "GDAT"), Names{});
+  EXPECT_EQ(ReadFile(archive), damaged);
+}
+
 // A parked archive whose savegames are not all in play (one did not come out on the way): the new
 // archive lacks it, so the parked one stays, the player is told, and the crash marker stays.
 TEST(KeptArchiveAfterGame, AParkedArchiveGoesOnlyWhenTheNewOneHoldsAllItHeld) {

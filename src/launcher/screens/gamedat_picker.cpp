@@ -5,6 +5,8 @@
 #include "config/fixed_text.h"
 #include "config/game_paths.h"
 #include "config/settings.h"
+#include "config/start_up.h"
+#include "files/archive_check.h"
 #include "files/io_check.h"
 #include "files/probes.h"
 #include "files/shell_command.h"
@@ -50,6 +52,12 @@ void PutInPlace(std::string_view number, std::string_view marker) {
     LongText first("-o ");
     first.Append(zip.View());
     UnzipArchive(first.View(), GameDirectory(dir).View());
+    // No marker for game data that did not come out whole: the player is told, and the next choice
+    // unpacks again.
+    if (!ArchiveHoldsFile(zip.View(), "game.dat", GamePath(dir, "game.dat").View())) {
+      ReportKeptArchive(zip.View());
+      return;
+    }
   } else {
     ShowStatus("copying game.dat file...");
     CopyFileBinary(StoreFile(number, ".dat").View(), GamePath(dir, "game.dat").View());
