@@ -16,6 +16,7 @@ namespace {
 
 constexpr uint32_t kEndSignature = 0x06054b50;
 constexpr uint32_t kEntrySignature = 0x02014b50;
+constexpr uint32_t kLocalSignature = 0x04034b50;
 constexpr uint32_t kZip64LocatorSignature = 0x07064b50;
 constexpr size_t kEndSize = 22;
 constexpr size_t kEntrySize = 46;
@@ -152,7 +153,12 @@ std::vector<CentralEntry> CentralEntries(int fd, uint64_t size) {
       if (LittleEndian(entry, 4) != kEntrySignature) return {};
       CentralEntry found;
       found.flags = static_cast<uint16_t>(LittleEndian(entry + 8, 2));
+      found.method = static_cast<uint16_t>(LittleEndian(entry + 10, 2));
       found.headerOffset = LittleEndian(entry + 42, 4);
+      found.entryOffset = offset + pos;
+      size_t nameLength = LittleEndian(entry + 28, 2);
+      if (pos + kEntrySize + nameLength > directory.size()) return {};
+      found.name.assign(reinterpret_cast<const char*>(entry + kEntrySize), nameLength);
       found.plain = LittleEndian(entry + 20, 4) != 0xFFFFFFFF && LittleEndian(entry + 24, 4) != 0xFFFFFFFF &&
                     found.headerOffset != 0xFFFFFFFF;
       entries.push_back(found);
@@ -161,6 +167,31 @@ std::vector<CentralEntry> CentralEntries(int fd, uint64_t size) {
     return entries;
   }
   return {};
+}
+
+uint16_t DeflateLevelBits(int level) {
+  if (level >= 8) return 2;
+  if (level == 1) return 6;
+  if (level == 2) return 4;
+  return 0;
+}
+
+bool SetDeflateLevelBits(int fd, uint64_t size, const std::set<std::string>& names, uint16_t bits) {
+  std::vector<CentralEntry> entries = CentralEntries(fd, size);
+  if (entries.empty()) return false;
+  for (const CentralEntry& entry : entries) {
+    if ((entry.method != 0 && entry.method != 8) || names.count(entry.name) == 0) continue;
+    unsigned char flags[2] = {static_cast<unsigned char>((entry.flags & ~6u) | (entry.method == 8 ? bits : 0)),
+                              static_cast<unsigned char>(entry.flags >> 8)};
+    unsigned char signature[4];
+    if (::pread(fd, signature, 4, static_cast<off_t>(entry.headerOffset)) != 4 ||
+        LittleEndian(signature, 4) != kLocalSignature)
+      return false;
+    if (::pwrite(fd, flags, 2, static_cast<off_t>(entry.entryOffset + 8)) != 2 ||
+        ::pwrite(fd, flags, 2, static_cast<off_t>(entry.headerOffset + 6)) != 2)
+      return false;
+  }
+  return true;
 }
 
 uint8_t DosAttributesOf(uint8_t opsys, uint32_t external) {

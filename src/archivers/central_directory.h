@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <ctime>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "zip_reader.h"
@@ -21,7 +23,10 @@ bool ReadPlainDirectory(int fd, uint64_t size, std::vector<Member>& members);
 // What libzip does not give of the central directory's entries, in their order (libzip's indices).
 struct CentralEntry {
   uint16_t flags = 0;          // the general-purpose flags
+  uint16_t method = 0;         // the compression method
   uint32_t headerOffset = 0;   // where the local header starts
+  uint64_t entryOffset = 0;    // where the entry itself starts in the file
+  std::string name;            // the stored name, raw
   bool plain = false;          // no field of it needs ZIP64
 };
 
@@ -29,6 +34,16 @@ struct CentralEntry {
 // last end record of the tail and the entries it counts. Empty when the directory cannot be read this
 // simple way (ZIP64).
 std::vector<CentralEntry> CentralEntries(int fd, uint64_t size);
+
+// The deflate level as PKZIP marks it in bits 1-2 of the general-purpose flags: 0 normal (-en), 2
+// maximum (-ex), 4 fast (-ef), 6 super fast (-es).
+uint16_t DeflateLevelBits(int level);
+
+// Sets those bits in the central directory entries and the local headers of the deflated members
+// named in `names` (stored names) of the archive open for reading and writing on `fd`, `size` bytes
+// long, and clears them for the stored ones. False when the directory cannot be read the simple way (the flags then stay as they are) or
+// a write failed.
+bool SetDeflateLevelBits(int fd, uint64_t size, const std::set<std::string>& names, uint16_t bits);
 
 // A member's read-only, hidden and system attributes from the system that made it (the high byte of
 // "version made by") and its external attributes: DOS-like systems keep them, Unix a mode.

@@ -92,7 +92,8 @@ int CheckArchive(const std::string& given, dos::Location& archive, std::string& 
   return kZipOk;
 }
 
-// The files the patterns match (ordinary and read-only ones, as DOS finds them with mask 0), each
+// The files the patterns match (ordinary and read-only ones, as DOS finds them with mask 0; a hidden or
+// system file is named in the report and left out), each
 // stored name once, the ZIP file itself left out; with -r in every directory below the pattern's
 // too, and with -p each stored under its path below the pattern's directory ("SAVE/SAVE.000").
 // `code` becomes kZipCannotOpenFile when one cannot be read.
@@ -120,8 +121,17 @@ class SourceGatherer {
  private:
   void Directory(const std::string& dirDos, const std::string& namePattern, const std::string& prefix) {
     std::vector<dos::FindResult> found;
-    dos::FindAll(JoinDos(dirDos, namePattern), 0, found);
-    for (const dos::FindResult& file : found) Add(dirDos, file, prefix);
+    dos::FindAll(JoinDos(dirDos, namePattern), dos::kHidden | dos::kSystem, found);
+    for (const dos::FindResult& file : found) {
+      if ((file.attributes & (dos::kHidden | dos::kSystem)) == 0) {
+        Add(dirDos, file, prefix);
+      } else {
+        // Hidden and system files stay out, as DOS's find leaves them out, and the report says so.
+        std::string stored = (command_.paths ? prefix : std::string()) + dos::UpperName(file.name);
+        report_("PKZIP: Warning! " + stored + ((file.attributes & dos::kHidden) ? " is hidden" : " is a system file") +
+                "; not added");
+      }
+    }
     if (!command_.recurse) return;
     std::vector<dos::FindResult> entries;
     dos::FindAll(JoinDos(dirDos, "*.*"), dos::kDirectory, entries);

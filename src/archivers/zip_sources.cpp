@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 
+#include "central_directory.h"
 #include "dos/dos_files.h"
 #include "file_io.h"
 #include "stale_temporaries.h"
@@ -140,6 +141,8 @@ struct ArchiveFile {
   dos::Fd reading;      // the archive as it is, when it exists
   dos::Fd writing;      // the new archive being written
   std::string tempName;
+  std::set<std::string> levelNames;  // the members to mark with levelBits
+  uint16_t levelBits = 0;
   std::optional<EarlyWriteback> writeback;  // the new archive goes to the disk while the rest is compressed
   // libzip writes a few kilobytes at a time; they are gathered and written in larger pieces.
   static constexpr size_t kPending = 1 << 18;
@@ -202,6 +205,9 @@ zip_int64_t CommitWrite(ArchiveFile& file) {
   struct stat old;
   mode_t mode = file.reading && ::fstat(file.reading.Get(), &old) == 0 ? (old.st_mode & 07777) : NewFileMode();
   ::fchmod(file.writing.Get(), mode);
+  struct stat written;
+  if (!file.levelNames.empty() && ::fstat(file.writing.Get(), &written) == 0)
+    SetDeflateLevelBits(file.writing.Get(), static_cast<uint64_t>(written.st_size), file.levelNames, file.levelBits);
   // The new archive is on the disk before it takes the old one's place.
   if (::fsync(file.writing.Get()) != 0) return Fail(file.error, ZIP_ER_WRITE, errno);
   if (::renameat(file.parent.Get(), file.tempName.c_str(), file.parent.Get(), file.leaf.c_str()) != 0) {
@@ -291,9 +297,12 @@ zip_source_t* MemberSource(const std::string& dosPath, zip_error_t* error) {
   return source;
 }
 
-zip_source_t* ArchiveSource(const dos::Location& archive, zip_error_t* error) {
+zip_source_t* ArchiveSource(const dos::Location& archive, zip_error_t* error, std::set<std::string> levelNames,
+                            uint16_t levelBits) {
   auto file = std::make_unique<ArchiveFile>();
   file->location = archive;
+  file->levelNames = std::move(levelNames);
+  file->levelBits = levelBits;
   const dos::HostRoot* root = dos::DriveRoot(archive.drive);
   int failure = root ? dos::OpenParentBeneath(*root, archive.hostEntry, file->parent, file->leaf) : ENOENT;
   if (failure) {

@@ -5,6 +5,7 @@
 
 #include <zip.h>
 
+#include <set>
 #include <string>
 
 #include "dos/dos_paths.h"
@@ -15,6 +16,10 @@ namespace archivers {
 zip_source_t* MemberSource(const std::string& dosPath, zip_error_t* error);
 
 // The ZIP file at `archive` (a resolved file location; it need not exist yet), readable and writable.
-zip_source_t* ArchiveSource(const hostdos::dos::Location& archive, zip_error_t* error);
+// The members named in `levelNames` (stored names) are marked with `levelBits` (see
+// SetDeflateLevelBits) in the new archive before it takes the old one's place: libzip marks levels its
+// own way, and keeps a replaced member's old marks.
+zip_source_t* ArchiveSource(const hostdos::dos::Location& archive, zip_error_t* error,
+                            std::set<std::string> levelNames = {}, uint16_t levelBits = 0);
 
 }  // namespace archivers

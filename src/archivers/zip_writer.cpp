@@ -3,7 +3,9 @@
 #include <zip.h>
 
 #include <cerrno>
+#include <set>
 
+#include "central_directory.h"
 #include "zip_sources.h"
 
 namespace archivers {
@@ -47,10 +49,11 @@ WriteResult Failed(zip_error_t* error) {
 namespace {
 
 // The archive at `location` opened for changes, or nullptr with `result` saying why.
-zip* OpenForChange(const hostdos::dos::Location& location, bool exists, WriteResult& result) {
+zip* OpenForChange(const hostdos::dos::Location& location, bool exists, WriteResult& result,
+                   std::set<std::string> levelNames = {}, uint16_t levelBits = 0) {
   zip_error_t error;
   zip_error_init(&error);
-  zip_source_t* file = ArchiveSource(location, &error);
+  zip_source_t* file = ArchiveSource(location, &error, std::move(levelNames), levelBits);
   zip* archive = file ? zip_open_from_source(file, exists ? 0 : (ZIP_CREATE | ZIP_TRUNCATE), &error) : nullptr;
   if (archive == nullptr) {
     if (file) zip_source_free(file);
@@ -83,7 +86,10 @@ WriteResult DeleteMembers(const hostdos::dos::Location& location, const std::vec
 WriteResult WriteArchive(const hostdos::dos::Location& location, bool exists, const std::vector<NewMember>& members,
                          int level) {
   WriteResult result;
-  zip* archive = OpenForChange(location, exists, result);
+  // Every member written now carries the marks of this level, whatever libzip or an old member set.
+  std::set<std::string> names;
+  for (const NewMember& member : members) names.insert(member.name);
+  zip* archive = OpenForChange(location, exists, result, std::move(names), DeflateLevelBits(level));
   if (archive == nullptr) return result;
   for (const NewMember& member : members) {
     zip_source_t* source = MemberSource(member.dosPath, zip_get_error(archive));
@@ -111,7 +117,9 @@ WriteResult WriteArchive(const hostdos::dos::Location& location, bool exists, co
       return result;
     }
     auto at = static_cast<uint64_t>(index);
-    zip_set_file_compression(archive, at, level == 0 ? ZIP_CM_STORE : ZIP_CM_DEFLATE,
+    // A replaced member is deflated as the default method: libzip drops the level asked for a replaced
+    // member that keeps its old method by name, and for a new one named the default method.
+    zip_set_file_compression(archive, at, level == 0 ? ZIP_CM_STORE : replaced ? ZIP_CM_DEFAULT : ZIP_CM_DEFLATE,
                              static_cast<uint32_t>(level));
     zip_file_set_mtime(archive, at, DosRepresentable(member.mtime), 0);
     zip_file_set_external_attributes(archive, at, 0, ZIP_OPSYS_DOS, member.dosAttributes);

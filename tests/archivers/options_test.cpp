@@ -168,18 +168,60 @@ TEST_F(OptionsTest, RecurseWithAndWithoutPaths) {
 
 TEST_F(OptionsTest, CompressionLevelsAsInfoZipNamesThem) {
   WriteFile(D("src/T.TXT"), std::string(20000, 'x') + SomeBytes(20000, 9));
+  WriteFile(D("src/U.TXT"), std::string(9000, 'u') + SomeBytes(9000, 4));
   Cd("D:\\SRC");
+  // Info-ZIP's name of a member's method and level, and ours (PKUNZIP -v).
+  auto method = [&](const char* name) {
+    std::vector<std::string> fields = LineFor(InfoZip("-Z", "l.zip"), name);
+    return fields.size() > 5 ? fields[5] : "";
+  };
+  auto ours = [&](const char* name) {
+    Pkunzip("-v d:\\l");
+    std::vector<std::string> fields = LineFor(output(), name);
+    return fields.size() > 1 ? fields[1] : "";
+  };
   struct Case {
     const char* option;
     const char* method;
+    const char* ours;
   };
-  for (const Case& c : {Case{"-ex", "defX"}, Case{"-en", "defN"}, Case{"-ef", "defF"}, Case{"-e0", "stor"}}) {
+  const Case levels[] = {{"-ex", "defX", "DeflatX"}, {"-en", "defN", "DeflatN"}, {"-ef", "defF", "DeflatF"},
+                         {"-es", "defS", "DeflatS"}, {"-e0", "stor", "Stored"}};
+  for (const Case& c : levels) {
     SCOPED_TRACE(c.option);
     fs::remove(D("l.zip"));
     ASSERT_EQ(Pkzip(std::string(c.option) + " d:\\l t.txt"), 0) << output();
-    std::string listing = InfoZip("-Z", "l.zip");
-    EXPECT_NE(listing.find(c.method), std::string::npos) << listing;
+    EXPECT_EQ(method("T.TXT"), c.method);
+    EXPECT_EQ(ours("T.TXT"), c.ours);
   }
+  // Every path that writes a member writes it at its own level, a member it keeps keeps its own.
+  fs::remove(D("l.zip"));
+  ASSERT_EQ(Pkzip("-ex d:\\l t.txt u.txt"), 0) << output();
+  uint64_t maximal = fs::file_size(D("l.zip"));
+  struct Step {
+    const char* touched;  // made newer first, or nullptr
+    const char* command;
+    const char* t;
+    const char* u;
+  };
+  const Step steps[] = {{"src/T.TXT", "-f -es d:\\l *.txt", "defS", "defX"},
+                        {"src/T.TXT", "-u -en d:\\l *.txt", "defN", "defX"},
+                        {nullptr, "-a -ef d:\\l u.txt", "defN", "defF"},
+                        {"src/U.TXT", "-u -e0 d:\\l u.txt", "defN", "stor"},
+                        {"src/U.TXT", "-f -ex d:\\l u.txt", "defN", "defX"},
+                        {"src/T.TXT", "-f -es d:\\l t.txt", "defS", "defX"}};
+  int hour = 10;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.command);
+    if (step.touched) SetTime(step.touched, ("2030-01-01 " + std::to_string(hour++) + ":00").c_str());
+    ASSERT_EQ(Pkzip(step.command), 0) << output();
+    EXPECT_EQ(method("T.TXT"), step.t);
+    EXPECT_EQ(method("U.TXT"), step.u);
+  }
+  // The data as well as the marks: super fast deflates less than maximal.
+  EXPECT_GT(fs::file_size(D("l.zip")), maximal);
+  EXPECT_EQ(Names("l.zip"), "T.TXT\nU.TXT\n");
+  EXPECT_EQ(Shell("unzip -tq " + Quote(D("l.zip")) + " >/dev/null"), 0);
 }
 
 TEST_F(OptionsTest, UsageScreens) {

@@ -120,6 +120,7 @@ TEST_F(PkzipTest, HiddenFilesAreNotAddedAndReadOnlyOnesNotDeleted) {
   ASSERT_EQ(hostdos::dos::SetAttributes("savegame.002", hostdos::dos::kHidden), 0);
   ASSERT_EQ(hostdos::dos::SetAttributes("savegame.003", hostdos::dos::kReadOnly), 0);
   EXPECT_EQ(Pkzip("-ex -m savegame savegame.*"), 18) << output();
+  EXPECT_NE(output().find("PKZIP: Warning! SAVEGAME.002 is hidden; not added"), std::string::npos) << output();
   EXPECT_EQ(ReadZip(D("s/savegame.zip")), (Members{{"SAVEGAME.001", "1"}, {"SAVEGAME.003", "3"}}));
   EXPECT_EQ(Entries(D("s")), (std::vector<std::string>{"savegame.002", "savegame.003", "savegame.zip"}));
 }
