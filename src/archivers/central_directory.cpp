@@ -169,6 +169,21 @@ std::vector<CentralEntry> CentralEntries(int fd, uint64_t size) {
   return {};
 }
 
+std::string ArchiveComment(int fd, uint64_t size) {
+  if (size < kEndSize) return "";
+  const uint64_t tailSize = std::min<uint64_t>(size, kEndSize + 65535);
+  std::vector<unsigned char> tail(static_cast<size_t>(tailSize));
+  if (::pread(fd, tail.data(), tail.size(), static_cast<off_t>(size - tailSize)) != static_cast<ssize_t>(tailSize))
+    return "";
+  for (size_t at = tail.size() - kEndSize + 1; at-- > 0;) {
+    const unsigned char* end = tail.data() + at;
+    if (LittleEndian(end, 4) != kEndSignature) continue;
+    size_t length = std::min<size_t>(LittleEndian(end + 20, 2), tail.size() - at - kEndSize);
+    return std::string(reinterpret_cast<const char*>(end + kEndSize), length);
+  }
+  return "";
+}
+
 uint16_t DeflateLevelBits(int level) {
   if (level >= 8) return 2;
   if (level == 1) return 6;
@@ -181,15 +196,17 @@ bool SetDeflateLevelBits(int fd, uint64_t size, const std::set<std::string>& nam
   if (entries.empty()) return false;
   for (const CentralEntry& entry : entries) {
     if ((entry.method != 0 && entry.method != 8) || names.count(entry.name) == 0) continue;
-    unsigned char flags[2] = {static_cast<unsigned char>((entry.flags & ~6u) | (entry.method == 8 ? bits : 0)),
-                              static_cast<unsigned char>(entry.flags >> 8)};
-    unsigned char signature[4];
-    if (::pread(fd, signature, 4, static_cast<off_t>(entry.headerOffset)) != 4 ||
-        LittleEndian(signature, 4) != kLocalSignature)
+    uint16_t level = entry.method == 8 ? bits : 0;
+    unsigned char local[8];
+    if (::pread(fd, local, sizeof local, static_cast<off_t>(entry.headerOffset)) != sizeof local ||
+        LittleEndian(local, 4) != kLocalSignature)
       return false;
-    if (::pwrite(fd, flags, 2, static_cast<off_t>(entry.entryOffset + 8)) != 2 ||
-        ::pwrite(fd, flags, 2, static_cast<off_t>(entry.headerOffset + 6)) != 2)
-      return false;
+    // Each header keeps its other flags.
+    for (auto [at, flags] : {std::pair<uint64_t, uint32_t>{entry.entryOffset + 8, entry.flags},
+                             std::pair<uint64_t, uint32_t>{entry.headerOffset + 6, LittleEndian(local + 6, 2)}}) {
+      unsigned char bytes[2] = {static_cast<unsigned char>((flags & ~6u) | level), static_cast<unsigned char>(flags >> 8)};
+      if (::pwrite(fd, bytes, 2, static_cast<off_t>(at)) != 2) return false;
+    }
   }
   return true;
 }

@@ -45,6 +45,10 @@ uint16_t DeflateLevelBits(int level);
 // a write failed.
 bool SetDeflateLevelBits(int fd, uint64_t size, const std::set<std::string>& names, uint16_t bits);
 
+// The archive's comment (from the last end record of the archive open on `fd`, `size` bytes long),
+// "" when it has none or it cannot be read.
+std::string ArchiveComment(int fd, uint64_t size);
+
 // A member's read-only, hidden and system attributes from the system that made it (the high byte of
 // "version made by") and its external attributes: DOS-like systems keep them, Unix a mode.
 uint8_t DosAttributesOf(uint8_t opsys, uint32_t external);

@@ -77,7 +77,7 @@ size_t ListMembers(const std::vector<Member>& members, const std::vector<std::st
                   static_cast<unsigned long long>(member.size), MethodName(member).c_str(),
                   static_cast<unsigned long long>(member.compressedSize), Ratio(member.size, member.compressedSize),
                   local.tm_mon + 1, local.tm_mday, local.tm_year % 100, local.tm_hour, local.tm_min, member.crc,
-                  Attributes(member.dosAttributes).c_str(), Printable(member.name).c_str());
+                  Attributes(member.dosAttributes).c_str(), (member.encrypted ? "*" + Printable(member.name) : Printable(member.name)).c_str());
     report(line);
     length += member.size;
     size += member.compressedSize;

@@ -13,7 +13,8 @@ namespace archivers {
 // "Stored", "DeflatN", "DeflatX", "DeflatF", "DeflatS" (the deflate level from the flag bits), ...
 std::string MethodName(const Member& member);
 
-// Lists the members, all of them or those MemberSelected picks. Returns how many were listed.
+// Lists the members, all of them or those MemberSelected picks, an encrypted one's name marked with
+// a '*'. Returns how many were listed.
 size_t ListMembers(const std::vector<Member>& members, const std::vector<std::string>& patterns,
                    const Report& report);
 

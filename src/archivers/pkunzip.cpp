@@ -9,6 +9,7 @@
 #include <memory>
 #include <unordered_set>
 
+#include "central_directory.h"
 #include "command_line.h"
 #include "dos/dos_files.h"
 #include "dos/dos_name_index.h"
@@ -114,6 +115,7 @@ class Extraction {
                        dos::Location& directory);
   // -t: every selected member decompressed and its CRC checked, nothing written.
   int Test(const ZipReader& reader, const std::string& archiveDos);
+  void ShowComment(int fd);
   // Decides the member and extracts it (or hands it on to be filled); fatal_ set ends the run.
   void ExtractMember(const Member& member, size_t index);
   // What the outcome of extracting a member means: its report, the index and its attributes.
@@ -218,6 +220,10 @@ void Extraction::ExtractMember(const Member& member, size_t index) {
     if (MatchesAny(excludes_, upper)) return;
   }
   ++selected_;
+  if (member.encrypted && !isDirectory) {
+    Warn(dos::UpperName(name) + " is encrypted: skipped");
+    return;
+  }
   dos::Location directory;
   if (!MemberDirectory(*components, shown, directory) || isDirectory) return;
 
@@ -450,8 +456,24 @@ bool Extraction::Settle() {
   return goesOn;
 }
 
+// The archive's comment, after the archive's name, as PKUNZIP shows it: its lines up to a Ctrl-Z,
+// each made safe to print.
+void Extraction::ShowComment(int fd) {
+  struct stat info;
+  if (::fstat(fd, &info) != 0) return;
+  std::string comment = ArchiveComment(fd, static_cast<uint64_t>(info.st_size));
+  comment.resize(std::min(comment.find('\x1a'), comment.size()));
+  while (!comment.empty() && (comment.back() == '\n' || comment.back() == '\r')) comment.pop_back();
+  for (size_t start = 0; start < comment.size();) {
+    size_t end = std::min(comment.find('\n', start), comment.size());
+    std::string_view line(comment.data() + start, end - start);
+    while (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    report_(Printable(line));
+    start = end + 1;
+  }
+}
+
 int Extraction::Test(const ZipReader& reader, const std::string& archiveDos) {
-  report_("Searching ZIP: " + archiveDos);
   dos::Fd sink(::open("/dev/null", O_WRONLY | O_CLOEXEC));
   for (const Member& member : reader.members()) {
     std::string name = LeafOf(member.name);
@@ -459,6 +481,10 @@ int Extraction::Test(const ZipReader& reader, const std::string& archiveDos) {
         MatchesAny(excludes_, dos::UpperName(ShortNameFor(name))))
       continue;
     ++selected_;
+    if (member.encrypted) {
+      Warn(Printable(member.name) + " is encrypted: skipped");
+      continue;
+    }
     ExtractStatus status = reader.ExtractTo(member, sink.Get());
     std::string line = "Testing: " + Printable(member.name);
     switch (status) {
@@ -519,8 +545,9 @@ int Extraction::Run() {
       return kUnzipZipError;
   }
 
+  report_("Searching ZIP: " + archive.DosPath());
+  ShowComment(archiveFile.Get());
   if (command_.list) {
-    report_("Searching ZIP: " + archive.DosPath());
     return ListMembers(reader->members(), patterns_, report_) == 0 ? kUnzipNoFiles : kUnzipOk;
   }
   if (command_.test) return Test(*reader, archive.DosPath());
@@ -532,7 +559,6 @@ int Extraction::Run() {
   }
   folders_.assign(1, target);
   reader_ = reader.get();
-  report_("Searching ZIP: " + archive.DosPath());
   const std::vector<Member>& members = reader->members();
   do {
     while (fatal_ == kUnzipOk && next_ < members.size()) {

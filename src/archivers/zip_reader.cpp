@@ -206,12 +206,14 @@ OpenStatus ZipReader::Open(int fd, std::unique_ptr<ZipReader>& reader, ReadWith 
     member.method = stat.comp_method;
     member.compressedSize = (stat.valid & ZIP_STAT_COMP_SIZE) != 0 ? stat.comp_size : 0;
     member.crc = (stat.valid & ZIP_STAT_CRC) != 0 ? stat.crc : 0;
-    member.supported = stat.encryption_method == ZIP_EM_NONE &&
-                       Zip().zip_compression_method_supported(stat.comp_method, 0) != 0;
+    member.encrypted = (stat.valid & ZIP_STAT_ENCRYPTION_METHOD) != 0 && stat.encryption_method != ZIP_EM_NONE;
+    member.supported = !member.encrypted && Zip().zip_compression_method_supported(stat.comp_method, 0) != 0;
     if (static_cast<size_t>(i) < central.size()) {
       const CentralEntry& entry = central[static_cast<size_t>(i)];
       member.flags = entry.flags;
       member.headerOffset = entry.headerOffset;
+      if ((entry.flags & 1) != 0) member.encrypted = true;
+      member.supported = member.supported && !member.encrypted;
       member.direct = entry.plain && member.supported && (entry.flags & 1) == 0 &&
                       (member.method == 0 || member.method == 8) && (stat.valid & ZIP_STAT_COMP_SIZE) != 0 &&
                       (stat.valid & ZIP_STAT_CRC) != 0 && (stat.valid & ZIP_STAT_SIZE) != 0;

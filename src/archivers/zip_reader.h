@@ -23,6 +23,7 @@ struct Member {
   uint16_t method = 0;        // 0 stored, 8 deflated, ...
   uint16_t flags = 0;         // general-purpose bits: for deflate, bits 1-2 tell the level used
   bool supported = true;      // the method can be decompressed and the member is not encrypted
+  bool encrypted = false;     // its data is encrypted (a password would be needed)
   time_t mtime = 0;
   uint8_t dosAttributes = 0;  // read-only, hidden, system (from DOS attributes or Unix mode)
   uint64_t headerOffset = 0;  // where its local header starts

@@ -224,6 +224,30 @@ TEST_F(OptionsTest, CompressionLevelsAsInfoZipNamesThem) {
   EXPECT_EQ(Shell("unzip -tq " + Quote(D("l.zip")) + " >/dev/null"), 0);
 }
 
+// An archive made by Info-ZIP with a comment and a member encrypted with a password.
+TEST_F(OptionsTest, CommentAndEncryptedMembers) {
+  WriteFile(D("src/OPEN.TXT"), "open");
+  WriteFile(D("src/SECRET.TXT"), "secret");
+  ASSERT_EQ(Shell("cd " + Quote(D("src")) + " && zip -q ../c.zip OPEN.TXT && zip -q -P pass ../c.zip SECRET.TXT && "
+                  "printf 'Made for the tests\\r\\n\\tsecond line\\r\\n' | zip -q -z ../c.zip"),
+            0);
+  EXPECT_EQ(Pkunzip("d:\\c d:\\out\\"), 1) << output();
+  std::string shown = output();
+  std::erase(shown, '\r');
+  EXPECT_NE(shown.find("Searching ZIP: D:\\C.ZIP\nMade for the tests\n?second line\n  Extracting: OPEN.TXT"),
+            std::string::npos)
+      << output();
+  EXPECT_NE(output().find("PKUNZIP: Warning! SECRET.TXT is encrypted: skipped"), std::string::npos) << output();
+  EXPECT_EQ(Entries(D("out")), (std::vector<std::string>{"OPEN.TXT"}));
+  EXPECT_EQ(Pkunzip("-t d:\\c"), 1) << output();
+  EXPECT_NE(output().find("SECRET.TXT is encrypted: skipped"), std::string::npos) << output();
+  EXPECT_NE(output().find("Testing: OPEN.TXT   OK"), std::string::npos) << output();
+  ASSERT_EQ(Pkunzip("-v d:\\c"), 0) << output();
+  EXPECT_NE(output().find("Made for the tests"), std::string::npos) << output();
+  EXPECT_EQ(LineFor(output(), "*SECRET.TXT").size(), 9u) << output();
+  EXPECT_EQ(LineFor(output(), "OPEN.TXT").size(), 9u) << output();
+}
+
 TEST_F(OptionsTest, UsageScreens) {
   EXPECT_EQ(Pkzip(""), 16);
   EXPECT_NE(output().find("-u  update"), std::string::npos) << output();
