@@ -251,6 +251,16 @@ const DosForm kDosForms[] = {
      "@echo off\r\necho y| del x\\*.* > nul\r\necho b| choice /c:abc > nul\r\n"
      "if errorlevel 3 echo three>C.TXT\r\nif not errorlevel 3 if errorlevel 2 echo two>C.TXT\r\n",
      {{"X/A.TXT", std::nullopt}, {"X/B", std::nullopt}, {"X/", ""}, {"C.TXT", "two\r\n"}}},
+    {"copy in a batch file overwrites without a question",
+     {{"A.TXT", "new\r\n"}, {"B.TXT", "old\r\n"}, {"SUB/A.TXT", "old a\r\n"}},
+     "@echo off\r\ncopy a.txt b.txt>nul\r\ncopy *.txt sub>nul\r\n",
+     {}},
+    // DOSBox's CHOICE shows its own prompt for keys read from a file.
+    {"choice reads a redirected key and shows the text with a blank before the keys",
+     {{"K.TXT", "xc"}},
+     "@echo off\r\nchoice /c:ync Yes, No, or Continue < K.TXT > C.TXT\r\nif errorlevel 3 echo three>>C.TXT\r\n"
+     "choice \"Quoted /x\" /n /t:n,0 < NUL >> C.TXT\r\nif errorlevel 2 echo two>>C.TXT\r\n",
+     {{"C.TXT", "Yes, No, or Continue [Y,N,C]?\a" "C\r\nthree\r\nQuoted /xN\r\ntwo\r\n"}}},
     {"dir /b, type and lh",
      {{"ONLY.TXT", "only\r\n\x1a" "after"}, {"SUB/X.DAT", "x"}},
      "@echo off\r\ndir /b *.txt>D.TXT\r\ntype only.txt>T.TXT\r\nlh type sub\\x.dat>LH.TXT\r\n",
