@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "text/ascii.h"
+
 namespace archivers {
 
 namespace {
@@ -11,7 +13,7 @@ bool IsOption(const std::string& word) {
 }
 
 int LevelFor(char letter) {
-  switch (std::tolower(static_cast<unsigned char>(letter))) {
+  switch (ascii::Lower(letter)) {
     case 'x': return 9;
     case 'n': return 6;
     case 'f': return 2;
@@ -46,7 +48,7 @@ std::string ParseZipCommand(const std::vector<std::string>& words, ZipCommand& c
       continue;
     }
     for (size_t i = 1; i < word.size(); ++i) {
-      char letter = static_cast<char>(std::tolower(static_cast<unsigned char>(word[i])));
+      char letter = ascii::Lower(word[i]);
       if (letter == 'm') {
         command.move = true;
         continue;
@@ -88,7 +90,7 @@ std::string ParseUnzipCommand(const std::vector<std::string>& words, UnzipComman
       continue;
     }
     for (size_t i = 1; i < word.size(); ++i) {
-      char letter = static_cast<char>(std::tolower(static_cast<unsigned char>(word[i])));
+      char letter = ascii::Lower(word[i]);
       if (letter == 'o') {
         command.overwrite = true;
       } else if (letter == 'd') {

@@ -4,7 +4,6 @@
 // /S tells case apart, /T takes C after NN seconds. Switches may come before or after the text, which
 // may be quoted to hold a slash; the quotes are not shown. An external program in MS-DOS 6, built in
 // here so batch files can ask without one on the path.
-#include <cctype>
 #include <cstdlib>
 
 #include "command_line.h"
@@ -18,7 +17,7 @@ namespace shell {
 namespace {
 
 char Fold(char c, bool caseSensitive) {
-  return caseSensitive ? c : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return caseSensitive ? c : Upper(c);
 }
 
 }  // namespace
@@ -44,7 +43,7 @@ void CmdChoice(Shell& shell, std::string_view args) {
       text += word;
       continue;
     }
-    char option = static_cast<char>(std::toupper(static_cast<unsigned char>(word.size() > 1 ? word[1] : 0)));
+    char option = Upper(word.size() > 1 ? word[1] : '\0');
     std::string_view value = word.substr(std::min<size_t>(2, word.size()));
     if (!value.empty() && value.front() == ':') value.remove_prefix(1);
     if (option == 'C' && !value.empty()) {

@@ -189,11 +189,6 @@ class Listing {
                   GroupedNumber(bytes).c_str());
     return line;
   }
-  static std::string Lower(std::string text) {
-    for (char& c : text)
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return text;
-  }
 
   const DirOptions& options_;
   std::string directory_;

@@ -17,13 +17,6 @@ namespace dos = hostdos::dos;
 
 namespace {
 
-std::string Lower(std::string_view text) {
-  std::string result(text);
-  for (char& c : result)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return result;
-}
-
 // Moves one file (`source`, at the DOS path `from`), replacing an existing target (`target`, at
 // `to`); across drives by copy and delete.
 uint16_t MoveOne(const dos::Location& source, const dos::Location& target, const std::string& from,

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "text/ascii.h"
+
 namespace shell {
 
 // Longest command line DOS keeps (its 128-byte buffer ends with the CR). A typed line and a batch line
@@ -50,14 +52,13 @@ std::vector<std::string> SplitWords(std::string_view text, bool splitSwitches = 
 // The next word of `text` up to a blank or tab, leading ones skipped; `text` then starts after it.
 std::string_view TakeWord(std::string_view& text);
 
-// Leading blanks and tabs removed / trailing ones removed.
-std::string_view TrimLeft(std::string_view text);
-std::string_view TrimRight(std::string_view text);
-std::string_view Trim(std::string_view text);
-
-// ASCII-only case handling, as DOS compares names and commands.
-std::string Upper(std::string_view text);
-bool EqualsNoCase(std::string_view a, std::string_view b);
+// Blanks and tabs trimmed; ASCII-only case handling, as DOS compares names and commands.
+using ascii::EqualsNoCase;
+using ascii::Lower;
+using ascii::Trim;
+using ascii::TrimLeft;
+using ascii::TrimRight;
+using ascii::Upper;
 
 // ---- template implementation
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "dos/dos_errors.h"
+#include "text/ascii.h"
 
 namespace shell {
 
@@ -72,7 +73,7 @@ bool ParseAttributeFilter(std::string_view spec, AttributeFilter& filter) {
 bool ParseSortOrder(std::string_view spec, std::string& order) {
   order.clear();
   for (char c : spec) {
-    char upper = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    char upper = ascii::Upper(c);
     if (upper != '-' && upper != 'N' && upper != 'E' && upper != 'S' && upper != 'D' && upper != 'G')
       return false;
     order += upper;

@@ -4,6 +4,7 @@
 
 #include "config/config_line.h"
 #include "config_test_fixture.h"
+#include "text/ascii.h"
 
 namespace {
 
@@ -63,11 +64,13 @@ TEST_F(ConfigLineTest, SplitsFilesIntoLines) {
   }
 }
 
-TEST(LowerCasing, MapsOnlyAsciiCapitals) {
+TEST(CaseFolding, MapsOnlyAsciiLetters) {
   for (int byte = 0; byte < 256; ++byte) {
     char c = static_cast<char>(byte);
-    char expected = byte >= 'A' && byte <= 'Z' ? static_cast<char>(byte + 32) : c;
-    EXPECT_EQ(LowerCaseChar(c), expected) << "byte " << byte;
+    char lower = byte >= 'A' && byte <= 'Z' ? static_cast<char>(byte + 32) : c;
+    char upper = byte >= 'a' && byte <= 'z' ? static_cast<char>(byte - 32) : c;
+    EXPECT_EQ(ascii::Lower(c), lower) << "byte " << byte;
+    EXPECT_EQ(ascii::Upper(c), upper) << "byte " << byte;
   }
   EXPECT_EQ(LowerCase("#AutoStart=HD \x8E\x99[@]").View(), "#autostart=hd \x8E\x99[@]");
   EXPECT_EQ(LowerCase(std::string(300, 'Q')).View(), std::string(255, 'q'));

@@ -15,6 +15,7 @@
 
 #include "dos/dos_names.h"
 #include "session/session.h"
+#include "text/ascii.h"
 
 namespace hostdos::dos {
 
@@ -265,8 +266,7 @@ std::string NewHostName(const HostRoot& root, const std::string& folder, const s
   std::string given = HostCharacters(name);
   auto at = Folders().find(Key(root, folder));
   if (at == Folders().end()) return given;
-  std::string lower = given;
-  for (char& c : lower) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+  std::string lower = ascii::Lower(given);
   for (const std::string& candidate : {given, UpperName(given), lower})
     if (at->second.dosNames.count(candidate) == 0) return candidate;
   return std::string();

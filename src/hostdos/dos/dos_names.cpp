@@ -10,7 +10,7 @@ namespace hostdos::dos {
 
 namespace {
 
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+using ascii::Upper;
 
 bool IsNameCharacter(unsigned char c, bool allowWildcards) {
   if (c < 32) return false;
@@ -143,12 +143,6 @@ std::string AliasPrefix(const AliasStem& stem, unsigned number) {
 
 std::string AliasName(const AliasStem& stem, unsigned number) {
   return AliasPrefix(stem, number) + "~" + std::to_string(number) + stem.extension;
-}
-
-std::string UpperName(std::string_view name) {
-  std::string result(name);
-  for (char& c : result) c = Upper(c);
-  return result;
 }
 
 bool IsShortName(std::string_view name, bool allowWildcards) {

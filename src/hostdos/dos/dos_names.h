@@ -4,10 +4,12 @@
 #include <string>
 #include <string_view>
 
+#include "text/ascii.h"
+
 namespace hostdos::dos {
 
 // Upper-cases ASCII letters only, as DOS stores names.
-std::string UpperName(std::string_view name);
+inline std::string UpperName(std::string_view name) { return ascii::Upper(name); }
 
 // A name in the characters DOS holds (code page 437): each valid UTF-8 sequence of more than one byte
 // becomes its code-page-437 character, or '_' when code page 437 has none (`unmapped` is then set);

@@ -10,6 +10,7 @@
 #include "dos/dos_name_index.h"
 #include "dos/dos_names.h"
 #include "session/session.h"
+#include "text/ascii.h"
 
 namespace hostdos::dos {
 
@@ -167,7 +168,7 @@ uint16_t Resolve(std::string_view path, Location& out) {
   uint8_t drive = session.currentDrive;
   if (path.size() >= 2 && path[1] == ':') {
     char letter = path[0];
-    if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
+    letter = ascii::Upper(letter);
     if (letter < 'A' || letter > 'Z') return kInvalidDrive;
     drive = static_cast<uint8_t>(letter - 'A');
     path.remove_prefix(2);

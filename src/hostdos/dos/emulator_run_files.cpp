@@ -9,6 +9,7 @@
 
 #include "dos/dos_exec.h"
 #include "dos/dos_files.h"
+#include "text/ascii.h"
 
 namespace hostdos::dos {
 
@@ -139,8 +140,7 @@ std::string UserConfig(std::string_view text) {
     start = end == std::string_view::npos ? text.size() : end + 1;
     size_t first = line.find_first_not_of(" \t");
     if (first != std::string_view::npos && line[first] == '[') {
-      std::string section;
-      for (char c : line.substr(first)) section += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+      std::string section = ascii::Lower(line.substr(first));
       autoexec = section.starts_with("[autoexec]");
     }
     if (!autoexec) out += line;

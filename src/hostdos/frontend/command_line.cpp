@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "text/ascii.h"
+
 namespace hostdos::frontend {
 
 #ifndef HOSTDOS_VERSION
@@ -98,7 +100,7 @@ bool ParseRunCommandLine(int argc, char** argv, RunOptions& options, std::string
       options.config.fullscreen = true;
     } else if (arg == "--mount") {
       if (!value(text) || text.size() < 3 || text[1] != '=') return error = "--mount takes L=DIR", false;
-      std::string letter(1, static_cast<char>(std::tolower(static_cast<unsigned char>(text[0]))));
+      std::string letter(1, ascii::Lower(text[0]));
       if (!ApplySetting("drives", letter, text.substr(2), here, options.config, why))
         return error = "--mount " + text + ": " + why, false;
       mounted = true;

@@ -4,29 +4,14 @@
 
 #include "dos/emulator_run_files.h"
 #include "session/session_environment.h"
+#include "text/ascii.h"
 
 namespace hostdos::frontend {
 
 namespace {
 
-std::string Trim(const std::string& text) {
-  size_t begin = text.find_first_not_of(" \t\r");
-  if (begin == std::string::npos) return std::string();
-  size_t end = text.find_last_not_of(" \t\r");
-  return text.substr(begin, end - begin + 1);
-}
-
-std::string Upper(std::string text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return text;
-}
-
-std::string Lower(std::string text) {
-  for (char& c : text)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return text;
-}
+// A config line's blanks: a file written on DOS ends its lines with CR LF.
+constexpr std::string_view kBlanks = " \t\r";
 
 bool ApplyMachine(const std::string& key, const std::string& value, SessionConfig& config, std::string& why) {
   bool* target = key == "cdrom" ? &config.cdrom
@@ -57,7 +42,7 @@ bool ApplyDisplay(const std::string& key, const std::string& value, SessionConfi
 }  // namespace
 
 bool ParseYesNo(const std::string& text, bool& value) {
-  std::string t = Lower(text);
+  std::string t = ascii::Lower(text);
   if (t == "yes" || t == "on" || t == "true" || t == "1") return value = true, true;
   if (t == "no" || t == "off" || t == "false" || t == "0") return value = false, true;
   return false;
@@ -88,7 +73,7 @@ bool ApplySetting(const std::string& section, const std::string& key, const std:
     if (value.empty()) return why = "drive " + key + " needs a folder", false;
     std::filesystem::path folder(value);
     if (folder.is_relative()) folder = base / folder;
-    config.drives[static_cast<char>(key[0] - 'a' + 'A')] = folder.lexically_normal().string();
+    config.drives[ascii::Upper(key[0])] = folder.lexically_normal().string();
     return true;
   }
   if (section == "machine") return ApplyMachine(key, value, config, why);
@@ -123,7 +108,7 @@ bool ReadSessionConfig(const std::string& file, SessionConfig& config, std::stri
   int number = 0;
   while (std::getline(in, line)) {
     ++number;
-    std::string text = Trim(line);
+    std::string_view text = ascii::Trim(line, kBlanks);
     if (text.empty() || text[0] == '#' || text[0] == ';') continue;
     auto fail = [&](const std::string& reason) {
       error = file + ":" + std::to_string(number) + ": " + reason;
@@ -131,17 +116,17 @@ bool ReadSessionConfig(const std::string& file, SessionConfig& config, std::stri
     };
     if (text.front() == '[') {
       if (text.back() != ']') return fail("a section name ends with ]");
-      section = Lower(Trim(text.substr(1, text.size() - 2)));
+      section = ascii::Lower(ascii::Trim(text.substr(1, text.size() - 2), kBlanks));
       continue;
     }
     size_t equals = text.find('=');
-    if (equals == std::string::npos) return fail("expected key = value");
-    std::string key = Lower(Trim(text.substr(0, equals)));
-    std::string value = Trim(text.substr(equals + 1));
+    if (equals == std::string_view::npos) return fail("expected key = value");
+    std::string key = ascii::Lower(ascii::Trim(text.substr(0, equals), kBlanks));
+    std::string value(ascii::Trim(text.substr(equals + 1), kBlanks));
     if (section == "dos" && key.rfind("set ", 0) == 0) {
       // The variable keeps the case it was written in.
-      std::string name = Trim(text.substr(4, equals - 4));
-      if (name.empty() || IsPlumbingVariable(Upper(name)))
+      std::string name(ascii::Trim(text.substr(4, equals - 4), kBlanks));
+      if (name.empty() || IsPlumbingVariable(ascii::Upper(name)))
         return fail("set needs a variable name of DOS's own (HOSTDOS_ names belong to the session)");
       config.environment.emplace_back(name, value);
       continue;

@@ -10,22 +10,17 @@
 #include "frontend/input_feed.h"
 #include "frontend/key_queue.h"
 #include "frontend/screenshot.h"
+#include "text/ascii.h"
 
 namespace hostdos::frontend {
 
 namespace {
 
+using ascii::Lower;
+using ascii::TrimLeft;
+using ascii::TrimRight;
+
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-std::string_view TrimLeft(std::string_view s) {
-  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-  return s;
-}
-
-std::string_view TrimRight(std::string_view s) {
-  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
-  return s;
-}
 
 // The words of the rest of a line, up to a word that begins a comment.
 std::vector<std::string_view> Words(std::string_view rest) {
@@ -38,12 +33,6 @@ std::vector<std::string_view> Words(std::string_view rest) {
     words.push_back(rest.substr(0, end));
     rest.remove_prefix(end);
   }
-}
-
-std::string Lower(std::string_view s) {
-  std::string lower(s);
-  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return lower;
 }
 
 bool ParseNumber(std::string_view word, int low, int high, int& value) {

@@ -1,6 +1,7 @@
 #include "frontend/key_codes.h"
 
-#include <cctype>
+#include "text/ascii.h"
+
 
 namespace hostdos::frontend {
 
@@ -32,14 +33,6 @@ const NamedKey kNamedKeys[] = {
     {"del", KeyCode::Extended(scan::kDelete)},
 };
 
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) != b[i]) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 std::optional<KeyCode> KeyFromName(std::string_view name) {
@@ -49,7 +42,7 @@ std::optional<KeyCode> KeyFromName(std::string_view name) {
     return std::nullopt;
   }
   for (const NamedKey& key : kNamedKeys) {
-    if (SameIgnoringCase(name, key.name)) return key.code;
+    if (ascii::EqualsNoCase(name, key.name)) return key.code;
   }
   // F1..F10 and Ctrl+A..Ctrl+Z.
   if ((name[0] == 'f' || name[0] == 'F') && name.size() <= 3) {
@@ -57,8 +50,8 @@ std::optional<KeyCode> KeyFromName(std::string_view name) {
     for (char c : name.substr(1)) number = c >= '0' && c <= '9' ? number * 10 + (c - '0') : 99;
     if (number >= 1 && number <= 10) return KeyCode::Extended(static_cast<uint8_t>(scan::kF1 + number - 1));
   }
-  if (name.size() == 6 && SameIgnoringCase(name.substr(0, 5), "ctrl+")) {
-    int letter = std::tolower(static_cast<unsigned char>(name[5]));
+  if (name.size() == 6 && ascii::EqualsNoCase(name.substr(0, 5), "ctrl+")) {
+    char letter = ascii::Lower(name[5]);
     if (letter >= 'a' && letter <= 'z') return KeyCode::Character(static_cast<uint8_t>(letter - 'a' + 1));
   }
   return std::nullopt;
@@ -69,7 +62,7 @@ uint8_t AltLetterScan(char letter) {
   // Z..M 44..50.
   static constexpr uint8_t kLetterScan[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
                                               49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
-  int c = std::tolower(static_cast<unsigned char>(letter));
+  char c = ascii::Lower(letter);
   if (c < 'a' || c > 'z') return 0;
   return kLetterScan[c - 'a'];
 }

@@ -6,6 +6,7 @@
 #include "dos/dos_names.h"
 #include "frontend/game_folder.h"
 #include "frontend/setup_disk.h"
+#include "text/ascii.h"
 
 namespace hostdos::frontend {
 
@@ -129,8 +130,8 @@ IniStores ReadIniStores(const std::string& iniText) {
     size_t equals = line.find('=');
     if (line.empty() || line[0] != '#' || equals == std::string::npos) continue;
     std::string key = line.substr(1, equals - 1), value = line.substr(equals + 1);
-    std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return std::tolower(c); });
-    if (key == "harrowandhold_drive" && !value.empty()) ini.drive = static_cast<char>(std::tolower(value[0]));
+    key = ascii::Lower(key);
+    if (key == "harrowandhold_drive" && !value.empty()) ini.drive = ascii::Lower(value[0]);
     const std::pair<const char*, std::string*> fields[] = {
         {"cdrom-version_path", &ini.cdromDir},
         {"harddisk-version_path", &ini.harddiskDir},

@@ -2,6 +2,7 @@
 
 #include "files/io_check.h"
 #include "machine/machine.h"
+#include "text/ascii.h"
 
 namespace {
 
@@ -67,20 +68,15 @@ bool ReadConfigLine(ConfigFile& file, ConfigLine& line) {
   return true;
 }
 
-char LowerCaseChar(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
 LongText LowerCase(std::string_view text) {
   LongText result(text);
-  for (uint8_t i = 0; i < result.length; ++i) result.chars[i] = LowerCaseChar(result.chars[i]);
+  for (uint8_t i = 0; i < result.length; ++i) result.chars[i] = ascii::Lower(result.chars[i]);
   return result;
 }
 
 LongText UpperCase(std::string_view text) {
   LongText result(text);
-  for (uint8_t i = 0; i < result.length; ++i) {
-    char c = result.chars[i];
-    if (c >= 'a' && c <= 'z') result.chars[i] = static_cast<char>(c - 'a' + 'A');
-  }
+  for (uint8_t i = 0; i < result.length; ++i) result.chars[i] = ascii::Upper(result.chars[i]);
   return result;
 }
 

@@ -31,7 +31,6 @@ void CloseConfigFile(ConfigFile& file);
 bool ReadConfigLine(ConfigFile& file, ConfigLine& line);
 
 // 'A'..'Z' to 'a'..'z'; every other byte unchanged.
-char LowerCaseChar(char c);
 LongText LowerCase(std::string_view text);
 // 'a'..'z' to 'A'..'Z', as DOS shows the names of files.
 LongText UpperCase(std::string_view text);

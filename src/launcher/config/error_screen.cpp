@@ -8,6 +8,7 @@
 #include "machine/machine.h"
 #include "screen/keyboard.h"
 #include "screen/video_mode.h"
+#include "text/ascii.h"
 
 namespace {
 
@@ -195,9 +196,7 @@ void AbortToDos() {
   ShowBanner();
   const Text<80>& startDir = LaunchSettings.startDir;
   if (!startDir.Empty()) {
-    char drive = startDir[0];
-    if (drive >= 'A' && drive <= 'Z') drive = static_cast<char>(drive - 'A' + 'a');
-    SelectDrive(drive);
+    SelectDrive(ascii::Lower(startDir[0]));
     IoCheck(machine::ChangeDirectory(startDir.CStr()));
   }
   machine::Exit(ExitCodeAbort);

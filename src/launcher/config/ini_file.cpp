@@ -4,6 +4,7 @@
 #include "config/error_screen.h"
 #include "config/settings.h"
 #include "files/probes.h"
+#include "text/ascii.h"
 
 namespace {
 
@@ -70,7 +71,7 @@ void SetVersion() {
 // Compared as text, not below "a" and not above "z": a..y with anything behind, or z alone.
 void SetGameDrive() {
   if (value.View() < "a" || value.View() > "z") return LineError();
-  LaunchSettings.gameDrive = LowerCaseChar(value[0]);
+  LaunchSettings.gameDrive = ascii::Lower(value[0]);
 }
 
 // A version directory must exist and hold the game.

@@ -22,6 +22,7 @@
 #include "screen/mouse.h"
 #include "screen/picture_sheet.h"
 #include "screen/video_mode.h"
+#include "text/ascii.h"
 
 namespace {
 
@@ -36,14 +37,12 @@ void DeleteGameFilesIfAny(const Text<80>& directory, std::string_view pattern) {
   if (FileExists(path.View())) DeleteFiles(path.View());
 }
 
-char UpperCaseChar(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
 // "D:\DIR" as DOS reports the current directory of a drive (0 = the current drive, 1 = A:).
 Text<80> CurrentDirectoryWithDrive(uint8_t drive, char letter) {
   char dir[80] = {};
   if (machine::GetCurrentDirectory(drive, dir) != 0) dir[0] = '\0';
   Text<80> text;
-  text.Append(UpperCaseChar(letter));
+  text.Append(ascii::Upper(letter));
   text.Append(":\\");
   text.Append(std::string_view(dir));
   return text;

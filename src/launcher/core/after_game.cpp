@@ -16,6 +16,7 @@
 #include "files/shell_command.h"
 #include "machine/machine.h"
 #include "screen/video_mode.h"
+#include "text/ascii.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ void WriteBannerLine() {
 
 // Makes the drive of a parameter such as "D:\" current, then its directory.
 void ReturnTo(std::string_view directory) {
-  SelectDrive(LowerCaseChar(directory[0]));
+  SelectDrive(ascii::Lower(directory[0]));
   LongText path(directory);
   IoCheck(machine::ChangeDirectory(path.CStr()));
 }

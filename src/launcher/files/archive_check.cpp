@@ -5,6 +5,7 @@
 #include "config/config_line.h"
 #include "config/fixed_text.h"
 #include "machine/machine.h"
+#include "text/ascii.h"
 
 namespace {
 
@@ -101,7 +102,7 @@ bool EachMember(std::string_view archive, Visit visit) {
         for (uint16_t k = 0; k < nameLength; ++k) {
           char c = static_cast<char>(buffer[k]);
           if (c == '/' || c == '\\' || c == ':') entry.plain = false;
-          entry.name.Append(LowerCaseChar(c));
+          entry.name.Append(ascii::Lower(c));
         }
       }
       offset = next;

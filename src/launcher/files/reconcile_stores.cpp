@@ -14,6 +14,7 @@
 #include "files/shell_command.h"
 #include "machine/machine.h"
 #include "screen/menu_screen.h"
+#include "text/ascii.h"
 
 namespace {
 
@@ -392,7 +393,7 @@ void ReconcileCollections(const CollectionStore& store) {
 }  // namespace
 
 void ReconcileStores() {
-  SelectDrive(LowerCaseChar(S.gameDrive));
+  SelectDrive(ascii::Lower(S.gameDrive));
   ReconcileGameDats();
   // A side without a directory setting is skipped: its store is not the current directory.
   for (const Side& side : kSides)
@@ -401,11 +402,11 @@ void ReconcileStores() {
     if (InUse(store)) RestoreParkedArchive(store);
   for (const SavegameStore& store : kSavegameStores)
     if (InUse(store) && (&store.directory != &S.covDir || S.covertAbsent == 0)) ReconcileSavegames(store);
-  SelectDrive(LowerCaseChar(S.gameDrive));
+  SelectDrive(ascii::Lower(S.gameDrive));
   ReconcileCollections(kSingleMissions);
   ReconcileCollections(kMultiMaps);
   if (!S.startDir.Empty()) {
-    SelectDrive(LowerCaseChar(S.startDir[0]));
+    SelectDrive(ascii::Lower(S.startDir[0]));
     IoCheck(machine::ChangeDirectory(S.startDir.CStr()));
   }
 }

@@ -8,6 +8,7 @@
 #include "screen/mouse.h"
 #include "screen/picture_sheet.h"
 #include "screen/video_mode.h"
+#include "text/ascii.h"
 
 namespace {
 
@@ -16,8 +17,7 @@ LaunchSettingsRecord& S = LaunchSettings;
 uint8_t ItemCount(MenuItems items) { return static_cast<uint8_t>(items.size()); }
 
 char LowerCaseLetter(uint16_t key) {
-  if (key >= 'A' && key <= 'Z') return static_cast<char>(key - 'A' + 'a');
-  return static_cast<char>(key);
+  return key <= 0xFF ? ascii::Lower(static_cast<char>(key)) : static_cast<char>(key);
 }
 
 }  // namespace
