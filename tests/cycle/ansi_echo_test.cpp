@@ -42,6 +42,7 @@ TEST_P(AnsiEcho, ConsoleColoursAfterTheProgram) {
   std::strcpy(session.state().drives['C' - 'A'].currentDir, "ZANTOLIX");
   session.state().flags.ansi = c.ansi ? 1 : 0;
   session.QueueKeys("g");
+  session.Trust("D:\\HH\\HHCD\\H&H.EXE");
   // The program's standard output is the console, as under the front end.
   int console = open("/dev/null", O_WRONLY);
   session.state().consoleFd = console;

@@ -33,7 +33,8 @@ class ProgramStart : public ::testing::Test {
  protected:
   void SetUp() override {
     WriteFile(temp_ / "hostdos.conf",
-              "[drives]\nc = c\nd = d\n[dos]\npath = C:\\BIN\nset GREETING = hello world\ncommand = c:\\run.bat\n");
+              "[drives]\nc = c\nd = d\n[dos]\npath = C:\\BIN\nset GREETING = hello world\ncommand = c:\\run.bat\n"
+              "trusted = C:\\BIN\\*.COM\n");
     fs::create_directories(temp_ / "d" / "SUB");
     fs::create_directories(temp_ / "c" / "BIN");
   }

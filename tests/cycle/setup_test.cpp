@@ -41,6 +41,14 @@ TEST(Setup, LaysOutALauncherThatRunsTheGameAndASecondRunChangesNothing) {
                            "MULTICOL.DES", "hostdos.conf", "ZANTOLIX.BAT"})
     EXPECT_NE(first.out.find("made " + (launcher / name).string() + "\n"), std::string::npos) << name << first.out;
 
+  // The launcher directory's ZANTOLIX.EXE only stands for the installed launcher, which runs for it: it
+  // holds no host program, only the pictures that the launcher reads from it.
+  const std::string standIn = ReadFile(launcher / "ZANTOLIX.EXE");
+  const std::string program = ReadFile(test_support::BinDir() / "ZANTOLIX.EXE");
+  EXPECT_LT(standIn.size(), 70000u);
+  EXPECT_NE(standIn.substr(0, 4), "\x7f" "ELF");
+  EXPECT_EQ(standIn.substr(standIn.size() - 67968), program.substr(program.size() - 67968));
+
   // The game's real directories, as the launcher's reader needs them.
   const std::string ini = ReadFile(launcher / "ZANTOLIX.INI");
   EXPECT_TRUE(HasLinesInOrder(ini, {"#harrowandhold_drive=c", "#harddisk-version_path=\\HH\\HHHD",
@@ -61,6 +69,7 @@ TEST(Setup, LaysOutALauncherThatRunsTheGameAndASecondRunChangesNothing) {
 
   // The launcher runs from there: menus, the game in its version directory, the after-game run.
   WriteFile(temp / "input.txt", "wait 30\nkey c\nwait 30\nkey n\nwait 30\nkey Enter\nwait 30\nkey g\n");
+  test_support::TrustedPrograms standInGame({"C:\\HH\\HHCD\\H&H.EXE"});
   RunResult play = RunHostdos({"run", "--headless", "--idle-limit", "5", "--input", (temp / "input.txt").string(),
                                "--config", (launcher / "hostdos.conf").string()});
   ASSERT_EQ(play.status, 0) << play.out << play.err;
@@ -127,6 +136,7 @@ struct Layout {
 };
 
 TEST(Setup, EveryLayoutPlaysEverySideWithoutAHandEdit) {
+  test_support::TrustedPrograms standInGames({"C:\\HH\\H&H.EXE", "C:\\HH\\HHCD\\H&H.EXE", "C:\\HH\\HHHD\\H&H.EXE"});
   const Layout layouts[] = {
       {"installed flat",
        {{"H&H.EXE", ""}, {"GAME.DAT", "the game's data"}, {"GENERAL.MIX", "mix"}, {"CONQUER.MIX", "c"},
@@ -191,6 +201,7 @@ TEST(Setup, EveryLayoutPlaysEverySideWithoutAHandEdit) {
 // the user wrote, a launcher program of another build.
 TEST(Setup, UpdateMakesWhatTheIniNamesAndMergesTheDescriptionFilesAndForceKeepsTheOldFilesBeside) {
   TempDir temp;
+  test_support::TrustedPrograms standInGame({"C:\\HH\\H&H.EXE"});
   const fs::path hh = temp / "HH", launcher = temp / "ZANTOLIX";
   fs::create_directories(hh);
   fs::copy_file(test_support::StandInGame(), hh / "H&H.EXE");
@@ -211,7 +222,9 @@ TEST(Setup, UpdateMakesWhatTheIniNamesAndMergesTheDescriptionFilesAndForceKeepsT
   ASSERT_EQ(update.status, 0) << update.out << update.err;
   EXPECT_EQ(ReadFile(launcher / "ZANTOLIX.INI"), ini) << "the user's settings stay";
   EXPECT_TRUE(fs::is_directory(hh / "MYCOLL" / "COLL1")) << update.out;
-  EXPECT_EQ(ReadFile(launcher / "ZANTOLIX.EXE"), ReadFile(test_support::BinDir() / "ZANTOLIX.EXE"));
+  const std::string program = ReadFile(test_support::BinDir() / "ZANTOLIX.EXE");
+  EXPECT_TRUE(ReadFile(launcher / "ZANTOLIX.EXE").ends_with(program.substr(program.size() - 67968)))
+      << "the pictures of the installed launcher";
   EXPECT_EQ(ReadFile(launcher / "GAMEDATS.DES"),
             "My game data\r\n01:my own words\r\n-- 03:a file since deleted\r\n02:game data 2\r\n");
   EXPECT_EQ(ReadFile(launcher / "GAMEDATS.DES.old"), des);

@@ -25,6 +25,7 @@ TEST(SmallStack, TheLauncherRunsItsMenusTheLaunchAndTheAfterGameRunIn16KB) {
   if (kSanitized) GTEST_SKIP() << "the sanitizers' own frames need more than 16 KB";
   DemoCopy demo;
   fs::copy_file(fs::path(ZANTOLIX_BIN_DIR) / "retrace_probe", demo.C("ZANTOLIX") / "STACK.EXE");
+  test_support::TrustedPrograms trusted({"C:\\ZANTOLIX\\STACK.EXE"});
   // The demo's user: every screen on the way to a CD-ROM launch of gdi, with a back on the way.
   Names script = Lines(ReadFile(fs::path(ZANTOLIX_SOURCE_DIR) / "demo" / "demo-input.txt"));
   test_support::TempDir shots;

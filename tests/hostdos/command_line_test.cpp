@@ -166,6 +166,7 @@ TEST(CommandLine, LibpngIsLoadedOnlyForAScreenshotAndWithoutItTheShotGivesTheRea
   TempDir temp;
   fs::create_directories(temp / "c");
   fs::copy_file(BinDir() / "display_probe", temp / "c" / "PROBE.EXE");
+  test_support::TrustedPrograms trusted({"C:\\PROBE.EXE"});
   WriteFile(temp / "broken" / "libpng16.so.16", "");
   WriteFile(temp / "input.txt", "wait 2\nshot one\nkey Alt+X\n");
   const std::vector<std::string> broken = {"LD_LIBRARY_PATH=" + (temp / "broken").string()};

@@ -35,6 +35,7 @@ class NameIndex : public ::testing::Test {
   }
   TempDir temp;
   InProcessSession session;
+  test_support::TrustedPrograms trusted{{"C:\\CHANGE.SH"}};
 };
 
 TEST_F(NameIndex, AnotherProgramChangesTheFolderWhileTheIndexIsWarm) {

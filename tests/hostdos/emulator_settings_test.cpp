@@ -38,6 +38,9 @@ TEST(EmulatorSettings, ConfigFileKeys) {
       {"[dos]\nemulator config = my.conf\n", true},
       {"[dos]\nset HOSTDOS_SESSION = 3\n", false},
       {"[dos]\nset hostdos_tail = x\n", false},
+      {"[dos]\ntrusted = D:\\HH\\H&H.EXE D:\\TOOLS\\*.EXE\n", true},
+      {"[dos]\ntrusted = H&H.EXE\n", false},
+      {"[dos]\ntrusted = D:\\HH\\\n", false},
   };
   TempDir temp;
   for (const Case& c : cases) {

@@ -45,6 +45,7 @@ class FolderHold : public ::testing::Test {
   }
   TempDir temp;
   InProcessSession session;
+  test_support::TrustedPrograms trusted{{"C:\\CHANGE.SH"}};
 };
 
 TEST_F(FolderHold, OwnRemovalOrRenameOfAFolderIsNotUsedThroughItsOldDescriptor) {

@@ -19,6 +19,7 @@ void WriteScript(const fs::path& file, const std::string& body) {
 
 TEST(RunCommand, RunsAHostProgramInTheFolderOfTheDosCurrentDirectory) {
   TempDir temp;
+  TrustedPrograms trusted({"C:\\SUB\\SHOW.EXE"});
   WriteScript(temp / "c" / "SUB" / "SHOW.EXE", "pwd\necho \"args=$*\"\necho \"comspec=$HOSTDOS_DOS_COMSPEC path=$DOSPATH\"\nexit 7\n");
   RunResult run = RunHostdos({"run", "--headless", "--mount", "C=" + (temp / "c").string(), "--cd", "C:\\sub",
                               "--", "show.exe", "one", "two"});
@@ -30,6 +31,7 @@ TEST(RunCommand, RunsAHostProgramInTheFolderOfTheDosCurrentDirectory) {
 
 TEST(RunCommand, TheStandInGameLogsItsCallAndWritesASavegame) {
   TempDir temp;
+  TrustedPrograms trusted({"D:\\HH\\HHCD\\H&H.EXE"});
   fs::create_directories(temp / "d" / "HH" / "HHCD");
   fs::copy_file(StandInGame(), temp / "d" / "HH" / "HHCD" / "H&H.EXE");
   RunResult run = RunHostdos({"run", "--headless", "--mount", "D=" + (temp / "d").string(), "--cd",
@@ -51,11 +53,20 @@ TEST(RunCommand, ReportsBadUsageAndMissingPrograms) {
   WriteFile(temp / "c" / "BROKEN.EXE", "\x7f" "ELF, but nothing a host can run");
   WriteFile(temp / "c" / "NOEXEC.EXE", "\x7f" "ELF, but without its run bit");
   chmod((temp / "c" / "BROKEN.EXE").c_str(), 0755);
-  for (auto [program, message] : {std::pair{"broken.exe", "invalid format"}, std::pair{"noexec.exe", "Access denied"}}) {
-    run = RunHostdos({"run", "--headless", "--mount", "C=" + (temp / "c").string(), "--", program});
-    EXPECT_EQ(run.status, 0) << program;
-    EXPECT_NE(run.out.find(message), std::string::npos) << program << ": " << run.out;
+  {
+    TrustedPrograms trusted({"C:\\BROKEN.EXE", "C:\\NOEXEC.EXE"});
+    for (auto [program, message] : {std::pair{"broken.exe", "invalid format"}, std::pair{"noexec.exe", "Access denied"}}) {
+      run = RunHostdos({"run", "--headless", "--mount", "C=" + (temp / "c").string(), "--", program});
+      EXPECT_EQ(run.status, 0) << program;
+      EXPECT_NE(run.out.find(message), std::string::npos) << program << ": " << run.out;
+    }
   }
+  // One that the session does not trust is refused, and standard error says why.
+  run = RunHostdos({"run", "--headless", "--mount", "C=" + (temp / "c").string(), "--", "broken.exe"});
+  EXPECT_NE(run.out.find("Access denied"), std::string::npos) << run.out;
+  EXPECT_NE(run.err.find("C:\\BROKEN.EXE is a host executable that the session config does not name as trusted"),
+            std::string::npos)
+      << run.err;
   // An interpreter that is not there: the front end says so and ends with 1.
   WriteFile(temp / "nope.conf", "[drives]\nc = c\n[dos]\nset COMSPEC = Z:\\NOPE.COM\ncommand = rem\n");
   run = RunHostdos({"run", "--headless", "--config", (temp / "nope.conf").string()});
@@ -70,7 +81,8 @@ TEST(RunCommand, ReportsBadUsageAndMissingPrograms) {
 TEST(RunCommand, ReadsTheSessionConfig) {
   TempDir temp;
   WriteScript(temp / "drive" / "GO.EXE", "echo \"game=$HOSTDOS_DOS_GAME\"\n");
-  WriteFile(temp / "my.conf", "[drives]\nc = drive\n[machine]\ncdrom = no\n[dos]\ncd = C:\\\nset GAME = harrow\ncommand = go.exe\n");
+  WriteFile(temp / "my.conf", "[drives]\nc = drive\n[machine]\ncdrom = no\n[dos]\ncd = C:\\\nset GAME = harrow\n"
+                              "trusted = C:\\G?.EXE\ncommand = go.exe\n");
   RunResult run = RunHostdos({"run", "--headless", "--config", (temp / "my.conf").string()});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_NE(run.out.find("game=harrow"), std::string::npos) << run.out;
@@ -84,6 +96,7 @@ TEST(RunCommand, ReadsTheSessionConfig) {
 // program takes the interpreter's place. Nor does the front end start anything else beside them.
 TEST(RunCommand, TheInterpreterIsTheFrontEndsOnlyChild) {
   TempDir temp;
+  TrustedPrograms trusted({"C:\\CHAIN.EXE"});
   WriteScript(temp / "c" / "CHAIN.EXE",
               "parent() { sed 's/.*) . //' /proc/$1/stat | cut -d' ' -f1; }\n"
               "frontend=$PPID\n[ \"$(cat /proc/$frontend/comm)\" = hostdos ] || frontend=$(parent $frontend)\n"

@@ -31,7 +31,7 @@ class LaunchLinesTest : public ::testing::Test {
     fs::create_directories(d / "HHCD");
     std::strcpy(session.state().drives[2].currentDir, "ZANTOLIX");
     session.state().display.mode = 0x13;
-    InstallRecordingInterpreter(c.path());
+    InstallRecordingInterpreter(session, c.path());
   }
   void TearDown() override { hostdos::SetDosVariable("COMSPEC", ""); }
 

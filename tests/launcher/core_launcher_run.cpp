@@ -39,6 +39,8 @@ RunResult RunLauncher(const LauncherTree& tree, const LauncherRun& run) {
   std::string command = run.command;
   for (const std::string& parameter : run.parameters) command += " " + parameter;
   args.push_back(command);
+  // The game's versions may be host stand-ins.
+  TrustedPrograms games({"D:\\HHCD\\H&H.EXE", "D:\\HH\\H&H.EXE"});
   return RunHostdos(args);
 }
 

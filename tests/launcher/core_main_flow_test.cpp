@@ -100,7 +100,7 @@ class MultiplayerMapsTest : public ::testing::Test {
     session.Mount('D', d.path());
     for (const char* dir : {"HH", "HHCD", "MULTI/COLL07"}) fs::create_directories(d / dir);
     session.state().display.mode = 0x13;
-    InstallRecordingInterpreter(c.path());
+    InstallRecordingInterpreter(session, c.path());
   }
   void TearDown() override { hostdos::SetDosVariable("COMSPEC", ""); }
 

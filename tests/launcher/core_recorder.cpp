@@ -7,11 +7,12 @@
 
 namespace test_support {
 
-void InstallRecordingInterpreter(const fs::path& cRoot) {
+void InstallRecordingInterpreter(InProcessSession& session, const fs::path& cRoot) {
   fs::path script = cRoot / "REC.COM";
   fs::path log = cRoot / "tails.log";
   WriteFile(script, "#!/bin/sh\nprintf '%s\\n' \"$HOSTDOS_TAIL\" >> '" + log.string() + "'\n");
   fs::permissions(script, fs::perms::owner_all, fs::perm_options::add);
+  session.Trust("C:\\REC.COM");
   hostdos::SetDosVariable("COMSPEC", "C:\\REC.COM");
 }
 

@@ -6,10 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "support/session_fixture.h"
+
 namespace test_support {
 
-// Writes C:\REC.COM into the drive folder `cRoot` and sets COMSPEC=C:\REC.COM.
-void InstallRecordingInterpreter(const std::filesystem::path& cRoot);
+// Writes C:\REC.COM into the drive folder `cRoot` of `session`, which trusts it, and sets
+// COMSPEC=C:\REC.COM.
+void InstallRecordingInterpreter(InProcessSession& session, const std::filesystem::path& cRoot);
 // The tails recorded so far.
 std::vector<std::string> RecordedTails(const std::filesystem::path& cRoot);
 

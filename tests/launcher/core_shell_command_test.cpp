@@ -44,7 +44,7 @@ class SearchPathZ {
 };
 
 TEST_F(ShellCommandTest, WrappersComposeTheirTails) {
-  InstallRecordingInterpreter(c.path());
+  InstallRecordingInterpreter(session, c.path());
   RenameFiles("c:\\v\\savegame.*", "c:\\v\\zantolix.*");
   MoveFiles("c:\\v\\hallfame.dat", "c:\\w\\");
   CopyFiles("c:\\m\\coll3", "c:\\v");
@@ -66,7 +66,7 @@ TEST_F(ShellCommandTest, WrappersComposeTheirTails) {
 }
 
 TEST_F(ShellCommandTest, ArgumentsAreCutTo80AndTheTailTo126) {
-  InstallRecordingInterpreter(c.path());
+  InstallRecordingInterpreter(session, c.path());
   std::string longPath = "c:\\" + std::string(90, 'p');
   std::string cut = longPath.substr(0, 80);
   DeleteFiles(longPath);
@@ -83,7 +83,7 @@ TEST_F(ShellCommandTest, ArgumentsAreCutTo80AndTheTailTo126) {
 
 // The archivers' second arguments are cut as well; with a short first one the whole tail fits.
 TEST_F(ShellCommandTest, SecondArchiverArgumentIsCutTo80) {
-  InstallRecordingInterpreter(c.path());
+  InstallRecordingInterpreter(session, c.path());
   std::string longPath = "c:\\" + std::string(90, 'p');
   std::string cut = longPath.substr(0, 80);
   UnzipArchive("a", longPath);
@@ -116,13 +116,14 @@ TEST_F(ShellCommandTest, HideFileUsesTheFirst80Characters) {
 }
 
 TEST_F(ShellCommandTest, ProgramNameIsCutTo79) {
-  InstallRecordingInterpreter(c.path());
+  InstallRecordingInterpreter(session, c.path());
   // COMSPEC names ...\R.COM, 80 characters; its first 79 name the copy of the recorder R.CO.
   std::string path = DeepPath(c.path(), "R.CO");
   fs::path host = c.path();
   for (int i = 0; i < 8; ++i) host /= "DDDDDDDD";
   fs::copy_file(c / "REC.COM", host / "R.CO", fs::copy_options::overwrite_existing);
   fs::permissions(host / "R.CO", fs::perms::owner_all, fs::perm_options::add);
+  session.Trust(path);
   hostdos::SetDosVariable("COMSPEC", (path + "M").c_str());
   ASSERT_EQ(path.size() + 1, 80u);
   EXPECT_EQ(ShellCommand("/c run"), 0);
@@ -151,7 +152,7 @@ TEST_F(ShellCommandTest, ProbesFollowTheirAttributeMasks) {
 }
 
 TEST_F(ShellCommandTest, ComspecIsLookedUpAtEveryCall) {
-  InstallRecordingInterpreter(c.path());
+  InstallRecordingInterpreter(session, c.path());
   DeleteFiles("a");
   hostdos::SetDosVariable("COMSPEC", "");
   RenameFiles("b", "c");

@@ -107,6 +107,7 @@ class ReconcileTest : public screen_test::ScreenTest {
     WriteFile(wrapper, "#!/bin/sh\nprintf '%s\\n' \"$HOSTDOS_TAIL\" >> '" + (c / "tails.log").string() + "'\nexec '" +
                            (ZDriveDir() / "COMMAND.COM").string() + "' \"$@\"\n");
     fs::permissions(wrapper, fs::perms::owner_all, fs::perm_options::add);
+    session.Trust("C:\\LOGCMD.COM");
     hostdos::SetDosVariable("COMSPEC", "C:\\LOGCMD.COM");
 
     S.gameDrive = 'd';

@@ -147,6 +147,7 @@ TEST(DosboxComparison, SelfRewritingBatchWithTheDosProgram) {
 
 TEST(DosboxComparison, SelfRewritingBatchWithAHostProgram) {
   TempDir setup;
+  test_support::TrustedPrograms trusted({"C:\\REWRITE.COM", "C:\\ERRLVL.COM"});
   ASSERT_FALSE(AssembledCom("rewrite").empty()) << "nasm failed";
   WriteRewritingBatch(setup.path());
   // Here the programs are host scripts doing the same, as the launcher is a host program.

@@ -2,6 +2,7 @@
 // and the command tails of its shell operations, exactly as it composes them.
 #include "console/console.h"
 #include "dos/dos_files.h"
+#include "dos/trusted_programs.h"
 #include "shell_fixture.h"
 
 namespace shell_test {
@@ -55,6 +56,10 @@ class LauncherFlowTest : public ShellTest {
     WriteFile(C("ZANTOLIX/H&H.EXE"), "#!/bin/sh\necho game $* >> log.txt\n");
     chmod(C("ZANTOLIX/zantolix.exe").c_str(), 0755);
     chmod(C("ZANTOLIX/H&H.EXE").c_str(), 0755);
+    // The stand-in runs in place of an installed launcher, as a program the session trusts.
+    unsetenv(hostdos::dos::kLauncherVariable);
+    trusted_.Add("C:\\ZANTOLIX\\ZANTOLIX.EXE");
+    trusted_.Add("C:\\ZANTOLIX\\H&H.EXE");
     Run("cd \\zantolix");
   }
 };

@@ -59,10 +59,14 @@ class ShellTest : public ::testing::Test {
   fs::path C(const std::string& relative = "") const { return c_.path() / relative; }
   fs::path D(const std::string& relative = "") const { return d_.path() / relative; }
 
-  // A host program on drive C: a shell script with its run bit.
+  // A host program on drive C: a shell script with its run bit, which the session trusts.
   void WriteScript(const std::string& name, const std::string& body) {
     WriteFile(C(name), "#!/bin/sh\n" + body);
     chmod(C(name).c_str(), 0755);
+    std::string dosPath = "C:\\" + name;
+    for (char& c : dosPath)
+      if (c == '/') c = '\\';
+    trusted_.Add(dosPath);
   }
 
   // The names in a drive folder, sorted, upper case as DOS shows them.
@@ -76,6 +80,7 @@ class ShellTest : public ::testing::Test {
   }
 
   test_support::TempDir c_, d_;
+  test_support::TrustedPrograms trusted_;
   test_support::InProcessSession session_;
   shell::Shell interpreter_;
 };

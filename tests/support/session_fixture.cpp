@@ -13,6 +13,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "dos/trusted_programs.h"
 #include "input/keyboard.h"
 #include "session/session.h"
 #include "session/session_environment.h"
@@ -48,11 +49,14 @@ InProcessSession::InProcessSession() {
   z.mounted = 1;
   state_->currentDrive = 'Z' - 'A';
   hostdos::SetDosVariable("COMSPEC", "Z:\\COMMAND.COM");
+  // As under the front end, every ZANTOLIX.EXE runs the launcher that was built.
+  setenv(hostdos::dos::kLauncherVariable, (BinDir() / "ZANTOLIX.EXE").c_str(), 1);
 }
 
 InProcessSession::~InProcessSession() {
   hostdos::DestroySession(state_, name_);
   unsetenv(hostdos::kSessionVariable);
+  unsetenv(hostdos::dos::kLauncherVariable);
 }
 
 void InProcessSession::Mount(char letter, const fs::path& folder, bool makeCurrent) {
@@ -80,6 +84,26 @@ std::vector<std::string> InProcessSession::ScreenLines() const {
     lines.push_back(line);
   }
   return lines;
+}
+
+TrustedPrograms::TrustedPrograms(const std::vector<std::string>& dosPaths) {
+  const char* before = std::getenv(hostdos::dos::kTrustedVariable);
+  hadAny_ = before != nullptr;
+  saved_ = before ? before : "";
+  for (const std::string& path : dosPaths) Add(path);
+}
+
+TrustedPrograms::~TrustedPrograms() {
+  if (hadAny_)
+    setenv(hostdos::dos::kTrustedVariable, saved_.c_str(), 1);
+  else
+    unsetenv(hostdos::dos::kTrustedVariable);
+}
+
+void TrustedPrograms::Add(const std::string& dosPath) {
+  const char* now = std::getenv(hostdos::dos::kTrustedVariable);
+  std::string list = now && *now ? std::string(now) + " " + dosPath : dosPath;
+  setenv(hostdos::dos::kTrustedVariable, list.c_str(), 1);
 }
 
 RunResult RunHostdos(const std::vector<std::string>& args, int timeoutSeconds) {

@@ -25,6 +25,22 @@ class TempDir {
   fs::path path_;
 };
 
+// Host programs on the drives that sessions started while it lives run natively: it adds their DOS
+// paths to the trusted ones of this process's environment (which a front end started from here and an
+// in-process session take), and gives back the earlier ones when it goes.
+class TrustedPrograms {
+ public:
+  explicit TrustedPrograms(const std::vector<std::string>& dosPaths = {});
+  ~TrustedPrograms();
+  TrustedPrograms(const TrustedPrograms&) = delete;
+  TrustedPrograms& operator=(const TrustedPrograms&) = delete;
+  void Add(const std::string& dosPath);
+
+ private:
+  std::string saved_;
+  bool hadAny_ = false;
+};
+
 // A session created in this process, as the front end creates one, with this process attached to it:
 // the DOS services, the console and the machine interface then work on it directly. The machine flags
 // are all on. Only one may exist at a time.
@@ -42,11 +58,15 @@ class InProcessSession {
   void QueueKeys(const std::string& codes);
   // The text screen as 25 lines of characters with trailing blanks removed.
   std::vector<std::string> ScreenLines() const;
+  // The session runs the host program at this DOS path natively, as one its config names as trusted.
+  void Trust(const std::string& dosPath) { trusted_.Add(dosPath); }
 
  private:
+  TrustedPrograms trusted_;
   std::string name_;
   hostdos::SessionState* state_;
 };
+
 
 struct RunResult {
   int status = -1;     // exit status of hostdos

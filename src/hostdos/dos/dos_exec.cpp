@@ -21,6 +21,7 @@
 #include "dos/dos_name_index.h"
 #include "dos/dos_names.h"
 #include "dos/dos_paths.h"
+#include "dos/trusted_programs.h"
 #include "session/session.h"
 #include "session/session_environment.h"
 
@@ -28,7 +29,7 @@ namespace hostdos::dos {
 
 namespace {
 
-enum class ProgramKind { Host, Script, Dos, Batch, Invalid };
+enum class ProgramKind { Host, Script, Dos, Batch, Invalid, Untrusted };
 
 ProgramKind Classify(const Location& program) {
   std::string name = UpperName(program.name);
@@ -46,6 +47,19 @@ ProgramKind Classify(const Location& program) {
   if (n >= 2 && ((head[0] == 'M' && head[1] == 'Z') || (head[0] == 'Z' && head[1] == 'M'))) return ProgramKind::Dos;
   if (extension == "COM" || extension == "EXE") return ProgramKind::Dos;
   return ProgramKind::Invalid;
+}
+
+// What runs for a program file: the installed launcher for a ZANTOLIX.EXE (its host path goes to
+// `installed`), a host executable only when the session trusts it, anything else as Classify finds it.
+ProgramKind Admit(const Location& program, std::string& installed) {
+  installed = InstalledLauncherFor(program);
+  if (!installed.empty()) return ProgramKind::Host;
+  ProgramKind kind = Classify(program);
+  if ((kind == ProgramKind::Host || kind == ProgramKind::Script) && !TrustedHostProgram(program)) {
+    ReportUntrusted(program);
+    return ProgramKind::Untrusted;
+  }
+  return kind;
 }
 
 // What a host program is started with, all of it made ready before the start: the child that
@@ -88,10 +102,16 @@ void PrepareEnvironment(const std::vector<std::string>& environment, std::string
   start.envp.push_back(nullptr);
 }
 
-int PrepareHostStart(const Location& program, std::string_view tail, const StartOptions& options, bool script,
-                     HostStart& start) {
+// `installed`: the host path of the program that runs for it, or "" for the program file itself.
+int PrepareHostStart(const Location& program, const std::string& installed, std::string_view tail,
+                     const StartOptions& options, bool script, HostStart& start) {
   OpenCurrentDirectory(start.workDir);
-  if (int failure = OpenLocation(program, O_PATH, start.executable)) return failure;
+  if (!installed.empty()) {
+    start.executable = Fd(open(installed.c_str(), O_PATH | O_CLOEXEC));
+    if (!start.executable) return errno;
+  } else if (int failure = OpenLocation(program, O_PATH, start.executable)) {
+    return failure;
+  }
   start.dosName = program.DosPath();
   start.words = SplitParameters(tail);
   start.argv.push_back(start.dosName.data());
@@ -182,12 +202,13 @@ void ReportCrash(const Location& program, int signal) {
   console::HoldScreen();
 }
 
-uint16_t RunHost(const Location& program, std::string_view tail, uint8_t& exitCode, const ExecRedirect& redirect,
-                 bool hostScript) {
+uint16_t RunHost(const Location& program, const std::string& installed, std::string_view tail, uint8_t& exitCode,
+                 const ExecRedirect& redirect, bool hostScript) {
   HostStart start;
   StartOptions options;
   options.redirect = redirect;
-  if (int failure = PrepareHostStart(program, tail, options, hostScript, start)) return LocationError(failure);
+  if (int failure = PrepareHostStart(program, installed, tail, options, hostScript, start))
+    return LocationError(failure);
   pid_t child = StartPrepared(start);
   if (child < 0) return FromErrno(start.error);
   int status = 0;
@@ -212,15 +233,18 @@ uint16_t FindStart(std::string_view program, std::string_view& tail, Location& w
 }
 
 // A host program's start as StartHostProgram and ExecuteInPlace make it: resolved, classified and
-// made ready. Returns kInvalidFormat for a program that is not a host executable.
+// made ready. Returns kInvalidFormat for a program that is not a host executable, kAccessDenied for
+// one that the session does not trust.
 uint16_t PrepareStart(std::string_view program, std::string_view tail, const StartOptions& options,
                       HostStart& start) {
   Location where;
   if (uint16_t error = FindStart(program, tail, where)) return error;
-  ProgramKind kind = Classify(where);
+  std::string installed;
+  ProgramKind kind = Admit(where, installed);
+  if (kind == ProgramKind::Untrusted) return kAccessDenied;
   if (kind != ProgramKind::Host && kind != ProgramKind::Script) return kInvalidFormat;
   FlushFolderSyncs();
-  return LocationError(PrepareHostStart(where, tail, options, kind == ProgramKind::Script, start));
+  return LocationError(PrepareHostStart(where, installed, tail, options, kind == ProgramKind::Script, start));
 }
 
 }  // namespace
@@ -234,10 +258,12 @@ uint16_t Execute(std::string_view program, std::string_view tail, uint8_t& exitC
   if (error) return error;
   // What this program renamed into place is on the disk before another one runs.
   FlushFolderSyncs();
-  switch (Classify(where)) {
-    case ProgramKind::Host: error = RunHost(where, tail, exitCode, redirect, false); break;
-    case ProgramKind::Script: error = RunHost(where, tail, exitCode, redirect, true); break;
+  std::string installed;
+  switch (Admit(where, installed)) {
+    case ProgramKind::Host: error = RunHost(where, installed, tail, exitCode, redirect, false); break;
+    case ProgramKind::Script: error = RunHost(where, installed, tail, exitCode, redirect, true); break;
     case ProgramKind::Dos: error = RunInEmulator(where, tail, exitCode); break;
+    case ProgramKind::Untrusted: return kAccessDenied;
     case ProgramKind::Batch:
     case ProgramKind::Invalid: return kInvalidFormat;
   }

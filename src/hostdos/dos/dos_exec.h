@@ -16,11 +16,12 @@ struct ExecRedirect {
 };
 
 // Runs the program at the DOS path `program` with the command tail `tail` and waits for it.
-// A host executable (ELF, or a #! script with its run bit) runs directly, attached to the session,
-// with its host working directory set to the folder of the DOS current directory; a DOS program
-// (MZ header, or a .COM file that is not a host executable) runs in the session's DOS emulator.
-// Returns the DOS error of the start (0 when it ran); the exit code goes to `exitCode` and to the
-// session's last exit code.
+// A host executable (ELF, or a #! script with its run bit) that the session trusts (trusted_programs.h)
+// runs directly, attached to the session, with its host working directory set to the folder of the
+// DOS current directory, and a ZANTOLIX.EXE runs the installed launcher; any other host executable is
+// refused (kAccessDenied, the reason on standard error). A DOS program (MZ header, or a .COM file that
+// is not a host executable) runs in the session's DOS emulator. Returns the DOS error of the start (0
+// when it ran); the exit code goes to `exitCode` and to the session's last exit code.
 uint16_t Execute(std::string_view program, std::string_view tail, uint8_t& exitCode,
                  const ExecRedirect& redirect = {});
 
@@ -33,7 +34,8 @@ struct StartOptions {
 
 // Starts the host program at the DOS path `program` as Execute would, as a child of this process that
 // dies with it, and does not wait for it: `child` gets its pid. Returns kInvalidFormat for a program
-// that is not a host executable (Execute runs those) and the DOS error of a start that failed.
+// that is not a host executable (Execute runs those), kAccessDenied for one that the session does not
+// trust, and the DOS error of a start that failed.
 uint16_t StartHostProgram(std::string_view program, std::string_view tail, const StartOptions& options,
                           pid_t& child);
 

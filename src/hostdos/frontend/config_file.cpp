@@ -2,7 +2,9 @@
 
 #include <fstream>
 
+#include "dos/dos_exec.h"
 #include "dos/emulator_run_files.h"
+#include "dos/trusted_programs.h"
 #include "session/session_environment.h"
 #include "text/ascii.h"
 
@@ -36,6 +38,16 @@ bool ApplyDisplay(const std::string& key, const std::string& value, SessionConfi
   } else {
     return why = "unknown display setting " + key, false;
   }
+  return true;
+}
+
+// Every line adds its programs to the ones before.
+bool ApplyTrusted(const std::string& value, SessionConfig& config, std::string& why) {
+  for (const std::string& word : dos::SplitParameters(value))
+    if (!dos::ValidTrustedEntry(word))
+      return why = "trusted names programs by their whole DOS path (D:\\GAME\\GAME.EXE), not " + word, false;
+  if (!config.trusted.empty() && !value.empty()) config.trusted += ' ';
+  config.trusted += value;
   return true;
 }
 
@@ -83,6 +95,7 @@ bool ApplySetting(const std::string& section, const std::string& key, const std:
     else if (key == "emulator") config.emulator = value;
     else if (key == "path") config.path = value;
     else if (key == "command") config.command = value;
+    else if (key == "trusted") return ApplyTrusted(value, config, why);
     else if (key == "emulator config" && !value.empty()) config.emulatorConfig = (base / value).lexically_normal().string();
     else return why = "unknown dos setting " + key, false;
     return true;

@@ -25,6 +25,8 @@ struct SessionConfig {
   std::string ipxnet;                      // [network] ipxnet: DOSBox's IPX tunnel, "connect HOST [PORT]"
                                            // or "startserver [PORT]"
   std::string path;                        // added to PATH after Z:\ ("C:\UTIL;D:\BIN")
+  std::string trusted;                     // [dos] trusted: host programs on the drives that run natively,
+                                           // blank-separated DOS paths ("D:\HH\HHCD\H&H.EXE")
   std::vector<std::pair<std::string, std::string>> environment;
   std::string command;                     // the DOS command line to run when none is given
 };

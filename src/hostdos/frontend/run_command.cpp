@@ -20,6 +20,7 @@
 #include "dos/dos_exec.h"
 #include "dos/dos_files.h"
 #include "dos/emulator_sandbox.h"
+#include "dos/trusted_programs.h"
 #include "frontend/command_line.h"
 #include "frontend/config_file.h"
 #include "frontend/devices.h"
@@ -117,10 +118,17 @@ bool SetUpDrives(SessionState& session, const SessionConfig& config, const std::
 }
 
 // The first program's environment: the session's DOS environment (COMSPEC, PATH and the config's
-// entries), with the host's own variables beneath the plumbing, for the host tools.
+// entries), with the host's own variables beneath the plumbing, for the host tools, and what host
+// programs the session runs: the installed launcher and the config's trusted ones (after any that the
+// front end's own environment names).
 std::vector<std::string> SessionEnvironment(const SessionConfig& config, const ProgramFiles& files,
                                             const DeviceOptions& devices) {
   std::vector<std::string> host = ProcessEnvironment();
+  SetVariable(host, dos::kLauncherVariable, files.launcher.string());
+  std::string trusted = config.trusted;
+  if (const char* inherited = FindVariable(host, dos::kTrustedVariable); inherited && *inherited)
+    trusted = std::string(inherited) + (trusted.empty() ? "" : " ") + trusted;
+  SetVariable(host, dos::kTrustedVariable, trusted);
   SetVariable(host, "HOSTDOS_EMULATOR", config.emulator);
   // The DOS emulator takes the window's title, and draws in the window with our library's help.
   SetVariable(host, "HOSTDOS_TITLE", devices.title);

@@ -174,7 +174,7 @@ int SetupCommand(int argc, char** argv) {
   const SetupFile iniFile = {"ZANTOLIX.INI", IniFileText(found, gameDir, 'c', &notFound), 0644, true};
   bool iniMade = DosEntry(launcher, iniFile.name).empty() || mode == Mode::Force;
   // ZANTOLIX.SYS holds the player's defaults, which only the launcher writes: it is never replaced.
-  if (!PlaceFile(launcher, {"ZANTOLIX.EXE", launcherProgram, 0755, false}, mode, report, error) ||
+  if (!PlaceFile(launcher, {"ZANTOLIX.EXE", LauncherStandInText(launcherProgram), 0644, false}, mode, report, error) ||
       !PlaceFile(launcher, iniFile, mode, report, error) ||
       !PlaceFile(launcher, {"ZANTOLIX.SYS", "", 0644, false}, Mode::New, report, error))
     return Fail(error);

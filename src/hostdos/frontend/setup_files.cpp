@@ -178,6 +178,15 @@ std::string MergeDescriptionText(const std::string& existing, DescriptionKind ki
   return merged;
 }
 
+std::string LauncherStandInText(const std::string& launcherProgram) {
+  constexpr size_t kPictureSheetBytes = 67968;  // the image and its palette, at the end of the program
+  std::string text =
+      "ZANTOLIX.EXE of a launcher directory made by hostdos setup: hostdos runs the launcher installed with\r\n"
+      "it in its place. This file holds the launcher's pictures.\r\n\x1a";
+  size_t sheet = std::min(kPictureSheetBytes, launcherProgram.size());
+  return text + launcherProgram.substr(launcherProgram.size() - sheet);
+}
+
 std::string SessionConfigText(const std::string& gameFolderName, const std::string& launcherDirName) {
   return "# The session that runs the launcher beside the game folder " + gameFolderName +
          ". Written by hostdos setup;\n"

@@ -24,6 +24,11 @@ std::string DescriptionFileText(DescriptionKind kind, const std::vector<int>& nu
 std::string MergeDescriptionText(const std::string& existing, DescriptionKind kind, const std::vector<int>& numbers,
                                  const std::vector<int>& there);
 
+// The launcher directory's ZANTOLIX.EXE: not the program (the session runs the installed launcher for
+// it, whatever the file holds), but a short note and the picture sheet at the end of `launcherProgram`,
+// which the launcher reads from the ZANTOLIX.EXE of its directory.
+std::string LauncherStandInText(const std::string& launcherProgram);
+
 // The session config: drive C: is the folder above the launcher directory (written relative, so the
 // two can move together), the launcher's directory current, and zantolix.bat its command.
 std::string SessionConfigText(const std::string& gameFolderName, const std::string& launcherDirName);
