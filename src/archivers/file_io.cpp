@@ -19,16 +19,4 @@ ssize_t ReadAt(int fd, void* data, size_t length, uint64_t at) {
   }
 }
 
-int WriteWhole(int fd, const char* data, size_t length) {
-  while (length > 0) {
-    ssize_t written = ::write(fd, data, length);
-    if (written < 0 && errno == EINTR) continue;
-    if (written < 0) return errno;
-    if (written == 0) return ENOSPC;
-    data += written;
-    length -= static_cast<size_t>(written);
-  }
-  return 0;
-}
-
 }  // namespace archivers

@@ -6,6 +6,8 @@
 
 #include <sys/types.h>
 
+#include "dos/whole_write.h"
+
 namespace archivers {
 
 // The little-endian number of `bytes` bytes at `p`, as ZIP headers store them.
@@ -16,6 +18,6 @@ ssize_t ReadAt(int fd, void* data, size_t length, uint64_t at);
 
 // Writes all `length` bytes to `fd`, going on after a signal. Returns 0, or the errno value of the
 // failing write (ENOSPC when the disk took nothing).
-int WriteWhole(int fd, const char* data, size_t length);
+using hostdos::dos::WriteWhole;
 
 }  // namespace archivers

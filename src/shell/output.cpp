@@ -6,6 +6,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "dos/whole_write.h"
 
 namespace shell {
 
@@ -21,12 +22,7 @@ void Write(std::string_view text) {
     hostdos::console::Write(text);
     return;
   }
-  while (!text.empty()) {
-    ssize_t done = write(1, text.data(), text.size());
-    if (done < 0 && errno == EINTR) continue;
-    if (done <= 0) return;
-    text.remove_prefix(static_cast<size_t>(done));
-  }
+  hostdos::dos::WriteWhole(1, text.data(), text.size());
 }
 
 }  // namespace

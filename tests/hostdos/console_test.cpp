@@ -1,6 +1,15 @@
 #include "console/console.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pthread.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 #include "support/session_fixture.h"
 
@@ -77,4 +86,50 @@ TEST(Console, ScrollsAtTheBottom) {
   EXPECT_EQ(lines[0], "line 6");
   EXPECT_EQ(lines[23], "line 29");
   EXPECT_EQ(lines[24], "");
+}
+
+// A signal that interrupts the mirror's write while the terminal takes nothing (a full pipe) costs
+// no part of the line: the write goes on once the reader drains the pipe.
+TEST(Console, ASignalDuringAMirrorWriteLosesNothing) {
+  test_support::InProcessSession session;
+  session.state().flags.ansi = 0;
+  int ends[2];
+  ASSERT_EQ(pipe2(ends, O_CLOEXEC | O_NONBLOCK), 0);
+  std::string filler(4096, 'f');
+  while (write(ends[1], filler.data(), filler.size()) > 0) {
+  }
+  fcntl(ends[1], F_SETFL, 0);  // the pipe is full; the console's write blocks
+  session.state().consoleFd = ends[1];
+  struct sigaction interrupting = {}, before = {};
+  interrupting.sa_handler = [](int) {};
+  sigaction(SIGUSR1, &interrupting, &before);  // no SA_RESTART: a blocked write ends with EINTR
+
+  std::atomic<bool> written = false;
+  std::thread writer([&] {
+    console::Write("the whole line\r\n");
+    written = true;
+  });
+  for (int i = 0; i < 20 && !written; ++i) {
+    pthread_kill(writer.native_handle(), SIGUSR1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  EXPECT_FALSE(written) << "the write waited for room";
+  std::string drained;
+  char buffer[65536];
+  fcntl(ends[0], F_SETFL, O_NONBLOCK);
+  for (bool done = false; !done;) {
+    done = written;  // what the writer wrote before it ended is in the pipe for the reads below
+    ssize_t got;
+    while ((got = read(ends[0], buffer, sizeof buffer)) > 0) drained.append(buffer, static_cast<size_t>(got));
+    if (!done) {
+      pthread_kill(writer.native_handle(), SIGUSR1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+  writer.join();
+  sigaction(SIGUSR1, &before, nullptr);
+  session.state().consoleFd = -1;
+  close(ends[0]);
+  close(ends[1]);
+  EXPECT_TRUE(drained.ends_with("the whole line\n")) << drained.substr(drained.size() - std::min<size_t>(drained.size(), 20));
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <linux/kcmp.h>
 
+#include "dos/whole_write.h"
 #include "session/session.h"
 #include "video/shown_screen.h"
 
@@ -39,21 +40,12 @@ int ConsoleFd() {
   return fd < 0 ? 1 : fd;
 }
 
-void WriteAll(int fd, const char* data, size_t length) {
-  while (length > 0) {
-    ssize_t n = ::write(fd, data, length);
-    if (n <= 0) return;
-    data += n;
-    length -= static_cast<size_t>(n);
-  }
-}
-
 void EmitMirror(TextScreen& text) {
   std::string line;
   for (uint16_t i = 0; i < text.mirrorLength; ++i) line += Cp437ToUtf8(static_cast<uint8_t>(text.mirror[i]));
   line += '\n';
   text.mirrorLength = 0;
-  WriteAll(ConsoleFd(), line.data(), line.size());
+  dos::WriteWhole(ConsoleFd(), line.data(), line.size());
 }
 
 void MirrorByte(TextScreen& text, char c) {
@@ -263,7 +255,7 @@ void WriteStdout(std::string_view text) {
   if (StdoutIsConsole()) {
     Write(text);
   } else {
-    WriteAll(1, text.data(), text.size());
+    dos::WriteWhole(1, text.data(), text.size());
   }
 }
 

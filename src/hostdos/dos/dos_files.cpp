@@ -17,6 +17,7 @@
 #include "dos/dos_names.h"
 #include "dos/dos_paths.h"
 #include "dos/kill_point.h"
+#include "dos/whole_write.h"
 #include "dos/host_beneath.h"
 #include "session/session.h"
 
@@ -289,17 +290,11 @@ uint16_t WriteFile(int handle, const void* buffer, uint32_t count, uint32_t& don
     return kOk;
   }
   if (handle > 2) FileChangePoint("write", std::to_string(count) + " bytes");
-  const auto* bytes = static_cast<const uint8_t*>(buffer);
-  while (done < count) {
-    ssize_t n = write(handle, bytes + done, count - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      if (errno == ENOSPC) return kOk;  // DOS reports a full disk as a short write
-      return errno == EBADF ? kInvalidHandle : kWriteFault;
-    }
-    done += static_cast<uint32_t>(n);
-  }
-  return kOk;
+  size_t written = 0;
+  int failure = WriteWhole(handle, buffer, count, &written);
+  done = static_cast<uint32_t>(written);
+  if (failure == 0 || failure == ENOSPC) return kOk;  // DOS reports a full disk as a short write
+  return failure == EBADF ? kInvalidHandle : kWriteFault;
 }
 
 uint16_t CloseFile(int handle) {

@@ -9,6 +9,7 @@
 
 #include "dos/dos_exec.h"
 #include "dos/dos_files.h"
+#include "dos/whole_write.h"
 #include "text/ascii.h"
 
 namespace hostdos::dos {
@@ -157,12 +158,7 @@ bool CopyAll(int from, int to) {
     ssize_t got = read(from, buffer, sizeof buffer);
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) return got == 0;
-    for (ssize_t done = 0; done < got;) {
-      ssize_t put = write(to, buffer + done, static_cast<size_t>(got - done));
-      if (put < 0 && errno == EINTR) continue;
-      if (put <= 0) return false;
-      done += put;
-    }
+    if (WriteWhole(to, buffer, static_cast<size_t>(got)) != 0) return false;
   }
 }
 

@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "dos/dos_names.h"
+#include "dos/whole_write.h"
 
 namespace hostdos::frontend {
 
@@ -26,20 +27,14 @@ bool WriteTemporary(const fs::path& temporary, const std::string& bytes, mode_t 
   unlink(temporary.c_str());  // our own leftover of an interrupted run
   int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
   if (fd < 0) return error = "cannot write " + temporary.string() + ": " + std::strerror(errno), false;
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += static_cast<size_t>(n);
-  }
-  bool ok = done == bytes.size() && fsync(fd) == 0;
-  ok = close(fd) == 0 && ok;
-  if (!ok) {
-    error = "cannot write " + temporary.string() + ": " + std::strerror(errno);
+  int failure = dos::WriteWhole(fd, bytes.data(), bytes.size());
+  if (failure == 0 && fsync(fd) != 0) failure = errno;
+  if (close(fd) != 0 && failure == 0) failure = errno;
+  if (failure) {
+    error = "cannot write " + temporary.string() + ": " + std::strerror(failure);
     unlink(temporary.c_str());
   }
-  return ok;
+  return failure == 0;
 }
 
 }  // namespace
