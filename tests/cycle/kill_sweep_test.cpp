@@ -71,6 +71,15 @@ const KillScenario kScenarios[] = {
     {"CdRomNod", nullptr, {}, kCdRomNod, nullptr},
     {"HardDiskCovert", nullptr, {"--cdrom", "no"}, kHardDiskCovert, nullptr},
     {"MovieLaunch", nullptr, {}, kMovies, nullptr},
+    // Normal mode keeps the CD-ROM version's savegames in its directory: the movie run parks them.
+    {"MovieLaunchParksSavegames",
+     [](const DemoCopy& demo) {
+       demo.SetIni("seperate_savegames", "off");
+       for (const char* name : {"SAVEGAME.000", "SAVEGAME.SAV"})
+         test_support::WriteFile(demo.D("HH\\HHCD") / name, std::string("the player's ") + name);
+     },
+     {},
+     kMovies, nullptr},
     {"UntamedLand", nullptr, {}, kUntamedLand, nullptr},
     // The CD-ROM version's own savegame.zip, unpacked in place for the game and kept.
     {"NormalMode",

@@ -505,6 +505,18 @@ TEST_F(ReconcileTest, ArchivesGoOnlyWhenEveryMemberIsLoose) {
   EXPECT_EQ(Members(D("HH/GDI"), "SAVEGAME.ZIP"), (Files{"SAVEGAME.000:packed SAVEGAME.000", "SAVEGAME.001:packed SAVEGAME.001"}));
 }
 
+// A packing cut off before its deletions leaves every savegame both packed and loose, however many.
+TEST_F(ReconcileTest, EveryLooseCopyOfAPackedSavegameGoes) {
+  S.compressSavegames = On;
+  Files names;
+  for (int n = 100; n < 250; ++n) names.push_back("SAVEGAME." + std::to_string(n));
+  MakeZip(D("HH/NOD"), "SAVEGAME.ZIP", names);
+  for (const std::string& name : names) WriteFile(D("HH/NOD") / name, "packed " + name);
+  Reconcile();
+  EXPECT_EQ(Listing(D("HH/NOD")), Files{"SAVEGAME.ZIP"});
+  EXPECT_EQ(Members(D("HH/NOD"), "SAVEGAME.ZIP").size(), names.size());
+}
+
 // An ordinary file named like a collection directory ends the walk like a gap does.
 TEST_F(ReconcileTest, AFileNamedLikeACollectionEndsTheWalk) {
   Loose("HH/SINGLE/COLL1", {"SCG01EA.INI"});
