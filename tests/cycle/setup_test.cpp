@@ -32,14 +32,21 @@ void ExpectDosTextLines(const std::string& text, const std::string& file) {
 
 TEST(Setup, LaysOutALauncherThatRunsTheGameAndASecondRunChangesNothing) {
   TempDir temp;
+  test_support::ConfigHome home(temp / "config");
   fs::create_directories(temp / "dos");
   fs::copy(test_support::DemoDir() / "d" / "HH", temp / "dos" / "HH", fs::copy_options::recursive);
   RunResult first = RunHostdos({"setup", (temp / "dos" / "HH").string()});
   ASSERT_EQ(first.status, 0) << first.out << first.err;
   const fs::path launcher = temp / "dos" / "ZANTOLIX";
   for (const char* name : {"ZANTOLIX.EXE", "ZANTOLIX.INI", "ZANTOLIX.SYS", "GAMEDATS.DES", "SINGLCOL.DES",
-                           "MULTICOL.DES", "hostdos.conf", "ZANTOLIX.BAT"})
+                           "MULTICOL.DES", "ZANTOLIX.BAT"})
     EXPECT_NE(first.out.find("made " + (launcher / name).string() + "\n"), std::string::npos) << name << first.out;
+  // The session config lies outside the drives, in the configuration folder, named for the game folder.
+  EXPECT_FALSE(fs::exists(launcher / "hostdos.conf"));
+  const fs::path config = home.Configs() / "HH.conf";
+  EXPECT_NE(first.out.find("made " + config.string() + "\n"), std::string::npos) << first.out;
+  EXPECT_NE(first.out.find("Start the launcher with: hostdos play HH\n"), std::string::npos) << first.out;
+  EXPECT_TRUE(HasLinesInOrder(ReadFile(config), {"c = " + (temp / "dos").string(), "cd = C:\\ZANTOLIX"}));
 
   // The launcher directory's ZANTOLIX.EXE only stands for the installed launcher, which runs for it: it
   // holds no host program, only the pictures that the launcher reads from it.
@@ -70,8 +77,7 @@ TEST(Setup, LaysOutALauncherThatRunsTheGameAndASecondRunChangesNothing) {
   // The launcher runs from there: menus, the game in its version directory, the after-game run.
   WriteFile(temp / "input.txt", "wait 30\nkey c\nwait 30\nkey n\nwait 30\nkey Enter\nwait 30\nkey g\n");
   test_support::TrustedPrograms standInGame({"C:\\HH\\HHCD\\H&H.EXE"});
-  RunResult play = RunHostdos({"run", "--headless", "--idle-limit", "5", "--input", (temp / "input.txt").string(),
-                               "--config", (launcher / "hostdos.conf").string()});
+  RunResult play = RunHostdos({"play", "HH", "--headless", "--idle-limit", "5", "--input", (temp / "input.txt").string()});
   ASSERT_EQ(play.status, 0) << play.out << play.err;
   EXPECT_EQ(Lines(ReadFile(temp / "dos" / "HHGAME.LOG")), (Names{"cwd=C:\\HH\\HHCD args= "}));
 
@@ -80,11 +86,13 @@ TEST(Setup, LaysOutALauncherThatRunsTheGameAndASecondRunChangesNothing) {
   EXPECT_EQ(second.status, 0) << second.err;
   EXPECT_EQ(second.out.find("made "), std::string::npos) << second.out;
   EXPECT_NE(second.out.find("nothing made"), std::string::npos) << second.out;
+  EXPECT_NE(second.out.find("kept " + config.string()), std::string::npos) << "found by its launcher directory";
   EXPECT_TRUE(Snapshot(temp / "dos") == before) << "the second run changed a file";
 }
 
 TEST(Setup, KeepsWhatIsThereAndSaysWhatItCouldNotFind) {
-  TempDir temp;
+  TempDir temp, configs;
+  test_support::ConfigHome home(configs.path());
   fs::create_directories(temp / "g" / "HH" / "HHCD");
   fs::copy_file(test_support::StandInGame(), temp / "g" / "HH" / "HHCD" / "H&H.EXE");
   WriteFile(temp / "g" / "zantolix" / "zantolix.sys", "#socket=4242\r\n");
@@ -136,6 +144,8 @@ struct Layout {
 };
 
 TEST(Setup, EveryLayoutPlaysEverySideWithoutAHandEdit) {
+  TempDir configs;
+  test_support::ConfigHome home(configs.path());
   test_support::TrustedPrograms standInGames({"C:\\HH\\H&H.EXE", "C:\\HH\\HHCD\\H&H.EXE", "C:\\HH\\HHHD\\H&H.EXE"});
   const Layout layouts[] = {
       {"installed flat",
@@ -181,7 +191,7 @@ TEST(Setup, EveryLayoutPlaysEverySideWithoutAHandEdit) {
     if (layout.files.size() > 6) {  // a hard-disk version: the launcher checks that every side has its general.mix
       EXPECT_EQ(ReadFile(hh / "SIDES" / "NOD" / "GENERAL.MIX"), "the game's general.mix");
     }
-    const fs::path conf = temp / "dos" / "ZANTOLIX" / "hostdos.conf";
+    const fs::path conf = temp / "dos" / "ZANTOLIX";  // played by its launcher directory
     int games = 0;
     for (const std::vector<std::string>& side : sides) {
       SCOPED_TRACE(side.front());
@@ -200,7 +210,8 @@ TEST(Setup, EveryLayoutPlaysEverySideWithoutAHandEdit) {
 // An older setup's launcher directory: an INI that names stores that are not there, description files
 // the user wrote, a launcher program of another build.
 TEST(Setup, UpdateMakesWhatTheIniNamesAndMergesTheDescriptionFilesAndForceKeepsTheOldFilesBeside) {
-  TempDir temp;
+  TempDir temp, configs;
+  test_support::ConfigHome home(configs.path());
   test_support::TrustedPrograms standInGame({"C:\\HH\\H&H.EXE"});
   const fs::path hh = temp / "HH", launcher = temp / "ZANTOLIX";
   fs::create_directories(hh);
@@ -231,7 +242,7 @@ TEST(Setup, UpdateMakesWhatTheIniNamesAndMergesTheDescriptionFilesAndForceKeepsT
   EXPECT_TRUE(HasLinesInOrder(ReadFile(launcher / "MULTICOL.DES"), {"02:collection 2"}));
   EXPECT_FALSE(HasLinesInOrder(ReadFile(launcher / "MULTICOL.DES"), {"01:collection 1"})) << "COLL1 is empty";
   WriteFile(temp / "input.txt", "wait 30\nkey Enter\nwait 30\nkey g\n");
-  RunResult play = RunHostdos({"play", (launcher / "hostdos.conf").string(), "--headless", "--idle-limit", "5",
+  RunResult play = RunHostdos({"play", launcher.string(), "--headless", "--idle-limit", "5",
                                "--input", (temp / "input.txt").string()});
   ASSERT_EQ(play.status, 0) << play.out << play.err;
   EXPECT_EQ(Lines(ReadFile(temp / "HHGAME.LOG")).size(), 1u) << play.out;

@@ -90,6 +90,58 @@ TEST(RunCommand, ReadsTheSessionConfig) {
   EXPECT_EQ(RunHostdos({"run", "--config", (temp / "bad.conf").string(), "--", "go.exe"}).status, 2);
 }
 
+// A config that the session's DOS programs could change is not used: the session config or its DOSBox
+// config inside a writable drive folder; inside the read-only CD-ROM drive, or beside the drives, it is.
+TEST(RunCommand, RefusesAConfigThatItsOwnDosProgramsCanChange) {
+  TempDir temp, configs;
+  ConfigHome home(configs.path());
+  fs::create_directories(temp / "c");
+  fs::create_directories(temp / "cd");
+  struct Case {
+    const char* file;
+    const char* lines;
+    const char* refusal;  // "" when the config is used
+  };
+  const Case cases[] = {
+      {"c/hostdos.conf", "[drives]\nc = .\n", "the session config "},
+      {"c/sub/my.conf", "[drives]\nc = ..\n", "the session config "},
+      {"outside.conf", "[drives]\nc = c\nd = cd\n[dos]\nemulator config = c/dosbox.conf\n", "the DOSBox config "},
+      {"cd/hostdos.conf", "[drives]\nc = ../c\nd = .\ncdrom = d\n", ""},
+      {"beside.conf", "[drives]\nc = c\n[dos]\nemulator config = cd/dosbox.conf\n", ""},
+  };
+  WriteFile(temp / "c" / "dosbox.conf", "[cpu]\ncycles=max\n");
+  WriteFile(temp / "cd" / "dosbox.conf", "[cpu]\ncycles=max\n");
+  for (const Case& c : cases) {
+    WriteFile(temp / c.file, std::string(c.lines) + "[dos]\ncommand = echo used\n");
+    RunResult run = RunHostdos({"run", "--headless", "--config", (temp / c.file).string()});
+    if (*c.refusal == '\0') {
+      EXPECT_EQ(run.status, 0) << c.file << ": " << run.err;
+      EXPECT_NE(run.out.find("used"), std::string::npos) << c.file;
+      continue;
+    }
+    EXPECT_EQ(run.status, 2) << c.file;
+    EXPECT_EQ(run.out.find("used"), std::string::npos) << c.file << ": nothing ran";
+    EXPECT_NE(run.err.find(c.refusal), std::string::npos) << c.file << ": " << run.err;
+    EXPECT_NE(run.err.find("lies inside the folder of drive C: (" + fs::canonical(temp / "c").string() + ")"),
+              std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("move it out of the drives' folders, to " + home.Configs().string() + "/"),
+              std::string::npos)
+        << run.err;
+  }
+  // hostdos play finds a config by its name in the configuration folder, and says so when none is there.
+  WriteFile(home.Configs() / "HH.conf", "[drives]\nc = " + (temp / "c").string() + "\n[display]\nheadless = yes\n"
+                                        "[dos]\ncommand = echo played\n");
+  RunResult play = RunHostdos({"play", "HH"});
+  EXPECT_EQ(play.status, 0) << play.err;
+  EXPECT_NE(play.out.find("played"), std::string::npos);
+  play = RunHostdos({"play", "NOTHERE"});
+  EXPECT_EQ(play.status, 2);
+  EXPECT_NE(play.err.find("no session config NOTHERE: neither a file, a launcher directory, nor a name in"),
+            std::string::npos)
+      << play.err;
+}
+
 // The interpreter is the front end's own child, with no process of the front end's between them that
 // only waits: a program's parent is COMMAND.COM, whose parent is the front end, whose parent is not.
 // When the command line is that one program, nothing is left for the interpreter to do after it: the

@@ -106,6 +106,20 @@ void TrustedPrograms::Add(const std::string& dosPath) {
   setenv(hostdos::dos::kTrustedVariable, list.c_str(), 1);
 }
 
+ConfigHome::ConfigHome(const fs::path& folder) : folder_(folder) {
+  const char* before = std::getenv("XDG_CONFIG_HOME");
+  hadOne_ = before != nullptr;
+  saved_ = before ? before : "";
+  setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
+}
+
+ConfigHome::~ConfigHome() {
+  if (hadOne_)
+    setenv("XDG_CONFIG_HOME", saved_.c_str(), 1);
+  else
+    unsetenv("XDG_CONFIG_HOME");
+}
+
 RunResult RunHostdos(const std::vector<std::string>& args, int timeoutSeconds) {
   return RunProgram(BinDir() / "hostdos", args, {}, timeoutSeconds);
 }

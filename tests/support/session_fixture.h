@@ -68,6 +68,22 @@ class InProcessSession {
 };
 
 
+// While it lives, session configs (hostdos setup's, hostdos play's) are in `folder`/zantolix: it sets
+// XDG_CONFIG_HOME for this process and the front ends started from here, and gives the old one back.
+class ConfigHome {
+ public:
+  explicit ConfigHome(const fs::path& folder);
+  ~ConfigHome();
+  ConfigHome(const ConfigHome&) = delete;
+  ConfigHome& operator=(const ConfigHome&) = delete;
+  fs::path Configs() const { return folder_ / "zantolix"; }
+
+ private:
+  fs::path folder_;
+  std::string saved_;
+  bool hadOne_ = false;
+};
+
 struct RunResult {
   int status = -1;     // exit status of hostdos
   std::string out;     // its standard output (the console mirror)

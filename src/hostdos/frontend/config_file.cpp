@@ -117,6 +117,7 @@ bool ReadSessionConfig(const std::string& file, SessionConfig& config, std::stri
     return false;
   }
   std::filesystem::path base = std::filesystem::absolute(file).parent_path();
+  config.files.push_back(std::filesystem::absolute(file).string());
   std::string section, line, why;
   int number = 0;
   while (std::getline(in, line)) {

@@ -29,6 +29,7 @@ struct SessionConfig {
                                            // blank-separated DOS paths ("D:\HH\HHCD\H&H.EXE")
   std::vector<std::pair<std::string, std::string>> environment;
   std::string command;                     // the DOS command line to run when none is given
+  std::vector<std::string> files;          // the config files read, in order
 };
 
 // Reads the file into `config`; relative host folders are taken relative to the file's folder.

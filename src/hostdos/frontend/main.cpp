@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "frontend/command_line.h"
+#include "frontend/config_place.h"
 #include "frontend/run_command.h"
 #include "frontend/setup_command.h"
 
@@ -21,12 +22,15 @@ int main(int argc, char** argv) {
     // The desktop entry's command: a session from the config named (the first word that is not an
     // option), or the demo installation; every option of `run` may follow or come before it.
     std::vector<char*> args;
-    std::string option = "--config";
+    std::string option = "--config", config;
     bool named = false;
     for (int i = 2; i < argc; ++i) {
       if (std::strcmp(argv[i], "--") == 0) return CommandLineError("play runs the config's command; use run for another");
       if (!named && argv[i][0] != '-' && (i == 2 || !TakesValue(argv[i - 1]))) {
-        args.insert(args.begin(), {option.data(), argv[i]});
+        std::string error;
+        config = FindPlayConfig(argv[i], error).string();
+        if (config.empty()) return CommandLineError("play: " + error);
+        args.insert(args.begin(), {option.data(), config.data()});
         named = true;
         continue;
       }

@@ -23,6 +23,7 @@
 #include "dos/trusted_programs.h"
 #include "frontend/command_line.h"
 #include "frontend/config_file.h"
+#include "frontend/config_place.h"
 #include "frontend/devices.h"
 #include "frontend/installation_lock.h"
 #include "frontend/program_files.h"
@@ -239,6 +240,8 @@ int RunCommand(int argc, char** argv, bool play) {
   const DeviceOptions& devices = options.devices;
   std::string problem = CheckDeviceOptions(devices);
   if (!problem.empty()) return Usage(problem);
+  // What decides the session never lies where its DOS programs can write.
+  if (!(problem = ConfigInsideItsDrives(config)).empty()) return Problem(problem, 2);
   if (!(problem = EmulatorProblem(config)).empty()) return Problem(problem, 2);
   if (!devices.headless && !(problem = DisplayProblem()).empty()) return Problem(problem, kDevicesFailed);
 

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -14,6 +15,7 @@
 
 #include "dos/dos_names.h"
 #include "frontend/command_line.h"
+#include "frontend/config_place.h"
 #include "frontend/game_folder.h"
 #include "frontend/program_files.h"
 #include "frontend/setup_disk.h"
@@ -144,6 +146,15 @@ int SetupCommand(int argc, char** argv) {
   if (!dos::IsShortName(gameName))
     return Fail("DOS cannot see the game folder " + gameName + ": its name is not an 8.3 name; rename it first", 2);
   const fs::path drive = game.parent_path();
+  if (drive.string().find_first_of("\r\n") != std::string::npos)
+    return Fail("the folder " + drive.string() + " has a line break in its name; rename it first", 2);
+  if (const fs::path configs = SessionConfigFolder(); configs.empty()) {
+    return Fail("neither XDG_CONFIG_HOME nor HOME is set: no configuration folder for the session config");
+  } else if (std::mismatch(drive.begin(), drive.end(), configs.begin(), configs.end()).first == drive.end()) {
+    return Fail(drive.string() + " would be drive C:, and it holds the configuration folder " + configs.string() +
+                    ", which DOS programs must not reach: put the game folder into a folder of its own first",
+                2);
+  }
   if (drive == game) return Fail("the game folder must not be the root of the file system", 2);
 
   ProgramFiles files;
@@ -205,10 +216,20 @@ int SetupCommand(int argc, char** argv) {
     if (!PlaceFile(launcher, {name, DescriptionFileText(kind, listed), 0644, true}, mode, report, error, merge))
       return Fail(error);
   }
-  if (!PlaceFile(launcher,
-                 {"hostdos.conf", SessionConfigText(gameName, dos::UpperName(launcher.filename().string())), 0644, true},
-                 mode == Mode::Force ? mode : Mode::New, report, error))
+  // The session config goes to the configuration folder, out of every drive's reach.
+  const fs::path configs = SessionConfigFolder();
+  fs::path config = ConfigOfLauncherFolder(configs, launcher);
+  for (int n = 1; config.empty(); ++n) {
+    fs::path candidate = configs / (gameName + (n == 1 ? "" : "-" + std::to_string(n)) + ".conf");
+    if (!fs::exists(candidate, code)) config = candidate;
+  }
+  if (!fs::create_directories(configs, code) && code) return Fail("cannot make " + configs.string() + ": " + code.message());
+  const std::string configName = config.filename().string();
+  const std::string configText = SessionConfigText(gameName, dos::UpperName(launcher.filename().string()), drive.string());
+  if (!PlaceFile(configs, {configName.c_str(), configText, 0644, true}, mode == Mode::Force ? mode : Mode::New, report,
+                 error))
     return Fail(error);
+  const std::string play = "hostdos play " + config.stem().string();
 
   const fs::path batch = launcher / "ZANTOLIX.BAT";
   if (fs::path existing = DosEntry(launcher, batch.filename().string()); !existing.empty()) {
@@ -216,8 +237,7 @@ int SetupCommand(int argc, char** argv) {
   } else {
     if (!LetTheLauncherWriteItsBatchFile(drive, error)) return Fail(error);
     if (DosEntry(launcher, batch.filename().string()).empty())
-      return Fail("the launcher did not write " + batch.string() + "; run `hostdos run --config " +
-                  (launcher / "hostdos.conf").string() + "` to see why");
+      return Fail("the launcher did not write " + batch.string() + "; run `" + play + "` to see why");
     report.Made(batch.string());
   }
 
@@ -227,7 +247,10 @@ int SetupCommand(int argc, char** argv) {
     for (const std::string& what : notFound) std::printf("  %s\n", what.c_str());
   }
   for (const std::string& note : stores.notes) std::printf("Note: %s\n", note.c_str());
-  std::printf("Start the launcher with: hostdos play %s\n", (launcher / "hostdos.conf").c_str());
+  if (fs::path old = DosEntry(launcher, "hostdos.conf"); !old.empty())
+    std::printf("Note: %s lies inside drive C:, where DOS programs can change it; it is no longer used, the "
+                "session config is %s\n", old.c_str(), config.c_str());
+  std::printf("Start the launcher with: %s\n", play.c_str());
   return 0;
 }
 

@@ -187,13 +187,14 @@ std::string LauncherStandInText(const std::string& launcherProgram) {
   return text + launcherProgram.substr(launcherProgram.size() - sheet);
 }
 
-std::string SessionConfigText(const std::string& gameFolderName, const std::string& launcherDirName) {
+std::string SessionConfigText(const std::string& gameFolderName, const std::string& launcherDirName,
+                              const std::string& driveFolder) {
   return "# The session that runs the launcher beside the game folder " + gameFolderName +
          ". Written by hostdos setup;\n"
-         "# see hostdos(1). Drive C: is the folder that holds both (relative folders are taken from this\n"
-         "# file's own folder).\n"
+         "# see hostdos(1). Drive C: is the folder that holds both. This file lies outside the drives, where\n"
+         "# no DOS program can change it (relative folders are taken from this file's own folder).\n"
          "[drives]\n"
-         "c = ..\n"
+         "c = " + driveFolder + "\n"
          "# The game's CD as drive D: (a folder, such as where the disc is mounted), a CD-ROM drive to DOS:\n"
          "# d = /media/cdrom\n"
          "# cdrom = d\n"

@@ -29,8 +29,9 @@ std::string MergeDescriptionText(const std::string& existing, DescriptionKind ki
 // which the launcher reads from the ZANTOLIX.EXE of its directory.
 std::string LauncherStandInText(const std::string& launcherProgram);
 
-// The session config: drive C: is the folder above the launcher directory (written relative, so the
-// two can move together), the launcher's directory current, and zantolix.bat its command.
-std::string SessionConfigText(const std::string& gameFolderName, const std::string& launcherDirName);
+// The session config, kept in the user's configuration folder: drive C: is `driveFolder`, the folder
+// above the launcher directory, the launcher's directory current, and zantolix.bat its command.
+std::string SessionConfigText(const std::string& gameFolderName, const std::string& launcherDirName,
+                              const std::string& driveFolder);
 
 }  // namespace hostdos::frontend
