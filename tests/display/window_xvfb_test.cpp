@@ -287,27 +287,19 @@ TEST_F(WindowTest, HostMouseAndKeysReachTheProgramInDriverUnitsAndDosCodes) {
     EXPECT_TRUE(probe.WaitFor("key 105"));
     EXPECT_TRUE(probe.WaitFor("key 33"));
 
-    // The program sets the position: the host pointer follows, and the program keeps its position.
+    // The program sets the position: over the window the host pointer stays where the player left
+    // it, and the driver's position goes back under it.
+    std::string before = Capture("xdotool getmouselocation --shell | head -2 | tr '\\n' ' '");
     Xdo("key w");
     EXPECT_TRUE(probe.WaitFor("warped"));
-    EXPECT_TRUE(probe.WaitFor("mouse 200 60 0"));
-    int expectedX = 0, expectedY = 0;
-    DriverToWindow(ScreenArea(960, 600, false), true, 200, 60, expectedX, expectedY);
-    std::string location;
-    for (int i = 0; i < 50; ++i) {
-      location = Capture("xdotool getmouselocation --shell | head -2 | tr '\\n' ' '");
-      std::string geometry = Capture("xdotool getwindowgeometry --shell " + id + " | grep -E '^[XY]=' | tr '\\n' ' '");
-      int wx = 0, wy = 0, px = 0, py = 0;
-      if (std::sscanf(geometry.c_str(), "X=%d Y=%d", &wx, &wy) == 2 &&
-          std::sscanf(location.c_str(), "X=%d Y=%d", &px, &py) == 2 && px - wx == expectedX && py - wy == expectedY) {
-        location.clear();
-        break;
-      }
-      std::this_thread::sleep_for(20ms);
-    }
-    EXPECT_TRUE(location.empty()) << "host pointer at " << location;
-    std::this_thread::sleep_for(100ms);
-    for (const std::string& line : probe.Rest()) EXPECT_EQ(line.rfind("mouse", 0), std::string::npos) << line;
+    EXPECT_TRUE(probe.WaitFor("mouse 638 199 0"));
+    EXPECT_EQ(Capture("xdotool getmouselocation --shell | head -2 | tr '\\n' ' '"), before);
+
+    // The wheel: X11's buttons 5 (towards the user) and 4 count in the driver's notches.
+    Xdo("click --repeat 3 5");
+    Xdo("click 4");
+    for (int tries = 0; tries < 100 && session_->mouse.wheel.load() != 2; ++tries) std::this_thread::sleep_for(10ms);
+    EXPECT_EQ(session_->mouse.wheel.load(), 2);
 
     // Without the pointer the window shows the headless frame, each pixel as 3 x 3.
     Xdo("key h");

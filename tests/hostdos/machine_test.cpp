@@ -305,6 +305,34 @@ TEST(Machine, MouseDriver) {
   EXPECT_EQ(mouse.screenMask[0], 0x3FFF);
   EXPECT_EQ(mouse.cursorMask[0], 0x8000);
 
+  // The wheel: silent in BH until function 11h asks for it, then the notches since the last call,
+  // a byte's worth at a time; a reset silences it again.
+  auto buttons = [&] {
+    r = {};
+    r.ax = 3;
+    machine::MouseInterrupt(r);
+    return r.bx;
+  };
+  mouse.wheel.store(3);
+  EXPECT_EQ(buttons() >> 8, 0);
+  r = {};
+  r.ax = 0x11;
+  machine::MouseInterrupt(r);
+  EXPECT_EQ(r.ax, 0x574D);
+  EXPECT_EQ(r.cx & 1, 1);
+  mouse.wheel.store(-2);
+  EXPECT_EQ(static_cast<int8_t>(buttons() >> 8), -2);
+  EXPECT_EQ(buttons() >> 8, 0) << "read once";
+  mouse.wheel.store(300);
+  EXPECT_EQ(static_cast<int8_t>(buttons() >> 8), 127);
+  EXPECT_EQ(static_cast<int8_t>(buttons() >> 8), 127);
+  EXPECT_EQ(static_cast<int8_t>(buttons() >> 8), 46);
+  r = {};
+  r.ax = 0;
+  machine::MouseInterrupt(r);
+  mouse.wheel.store(1);
+  EXPECT_EQ(buttons() >> 8, 0);
+
   session.state().flags.mouse = 0;
   r = {};
   r.ax = 0;

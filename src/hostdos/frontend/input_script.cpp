@@ -75,6 +75,7 @@ class LineParser {
     if (command == "mouse") return Mouse(words, error);
     if (command == "press" || command == "release") return Button(command, words, error);
     if (command == "click") return Click(words, error);
+    if (command == "wheel") return Wheel(words, error);
     if (command == "shot") return Shot(words, error);
     return Fail(error, "unknown command '" + command + "'");
   }
@@ -149,6 +150,14 @@ class LineParser {
       return Fail(error, name + " takes a button: left, right or middle");
     }
     Add(name == "press" ? ScriptCommand::Kind::Press : ScriptCommand::Kind::Release).button = button;
+    return true;
+  }
+
+  bool Wheel(const std::vector<std::string_view>& words, std::string& error) {
+    int notches = 0;
+    if (words.size() != 1 || !ParseNumber(words[0], -100, 100, notches) || notches == 0)
+      return Fail(error, "wheel takes a number of notches, -100..100 (up negative, down positive)");
+    Add(ScriptCommand::Kind::Wheel).y = notches;
     return true;
   }
 
@@ -237,6 +246,9 @@ void ScriptRunner::Step() {
         break;
       case ScriptCommand::Kind::Release:
         SetMouseButton(session_, command.button, false);
+        break;
+      case ScriptCommand::Kind::Wheel:
+        session_.mouse.wheel.fetch_add(command.y);
         break;
       case ScriptCommand::Kind::Shot:
         Shot(command);

@@ -68,7 +68,7 @@ SDL_TRAMPOLINE(int, SDL_GetDisplayBounds, -1, (int index, SDL_Rect* rect), (inde
 SDL_TRAMPOLINE(void, SDL_GetWindowSize, void(), (SDL_Window * window, int* w, int* h), (window, w, h))
 SDL_TRAMPOLINE(SDL_bool, SDL_GetWindowWMInfo, SDL_FALSE, (SDL_Window * window, SDL_SysWMinfo* info), (window, info))
 SDL_TRAMPOLINE(SDL_Window*, SDL_GetMouseFocus, nullptr, (), ())
-SDL_TRAMPOLINE(void, SDL_WarpMouseInWindow, void(), (SDL_Window * window, int x, int y), (window, x, y))
+SDL_TRAMPOLINE(Uint32, SDL_GetMouseState, 0, (int* x, int* y), (x, y))
 SDL_TRAMPOLINE(int, SDL_ShowCursor, -1, (int toggle), (toggle))
 SDL_TRAMPOLINE(void, SDL_StartTextInput, void(), (), ())
 

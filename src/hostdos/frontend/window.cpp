@@ -239,12 +239,13 @@ void Window::FollowWarp(SessionState& session) {
   uint32_t version = session.mouse.warpVersion.load(std::memory_order_acquire);
   if (version == warpVersion_) return;
   warpVersion_ = version;
+  // Over the window the host pointer is the player's: it stays where the player left it, and the
+  // driver's position is put back under it. (Moving the host pointer would jump under the player's
+  // hand, and where the window system refuses the move it would snap back at the next motion.)
   if (SDL_GetMouseFocus() != window_) return;
-  // Motion from before the program set the position must not undo it.
-  SDL_FlushEvent(SDL_MOUSEMOTION);
   int windowX = 0, windowY = 0;
-  DriverToWindow(Area(), GraphicsMode(session.display), session.mouse.x, session.mouse.y, windowX, windowY);
-  SDL_WarpMouseInWindow(window_, windowX, windowY);
+  SDL_GetMouseState(&windowX, &windowY);
+  MovePointer(session, windowX, windowY);
 }
 
 void Window::MovePointer(SessionState& session, int windowX, int windowY) {
@@ -290,6 +291,11 @@ void Window::HandleEvent(const SDL_Event& event, SessionState& session) {
       if (event.button.button == SDL_BUTTON_MIDDLE) SetButton(session, Button::Middle, down);
       break;
     }
+    case SDL_MOUSEWHEEL:
+      if (emulatorView_) break;
+      // SDL counts away from the user as positive; the driver towards the user.
+      session.mouse.wheel.fetch_add(event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? event.wheel.y : -event.wheel.y);
+      break;
     case SDL_KEYDOWN: {
       uint16_t modifiers = event.key.keysym.mod;
       SDL_Keycode key = event.key.keysym.sym;

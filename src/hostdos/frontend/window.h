@@ -1,6 +1,6 @@
-// The session's window (SDL2): draws the screen when it changed, turns the window's key and mouse
-// events into keyboard codes and mouse-driver state, and moves the host pointer where the program
-// puts the driver's.
+// The session's window (SDL2): draws the screen when it changed, and turns the window's key and mouse
+// events into keyboard codes and mouse-driver state; over the window the driver's position is the
+// host pointer's, even after the program sets it.
 #pragma once
 
 #include <SDL.h>

@@ -50,6 +50,7 @@ void MouseInterrupt(MouseRegisters& r) {
       mouse.y = 100;
       SetShape(mouse, 0, 0, kDefaultPointer);
       mouse.warpVersion.fetch_add(1);
+      mouse.wheelReported = 0;
       r.ax = 0xFFFF;
       r.bx = 3;
       return;
@@ -64,6 +65,13 @@ void MouseInterrupt(MouseRegisters& r) {
       r.bx = mouse.buttons & 7;
       r.cx = static_cast<uint16_t>(mouse.x);
       r.dx = static_cast<uint16_t>(mouse.y);
+      if (mouse.wheelReported) {
+        // At most a byte's worth at once; the rest waits for the next call.
+        int32_t notches = mouse.wheel.exchange(0);
+        int32_t now = std::clamp(notches, -128, 127);
+        if (notches != now) mouse.wheel.fetch_add(notches - now);
+        r.bx = static_cast<uint16_t>(r.bx | (static_cast<uint8_t>(static_cast<int8_t>(now)) << 8));
+      }
       return;
     case 4:
       mouse.x = static_cast<int16_t>(r.cx);
@@ -80,6 +88,14 @@ void MouseInterrupt(MouseRegisters& r) {
       mouse.minY = static_cast<int16_t>(std::min(r.cx, r.dx));
       mouse.maxY = static_cast<int16_t>(std::max(r.cx, r.dx));
       Clamp(mouse);
+      return;
+    case 0x11:  // the wheel: present, and from now on reported by function 3
+      if (!mouse.installed) return;
+      mouse.wheelReported = 1;
+      mouse.wheel.store(0);
+      r.ax = 0x574D;
+      r.bx = 0;
+      r.cx = 1;
       return;
     case 9:
       if (r.esdx) SetShape(mouse, static_cast<int16_t>(r.bx), static_cast<int16_t>(r.cx), static_cast<const uint16_t*>(r.esdx));

@@ -89,6 +89,9 @@ struct Mouse {
   uint16_t screenMask[16];
   uint16_t cursorMask[16];
   std::atomic<uint32_t> warpVersion;  // bumped by set-position, so the window moves the host pointer
+  // The wheel's notches since the program last read them, towards the user positive (front end, script).
+  std::atomic<int32_t> wheel;
+  uint8_t wheelReported;    // function 11h asked: function 3 reports the notches in BH
 };
 
 struct Keyboard {

@@ -13,6 +13,11 @@ const uint16_t PointerShape[32] = {
 
 namespace {
 
+// The wheel, once asked for: every function 3 gives the notches turned since the one before in BH.
+bool wheelAsked = false;
+bool wheelReported = false;
+int wheelNotches = 0;
+
 machine::Registers Call(uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0, const void* esdx = nullptr) {
   machine::Registers r;
   r.ax = ax;
@@ -21,20 +26,37 @@ machine::Registers Call(uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, uint16_t 
   r.dx = dx;
   r.esdx = esdx;
   machine::MouseInterrupt(r);
+  if (ax == 3 && wheelReported) wheelNotches += static_cast<int8_t>(r.bx >> 8);
   return r;
 }
 
 }  // namespace
 
-bool MouseReset() { return Call(0).ax != 0; }
+bool MouseReset() {
+  wheelAsked = wheelReported = false;
+  wheelNotches = 0;
+  return Call(0).ax != 0;
+}
 
 void MouseShow() { Call(1); }
 
 void MouseHide() { Call(2); }
 
 uint8_t MouseButtons() {
-  uint16_t bx = Call(3).bx;
-  return bx == 4 ? 3 : static_cast<uint8_t>(bx & 0xFF);
+  uint8_t bl = static_cast<uint8_t>(Call(3).bx & 0xFF);  // BH holds the wheel
+  return bl == 4 ? 3 : bl;
+}
+
+int MouseWheel() {
+  if (!wheelAsked) {
+    wheelAsked = true;
+    wheelReported = Call(0x11).ax == 0x574D;
+  }
+  if (!wheelReported) return 0;
+  Call(3);
+  int notches = wheelNotches;
+  wheelNotches = 0;
+  return notches;
 }
 
 uint16_t MouseX() { return Call(3).cx; }

@@ -17,6 +17,9 @@ uint16_t MouseY();
 void MouseSetPos(uint16_t x, uint16_t y);
 void MouseSetLimits(uint16_t xMin, uint16_t yMin, uint16_t xMax, uint16_t yMax);
 void MouseSetShape(uint16_t hotX, uint16_t hotY, const uint16_t* shape);
+// The wheel's notches turned since the last call (towards the user positive); 0 without a wheel.
+// The first call asks the driver for them (function 11h); each position query collects them after.
+int MouseWheel();
 // Whether the button state is `b`; b = 4 stands for any button down.
 bool MouseButtonIs(uint8_t b);
 bool MouseButtonIsNot(uint8_t b);

@@ -138,6 +138,13 @@ bool ScrollListKey(const ListEntries& entries, uint8_t scanCode) {
   }
 }
 
+void ScrollListWheel(const ListEntries& entries) {
+  int notches = MouseWheel();
+  for (; notches < 0; ++notches) StepUp(entries);
+  for (; notches > 0 && StepDown(entries); --notches) {
+  }
+}
+
 void ScrollListRightButton(const ListEntries& entries) {
   if (PointerIn(kUpArrowBox)) {
     MouseHide();

@@ -52,6 +52,8 @@ bool StepDown(const ListEntries& entries);
 // End, PgUp, PgDn, Ctrl+PgUp and Ctrl+PgDn. True when `scanCode` was one of them.
 bool ScrollListKey(const ListEntries& entries, uint8_t scanCode);
 
+// The mouse wheel: a step up or down for each notch, as the arrows step.
+void ScrollListWheel(const ListEntries& entries);
 // With the right button alone down on an arrow: its step, then one retrace (a step every two).
 void ScrollListRightButton(const ListEntries& entries);
 // With the left button alone down: an arrow's step followed by five retraces (a step every six), or

@@ -193,6 +193,7 @@ void Pass() {
 
   if (MouseButtonIs(2)) ScrollListRightButton(running->entries);
   if (MouseButtonIs(1)) LeftButton();
+  ScrollListWheel(running->entries);
 
   ActOnLastKey();
   uint16_t key = ReadMenuKey();
