@@ -43,7 +43,7 @@ struct Folder {
 
 constexpr unsigned kMaxAliasNumber = 999999;
 // Pins are given while the table is at most this full, so that a search of it stays short.
-constexpr int kMaxPins = kNamePinCount * 3 / 4;
+constexpr uint32_t kMaxPins = kNamePinCount * 3 / 4;
 
 uint64_t PinKey(const Folder& folder, std::string_view hostName) {
   uint64_t hash = 14695981039346656037ULL;  // FNV-1a
@@ -65,10 +65,8 @@ NamePin* FindPin(const Folder& folder, std::string_view hostName, bool add) {
     NamePin& pin = session.namePins[(key + static_cast<uint64_t>(probe)) % kNamePinCount];
     if (pin.key == key) return &pin;
     if (pin.key != 0) continue;
-    if (!add) return nullptr;
-    int used = 0;
-    for (const NamePin& any : session.namePins) used += any.key != 0;
-    if (used >= kMaxPins) return nullptr;
+    if (!add || session.namePinsUsed >= kMaxPins) return nullptr;
+    ++session.namePinsUsed;
     pin.key = key;
     pin.dosName[0] = '\0';
     return &pin;

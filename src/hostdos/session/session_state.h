@@ -194,6 +194,7 @@ struct SessionState {
   uint64_t programStackHard;
 
   NamePin namePins[kNamePinCount];
+  uint32_t namePinsUsed;
 };
 
 }  // namespace hostdos
