@@ -212,8 +212,9 @@ TEST_F(SideFiles, AZippedGeneralMixIsUnpackedOverTheOneInPlace) {
 }
 
 // Normal mode: covert operations is not offered (c does nothing); untamed land switches no
-// general.mix but leaves cov.sid as the only marker, and no savegame moves.
-TEST_F(SideFiles, NormalModeUntamedLandMarksCovertWithoutCopying) {
+// general.mix and leaves the markers as they were (a cov.sid would name a general.mix that is not in
+// place), and no savegame moves. Once the sides are kept apart, covert operations switch.
+TEST_F(SideFiles, NormalModeUntamedLandSwitchesAndMarksNothing) {
   demo.SetIni("seperate_savegames", "off");
   WriteFile(demo.D("HH\\HHCD\\GDI.SID"), "");
   std::string mix = Mix();
@@ -223,8 +224,14 @@ TEST_F(SideFiles, NormalModeUntamedLandMarksCovertWithoutCopying) {
   ASSERT_EQ(log.size(), 1u);
   EXPECT_EQ(log[0], "cwd=D:\\HH\\HHCD args= FUNPARK ");
   EXPECT_EQ(Mix(), mix);
-  EXPECT_EQ(Markers("HH\\HHCD"), Names{"COV.SID hidden"});
+  EXPECT_EQ(Markers("HH\\HHCD"), Names{"GDI.SID"});
   EXPECT_EQ(Take(demo.D("HH\\SIDES")), sides);
+
+  demo.SetIni("seperate_savegames", "on");
+  for (const std::string& name : FilesIn(demo.D("HH\\HHCD"), "SAVEGAME")) fs::remove(demo.D("HH\\HHCD\\" + name));
+  Launch(ChooseOnCdRom("c"));
+  EXPECT_EQ(Mix(), "general.mix of COV\r\n");
+  EXPECT_EQ(Markers("HH\\HHCD"), Names{"COV.SID hidden"});
 }
 
 // Both forms in one side directory: the archive is unpacked and parked, the loose files move too,

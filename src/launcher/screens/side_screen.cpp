@@ -139,9 +139,11 @@ bool SwitchGeneralMix(const Side& side) {
   return true;
 }
 
-// gdi and nod are marked only by a switch; the covert side's marker is written every time.
+// gdi and nod are marked only by a switch; the covert side's marker is written every time, except in
+// normal mode, which switches nothing: there the markers stay as they are, as a cov.sid would name a
+// general.mix that is not in place.
 void ChooseSide(const Side& side, std::string_view gameType, bool alwaysMark) {
-  if (!SwitchGeneralMix(side) && alwaysMark) {
+  if (!SwitchGeneralMix(side) && alwaysMark && !NormalMode()) {
     DeleteMarkers();
     WriteMarker(side);
   }
