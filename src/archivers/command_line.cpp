@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "text/ascii.h"
+#include "text/dos_path.h"
 
 namespace archivers {
 
@@ -26,10 +27,8 @@ int LevelFor(char letter) {
 }  // namespace
 
 std::string WithZipExtension(std::string_view archive) {
-  size_t nameStart = archive.find_last_of("\\:");
-  nameStart = nameStart == std::string_view::npos ? 0 : nameStart + 1;
   std::string result(archive);
-  std::string_view name = archive.substr(nameStart);
+  std::string_view name = dospath::NamePart(archive);
   if (name.empty() || name.find('.') != std::string_view::npos) return result;
   bool lower = false;
   for (char c : name) lower = lower || std::islower(static_cast<unsigned char>(c));

@@ -6,23 +6,6 @@ namespace archivers {
 
 namespace dos = hostdos::dos;
 
-std::string DosDirectory(const dos::Location& location) {
-  std::string path(1, static_cast<char>('A' + location.drive));
-  path += ":\\";
-  return path + location.dosDir;
-}
-
-std::string JoinDos(std::string_view directory, std::string_view name) {
-  std::string path(directory);
-  if (!path.empty() && path.back() != '\\' && path.back() != ':') path += '\\';
-  return path + std::string(name);
-}
-
-std::string_view LastComponent(std::string_view path) {
-  size_t at = path.find_last_of("\\:");
-  return at == std::string_view::npos ? path : path.substr(at + 1);
-}
-
 uint16_t ResolveOrCreateDirectory(std::string_view path, dos::Location& out) {
   uint16_t error = dos::ResolveDirectory(path, out);
   if (error != dos::kPathNotFound) return error;

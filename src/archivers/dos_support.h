@@ -5,17 +5,13 @@
 #include <string_view>
 
 #include "dos/dos_paths.h"
+#include "text/dos_path.h"
 
 namespace archivers {
 
-// "D:\HH\HHCD" for a resolved directory location (its drive and dosDir); "D:\" for a root.
-std::string DosDirectory(const hostdos::dos::Location& location);
-
-// "D:\HH" + "GAME.DAT" -> "D:\HH\GAME.DAT"; no second backslash after a root.
-std::string JoinDos(std::string_view directory, std::string_view name);
-
-// The last component of a DOS path or pattern: "d:\x\*.txt" -> "*.txt".
-std::string_view LastComponent(std::string_view path);
+using dospath::JoinDos;
+using dospath::NamePart;
+using hostdos::dos::DirectoryDosPath;
 
 // Resolves a directory, creating it and every missing directory above it on the way.
 uint16_t ResolveOrCreateDirectory(std::string_view path, hostdos::dos::Location& out);

@@ -46,7 +46,7 @@ bool MatchesAny(const std::vector<std::string>& patterns, const std::string& nam
 
 std::vector<std::string> NamePatterns(const std::vector<std::string>& given) {
   std::vector<std::string> patterns;
-  for (const std::string& pattern : given) patterns.push_back(dos::UpperName(LastComponent(pattern)));
+  for (const std::string& pattern : given) patterns.push_back(dos::UpperName(NamePart(pattern)));
   return patterns;
 }
 
@@ -227,7 +227,7 @@ void Extraction::ExtractMember(const Member& member, size_t index) {
   dos::Location directory;
   if (!MemberDirectory(*components, shown, directory) || isDirectory) return;
 
-  std::string dosPath = JoinDos(DosDirectory(directory), name);
+  std::string dosPath = JoinDos(DirectoryDosPath(directory), name);
   // A member of the same name still pending is in place before this one is looked up.
   if (pendingKeys_.count(dos::UpperName(dosPath)) != 0 && !Settle()) return;
   dos::Location location;

@@ -76,7 +76,7 @@ int CheckArchive(const std::string& given, dos::Location& archive, std::string& 
     report("PKZIP: Invalid ZIP file name " + dos::UpperName(given));
     return kZipBadFileName;
   }
-  archiveDos = JoinDos(DosDirectory(archive), dos::UpperName(archive.name));
+  archiveDos = JoinDos(DirectoryDosPath(archive), dos::UpperName(archive.name));
   if (archive.exists) {
     uint8_t attributes = 0;
     if (!StatOf(archive, archiveStat) || dos::IsReadOnlyDrive(archive.drive) ||
@@ -108,12 +108,12 @@ class SourceGatherer {
       dos::Location where;
       std::vector<dos::FindResult> probe;
       uint16_t error = dos::Resolve(pattern, where);
-      if (error == dos::kOk) error = dos::FindAll(JoinDos(DosDirectory(where), "*.*"), dos::kDirectory, probe);
+      if (error == dos::kOk) error = dos::FindAll(JoinDos(DirectoryDosPath(where), "*.*"), dos::kDirectory, probe);
       if (error == dos::kPathNotFound || error == dos::kInvalidDrive) {
         report_("PKZIP: Path not found: " + dos::UpperName(pattern));
         continue;
       }
-      Directory(DosDirectory(where), where.name.empty() ? std::string("*.*") : where.name, "");
+      Directory(DirectoryDosPath(where), where.name.empty() ? std::string("*.*") : where.name, "");
     }
     return std::move(sources_);
   }

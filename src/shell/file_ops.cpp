@@ -31,9 +31,7 @@ uint16_t WriteAll(int handle, const char* data, uint32_t size) {
 std::string PartialCopyName(std::string_view to) {
   dos::Location where;
   if (dos::Resolve(to, where) != dos::kOk || where.isDevice || where.isDirectory) return std::string(to);
-  size_t slash = to.find_last_of("\\:");
-  std::string partial(slash == std::string_view::npos ? std::string_view() : to.substr(0, slash + 1));
-  return partial + "COPY$$$$.$$$";
+  return std::string(DirectoryPart(to)) + "COPY$$$$.$$$";
 }
 
 // Copies the data of the open file `in` into `out` (ASCII: up to the source's first Ctrl-Z) and

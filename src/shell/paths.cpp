@@ -8,33 +8,6 @@ namespace shell {
 
 namespace dos = hostdos::dos;
 
-std::string_view NamePart(std::string_view path) {
-  size_t slash = path.find_last_of("\\:");
-  return slash == std::string_view::npos ? path : path.substr(slash + 1);
-}
-
-std::string_view DirectoryPart(std::string_view path) {
-  size_t slash = path.find_last_of("\\:");
-  return slash == std::string_view::npos ? std::string_view() : path.substr(0, slash + 1);
-}
-
-std::string_view ExtensionOf(std::string_view path) {
-  std::string_view name = NamePart(path);
-  size_t dot = name.find_last_of('.');
-  return dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1);
-}
-
-std::string JoinDosPath(uint8_t drive, std::string_view dosDir, std::string_view name) {
-  std::string path(1, static_cast<char>('A' + drive));
-  path += ":\\";
-  path += dosDir;
-  if (!dosDir.empty() && !name.empty()) path += '\\';
-  path += name;
-  return path;
-}
-
-std::string DirectoryDosPath(const dos::Location& where) { return JoinDosPath(where.drive, where.dosDir, ""); }
-
 std::string CurrentDirectoryPath() {
   std::string dir;
   uint8_t drive = dos::CurrentDrive();

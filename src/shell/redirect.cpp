@@ -12,6 +12,7 @@
 #include "messages.h"
 #include "output.h"
 #include "session/session.h"
+#include "text/dos_path.h"
 
 namespace shell {
 
@@ -20,8 +21,7 @@ namespace dos = hostdos::dos;
 std::string DeviceNameOf(std::string_view path) {
   // "NUL:" names the device; "C:" alone names a drive.
   if (path.size() > 2 && path.back() == ':') path.remove_suffix(1);
-  size_t slash = path.find_last_of("\\:");
-  return dos::DeviceName(slash == std::string_view::npos ? path : path.substr(slash + 1));
+  return dos::DeviceName(dospath::NamePart(path));
 }
 
 Device DeviceOf(std::string_view path) {

@@ -24,6 +24,7 @@
 #include "dos/trusted_programs.h"
 #include "session/session.h"
 #include "session/session_environment.h"
+#include "text/dos_path.h"
 
 namespace hostdos::dos {
 
@@ -293,8 +294,7 @@ std::string FindProgram(std::string_view name) {
   if (name.empty()) return std::string();
   auto tryIn = [](const std::string& prefix, std::string_view command) -> std::string {
     std::string base = prefix + std::string(command);
-    std::string_view last = command.substr(command.find_last_of("\\:") == std::string_view::npos
-                                               ? 0 : command.find_last_of("\\:") + 1);
+    std::string_view last = dospath::NamePart(command);
     std::vector<std::string> candidates;
     if (last.find('.') != std::string_view::npos) {
       candidates.push_back(base);

@@ -14,6 +14,7 @@
 #include "dos/dos_name_index.h"
 #include "dos/dos_names.h"
 #include "dos/kill_point.h"
+#include "text/dos_path.h"
 
 namespace hostdos::dos {
 
@@ -36,9 +37,7 @@ bool unnamedFails = false;
 // The target of a new file, checked as ReplaceFile checks its target: no directory, nothing
 // read-only, an 8.3 name for a new entry.
 uint16_t CheckTarget(std::string_view to, const Location* folder, Location& where) {
-  size_t slash = to.find_last_of("\\:");
-  uint16_t error = folder ? ResolveIn(*folder, slash == std::string_view::npos ? to : to.substr(slash + 1), where)
-                          : Resolve(to, where);
+  uint16_t error = folder ? ResolveIn(*folder, dospath::NamePart(to), where) : Resolve(to, where);
   if (error) return error;
   if (where.name.empty() || HasWildcards(where.name)) return kPathNotFound;
   if (where.isDevice) return kInvalidFunction;

@@ -126,17 +126,6 @@ struct HeldRoot {
 
 }  // namespace
 
-std::string Location::DosPath() const {
-  std::string path(1, static_cast<char>('A' + drive));
-  path += ":\\";
-  path += dosDir;
-  if (!name.empty()) {
-    if (!dosDir.empty()) path += "\\";
-    path += name;
-  }
-  return path;
-}
-
 const HostRoot* DriveRoot(uint8_t drive) {
   static std::array<HeldRoot, kDriveCount> held;
   SessionState& session = Session();

@@ -7,6 +7,7 @@
 
 #include "dos/dos_errors.h"
 #include "dos/host_beneath.h"
+#include "text/dos_path.h"
 
 namespace hostdos::dos {
 
@@ -23,8 +24,11 @@ struct Location {
   // twins under their aliases): nothing may be made under it.
   bool hostNameTaken = false;
   // The full DOS path, "C:\ZANTOLIX\ZANTOLIX.INI".
-  std::string DosPath() const;
+  std::string DosPath() const { return dospath::JoinDosPath(drive, dosDir, name); }
 };
+
+// The full DOS path of a location's directory ("C:\" or "C:\DIR").
+inline std::string DirectoryDosPath(const Location& where) { return dospath::JoinDosPath(where.drive, where.dosDir, ""); }
 
 // Splits `path` into drive, directory and last component and resolves the directory against the
 // drive table and the drive's current directory. Names compare without regard to case; host entries

@@ -5,6 +5,7 @@
 #include "files/io_check.h"
 #include "files/probes.h"
 #include "machine/machine.h"
+#include "text/dos_path.h"
 
 namespace {
 
@@ -84,8 +85,7 @@ void ZipFiles(std::string_view first, std::string_view second) {
 void CopyFileBinary(std::string_view source, std::string_view destination) {
   LongText from(source);
   LongText to(destination);
-  size_t slash = destination.find_last_of("\\:");
-  LongText partial(slash == std::string_view::npos ? std::string_view() : destination.substr(0, slash + 1));
+  LongText partial(dospath::DirectoryPart(destination));
   partial.Append("ZANTOLIX.$$C");
   machine::SetAttributes(from.CStr(), 32);  // archive only, so that a protected source opens
   uint16_t in = 0;
