@@ -514,6 +514,35 @@ TEST_F(WindowTest, ADosProgramDrawsInTheSessionsWindowAndTheSessionsPictureComes
   if (WaitForExit(hostdos, 0ms) < 0) kill(hostdos, SIGKILL);
 }
 
+TEST_F(WindowTest, ThePromptReadsTheWindowsKeysWithLineEditingAndHistory) {
+  display_test::TempDir dir;
+  test_support::fs::create_directories(dir.path() / "c");
+  std::string outFile = (dir.path() / "out.txt").string();
+  int out = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  pid_t hostdos = Spawn({std::string(ZANTOLIX_BIN_DIR) + "/hostdos", "run", "--mount", "C=" + (dir.path() / "c").string()},
+                        out);
+  close(out);
+  std::string id =
+      Capture("timeout 10 xdotool search --sync --onlyvisible --name '^hostdos - COMMAND.COM$' | head -1");
+  ASSERT_FALSE(id.empty());
+  Capture("timeout 10 xdotool windowfocus --sync " + id);
+  Xdo("type --delay 20 'echo hallo'");
+  Xdo("key Return");
+  Xdo("type --delay 20 'echo wrld'");
+  Xdo("key --delay 20 Left Left Left Insert o Return");
+  Xdo("key --delay 20 Up BackSpace");
+  Xdo("type '!'");
+  Xdo("key Return");
+  Xdo("type --delay 20 exit");
+  Xdo("key Return");
+  EXPECT_EQ(WaitForExit(hostdos, 5s), 0) << "exit ends the session";
+  if (WaitForExit(hostdos, 0ms) < 0) kill(hostdos, SIGKILL);
+  std::string text = test_support::ReadFile(outFile);
+  EXPECT_NE(text.find("C:\\>echo hallo\nhallo\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("C:\\>echo world\nworld\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("C:\\>echo worl!\nworl!\n"), std::string::npos) << text;
+}
+
 TEST_F(WindowTest, IdleMenuCostsAlmostNothing) {
   Probe probe(false);
   double frontEndPercent = 0;
