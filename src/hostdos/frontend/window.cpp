@@ -265,6 +265,8 @@ void Window::HandleEvent(const SDL_Event& event, SessionState& session) {
         PublishPlace(session);
         if (emulatorView_) CentreEmulatorView();
       }
+      // The emulator's window keeps the keyboard while it runs.
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && emulatorView_) events_->FocusInnerWindow();
       presentDue_ = true;
       break;
     case SDL_RENDER_TARGETS_RESET:

@@ -93,6 +93,16 @@ void WindowEvents::MoveInnerWindow(int x, int y, int w, int h) {
 #endif
 }
 
+void WindowEvents::FocusInnerWindow() {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  auto focus = reinterpret_cast<decltype(&XSetInputFocus)>(Xlib("XSetInputFocus"));
+  auto flush = reinterpret_cast<decltype(&XFlush)>(Xlib("XFlush"));
+  if (!innerWindow_ || !focus || !flush) return;
+  focus(static_cast< ::Display*>(x11Display_), innerWindow_, RevertToParent, CurrentTime);
+  flush(static_cast< ::Display*>(x11Display_));
+#endif
+}
+
 void WindowEvents::CloseInnerWindow() {
 #if defined(SDL_VIDEO_DRIVER_X11)
   auto destroy = reinterpret_cast<decltype(&XDestroyWindow)>(Xlib("XDestroyWindow"));

@@ -20,6 +20,8 @@ class WindowEvents {
   // DOS emulator draws (its SDL_WINDOWID). Its X11 id, or 0 where there is no X11 window to hold it.
   uint32_t OpenInnerWindow(int x, int y, int w, int h);
   void MoveInnerWindow(int x, int y, int w, int h);
+  // Gives it the keyboard focus again (our window got it back from the window manager).
+  void FocusInnerWindow();
   // Closes it and gives the focus back to our window.
   void CloseInnerWindow();
   // Whether Wait can sleep on the window system's connection; without, the loop looks once a frame.
