@@ -3,7 +3,6 @@
 #include "dos/host_beneath.h"
 #include "dos/kill_point.h"
 #include "stale_temporaries.h"
-#include "writeback.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -74,13 +73,14 @@ ExtractStatus FillAndStamp(int fd, time_t mtime, const std::function<ExtractStat
   return status;
 }
 
-// Names the filled unnamed file `leaf`, replacing a file of that name only with `mayReplace`, and
-// hands it to the writing thread. Nothing when it cannot be named here while that is not known yet.
+// Names the filled unnamed file `leaf`, whose data is on the disk already, replacing a file of that
+// name only with `mayReplace`, and closes it. Nothing when it cannot be named here while that is not
+// known yet.
 std::optional<ExtractStatus> NameUnnamed(int folder, const std::string& leaf, dos::Fd& file, bool mayReplace) {
   dos::FileChangePoint("install", leaf);
   if (NameFile(file.Get(), folder, leaf.c_str())) {
     unnamed = Unnamed::Works;
-    HandFinishedFile(std::move(file));
+    file = dos::Fd();
     return ExtractStatus::Ok;
   }
   if (errno != EEXIST) {
@@ -218,7 +218,6 @@ bool CommitFilledFiles(const std::vector<int>& files) {
 void UseNamedTemporaries(bool named) { unnamed = named ? Unnamed::Fails : Unnamed::Unknown; }
 
 bool CommitInstalledFiles(uint8_t drive) {
-  FinishHandedFiles();
   // The drive's folder is held as O_PATH, which syncfs refuses: it needs a descriptor opened for
   // reading.
   const dos::HostRoot* root = dos::DriveRoot(drive);

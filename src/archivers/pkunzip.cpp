@@ -506,6 +506,8 @@ int Extraction::Test(const ZipReader& reader, const std::string& archiveDos) {
 }
 
 int Extraction::Run() {
+  // Room for every descriptor the filled, pending and closing members hold, while one thread runs.
+  dos::GrowDescriptorTable(static_cast<int>(kMostPending + kMostFilled) + 512);
   dos::Location archive;
   dos::Fd archiveFile;
   if (dos::Resolve(command_.archive, archive) != dos::kOk || !archive.exists || archive.isDirectory ||

@@ -1,11 +1,8 @@
-// Closing finished files on a thread of its own after asking the disk to take their data: the
-// writing overlaps with the unpacking of the next members, and a commit at the end of the run finds
-// little left to do.
+// Handing a big file's data to the disk while it is written, so that its commit finds little left to
+// do.
 #pragma once
 
 #include <cstdint>
-
-#include "dos/host_beneath.h"
 
 namespace archivers {
 
@@ -20,11 +17,5 @@ class EarlyWriteback {
   int fd_;
   uint64_t unsubmitted_ = 0;  // bytes written since the disk was last asked to take them
 };
-
-// Takes a finished file (its name given, its data written) to be handed to the disk and closed.
-void HandFinishedFile(hostdos::dos::Fd file);
-
-// Returns once every file handed over is closed.
-void FinishHandedFiles();
 
 }  // namespace archivers

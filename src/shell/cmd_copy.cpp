@@ -20,6 +20,7 @@
 #include "dos/dos_files.h"
 #include "dos/dos_names.h"
 #include "dos/kill_point.h"
+#include "dos/worker_threads.h"
 #include "file_ops.h"
 #include "messages.h"
 #include "output.h"
@@ -139,9 +140,12 @@ OverwriteAnswer DecideOverwrite(Overwrite overwrite, const std::string& path) {
   return AskOverwrite(path);
 }
 
-bool ExistingFile(const std::string& path) {
+// `folder`, when given, is the folder of `path` resolved already: only its last component is looked up.
+bool ExistingFile(const std::string& path, const dos::Location* folder = nullptr) {
   dos::Location where;
-  return dos::Resolve(path, where) == dos::kOk && where.exists && !where.isDirectory;
+  uint16_t error = folder ? dos::ResolveIn(*folder, path.substr(path.find_last_of('\\') + 1), where)
+                          : dos::Resolve(path, where);
+  return error == dos::kOk && where.exists && !where.isDirectory;
 }
 
 // "copy f +,,": each match joined with nothing onto itself, which DOS uses to give files the time of
@@ -447,6 +451,8 @@ void CmdCopy(Shell& shell, std::string_view args) {
   size_t newest = 0;  // the batch copies are added to; the other is older, when it holds any
   bool takeTurns = sources.size() > BatchFiles() && !dos::FileChangesCounted();
   if (sources.size() > 1 && destinationDevice == Device::None) {
+    // Room for the files of both batches and their sources, while this is the only thread.
+    dos::GrowDescriptorTable(static_cast<int>(2 * BatchFiles()) + 64);
     batches[0].FillAside();
     if (takeTurns) batches[1].FillAside();
   }
@@ -515,7 +521,8 @@ void CmdCopy(Shell& shell, std::string_view args) {
         from.hostEntry = source.hostEntry;
       }
     }
-    if (overwrite != Overwrite::Quietly && !SameFile(source.path, path) && ExistingFile(path)) {
+    if (overwrite != Overwrite::Quietly && ExistingFile(path, folderKnown ? &targetFolder : nullptr) &&
+        !SameFile(source.path, path)) {
       // The question comes after everything before it is whole and shown.
       if ((error = commit(true))) break;
       show(SIZE_MAX);

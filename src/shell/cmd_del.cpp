@@ -50,10 +50,11 @@ void CmdDel(Shell&, std::string_view args) {
   }
   bool deleted = false;
   bool denied = false;
+  // The folder is resolved once; each file is deleted as the listing found it.
+  const dos::Location folder = dos::FolderOf(where);
   for (const dos::FindResult& match : matches) {
-    std::string path = JoinDosPath(where.drive, where.dosDir, match.name);
-    if (prompt && !AskYesNo(path + ",    Delete (Y/N)?")) continue;
-    if (dos::DeleteFile(path) == dos::kOk)
+    if (prompt && !AskYesNo(JoinDosPath(where.drive, where.dosDir, match.name) + ",    Delete (Y/N)?")) continue;
+    if (dos::DeleteFile(dos::ListedEntry(folder, match)) == dos::kOk)
       deleted = true;
     else
       denied = true;

@@ -314,6 +314,10 @@ uint16_t DeleteFile(std::string_view path) {
   Location where;
   uint16_t error = ResolveFile(path, where);
   if (error) return error;
+  return DeleteFile(where);
+}
+
+uint16_t DeleteFile(const Location& where) {
   if (where.isDevice || IsReadOnlyDrive(where.drive)) return kAccessDenied;
   if (!where.exists) return kFileNotFound;
   if (where.isDirectory) return kAccessDenied;
@@ -324,7 +328,7 @@ uint16_t DeleteFile(std::string_view path) {
   std::string leaf;
   if (int failure = ParentOf(where, parent, parentFd, leaf)) return LocationError(failure);
   FlushFolderSyncs();
-  FileChangePoint("delete", path);
+  FileChangePoint("delete", where.DosPath());
   if (unlinkat(parentFd, leaf.c_str(), 0) != 0) return LocationError(errno);
   NoteFolderChange(where, false);
   return kOk;

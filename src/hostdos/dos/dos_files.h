@@ -32,6 +32,9 @@ uint16_t WriteFile(int handle, const void* buffer, uint32_t count, uint32_t& don
 uint16_t CloseFile(int handle);                                                // fn 3Eh
 uint16_t SeekFile(int handle, int64_t offset, int origin, uint32_t& position); // fn 42h, origin 0/1/2
 uint16_t DeleteFile(std::string_view path);       // fn 41h: no wildcards; hidden, system, read-only: denied
+// The same for a location resolved already (ListedEntry of a listing): only the entry itself is looked
+// at again, not its path.
+uint16_t DeleteFile(const Location& where);
 uint16_t RenameFile(std::string_view from, std::string_view to);  // fn 56h: may move within a drive
 // The same for locations resolved already (ResolveIn in a folder resolved once).
 uint16_t RenameFile(const Location& source, const Location& target);

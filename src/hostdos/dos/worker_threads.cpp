@@ -1,8 +1,31 @@
 #include "dos/worker_threads.h"
 
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <system_error>
 
 namespace hostdos::dos {
+
+void GrowDescriptorTable(int descriptors) {
+  rlimit limit{};
+  if (descriptors < 1 || getrlimit(RLIMIT_NOFILE, &limit) != 0) return;
+  rlim_t room = limit.rlim_cur == RLIM_INFINITY ? static_cast<rlim_t>(descriptors)
+                                                : std::min(limit.rlim_cur, static_cast<rlim_t>(descriptors));
+  if (room < 1) return;
+  // A descriptor at the highest number wanted makes the table that large; it stays so once closed.
+  for (int open = 0; open < 3; ++open) {
+    int fd = fcntl(open, F_DUPFD_CLOEXEC, static_cast<int>(room - 1));
+    if (fd >= 0) {
+      close(fd);
+      return;
+    }
+    if (errno != EBADF) return;
+  }
+}
 
 WorkerThreads::WorkerThreads(int threads) {
   for (int i = 0; i < threads; ++i) {

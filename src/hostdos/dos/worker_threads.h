@@ -12,6 +12,12 @@
 
 namespace hostdos::dos {
 
+// Makes room in the process's descriptor table for `descriptors` open files (within its limit). A
+// program that holds many files open from several threads calls it before it starts any: the kernel
+// grows the table by doubling it, and each growth of a table that threads share waits for every
+// processor to pass a quiescent state (milliseconds each), while one thread's table grows at once.
+void GrowDescriptorTable(int descriptors);
+
 class WorkerThreads {
  public:
   class Job {
