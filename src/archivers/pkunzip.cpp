@@ -35,9 +35,12 @@ namespace {
 constexpr int kFillThreads = 2;
 // Members handed on and not yet filled, at most.
 constexpr size_t kMostPending = 64;
-// Members filled and waiting for the commit of their data before they are named, at most (each holds
-// a descriptor).
-constexpr size_t kMostFilled = 128;
+// Members filled and waiting for the commit of their data before they are named, at most: each
+// holds a descriptor, and each commit (a syncfs) costs as much as writing back many small files, so
+// as many as the descriptors allow wait for one.
+constexpr size_t kMostFilled = 4096;
+// Descriptors the run leaves for everything else it holds open.
+constexpr size_t kOtherDescriptors = 256;
 
 bool MatchesAny(const std::vector<std::string>& patterns, const std::string& name) {
   return std::any_of(patterns.begin(), patterns.end(),
@@ -157,6 +160,7 @@ class Extraction {
   std::deque<Pending> pending_;
   std::unordered_set<std::string> pendingKeys_;  // of the pending and the filled members
   std::vector<Filled> filled_;
+  size_t mostFilled_ = 16;  // filled members named together at most
   bool completing_ = false;  // lines go out at once while the first pending member is completed
   bool serial_ = false;      // no worker threads (none could be started, or the disk is nearly full)
   std::vector<std::unique_ptr<MemberInflater>> inflaters_;  // one for each worker, and one for this thread
@@ -294,7 +298,7 @@ void Extraction::ExtractMember(const Member& member, size_t index) {
 
 void Extraction::KeepFilled(Filled filled) {
   filled_.push_back(std::move(filled));
-  if (filled_.size() >= kMostFilled) NameFilledMembers();
+  if (filled_.size() >= mostFilled_) NameFilledMembers();
 }
 
 void Extraction::NameFilledMembers() {
@@ -506,8 +510,11 @@ int Extraction::Test(const ZipReader& reader, const std::string& archiveDos) {
 }
 
 int Extraction::Run() {
-  // Room for every descriptor the filled, pending and closing members hold, while one thread runs.
-  dos::GrowDescriptorTable(static_cast<int>(kMostPending + kMostFilled) + 512);
+  // Room for the descriptors of every filled and pending member, made while one thread runs.
+  dos::DescriptorRoom room(static_cast<int>(kMostFilled + kMostPending + kOtherDescriptors));
+  size_t descriptors = static_cast<size_t>(room.Size());
+  size_t spare = descriptors > kMostPending + kOtherDescriptors ? descriptors - kMostPending - kOtherDescriptors : 0;
+  mostFilled_ = std::clamp(std::max(spare, descriptors / 4), size_t{16}, kMostFilled);
   dos::Location archive;
   dos::Fd archiveFile;
   if (dos::Resolve(command_.archive, archive) != dos::kOk || !archive.exists || archive.isDirectory ||

@@ -5,7 +5,6 @@
 // the question "Overwrite ... (Yes/No/All)?" at the command line and without one in a batch file; /Y
 // and /-Y (also in COPYCMD, which the command line overrides) say not to ask or to ask. Hidden and
 // system files are not found.
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -13,6 +12,7 @@
 #include <cstdio>
 #include <deque>
 #include <memory>
+#include <optional>
 
 #include "command_line.h"
 #include "command_table.h"
@@ -107,15 +107,15 @@ bool CollectItems(std::string_view args, std::vector<CopyItem>& items, Overwrite
   return true;
 }
 
-// New files named with one commit of their data at most: as many as a quarter of the open files
-// this process may have, at most 1,024.
-size_t BatchFiles() {
-  static const size_t most = [] {
-    rlimit limit{};
-    if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return size_t{1024};
-    return std::clamp(static_cast<size_t>(limit.rlim_cur / 4), size_t{1}, size_t{1024});
-  }();
-  return most;
+// New files named with one commit of their data at most, each holding a descriptor: each commit (a
+// syncfs) costs as much as writing back many small files, so as many as the room for two batches
+// allows (`descriptors` the process may have open), at most 4,096.
+constexpr size_t kMostBatchFiles = 4096;
+constexpr size_t kOtherDescriptors = 256;  // what a copy holds besides its new files
+size_t BatchFiles(int descriptors) {
+  size_t room = static_cast<size_t>(std::max(descriptors, 0));
+  size_t each = std::max(room > kOtherDescriptors ? (room - kOtherDescriptors) / 2 : 0, room / 4);
+  return std::clamp(each, size_t{1}, kMostBatchFiles);
 }
 
 void ReportCount(int count) {
@@ -447,12 +447,15 @@ void CmdCopy(Shell& shell, std::string_view args) {
   // an earlier copy is to become is read only once that copy is named, and an error names the
   // copies before it before it is shown. Where file changes are counted (a test cutting the session
   // off at each), one batch is filled and named at a time, so the changes come in one order.
+  // Room for the files of both batches, made while this is the only thread (before the batches').
+  std::optional<dos::DescriptorRoom> room;
+  if (sources.size() > 1 && destinationDevice == Device::None)
+    room.emplace(static_cast<int>(std::min(sources.size(), 2 * kMostBatchFiles) + kOtherDescriptors));
+  const size_t batchFiles = BatchFiles(room ? room->Size() : 1024);
   dos::NewFileBatch batches[2];
   size_t newest = 0;  // the batch copies are added to; the other is older, when it holds any
-  bool takeTurns = sources.size() > BatchFiles() && !dos::FileChangesCounted();
+  bool takeTurns = sources.size() > batchFiles && !dos::FileChangesCounted();
   if (sources.size() > 1 && destinationDevice == Device::None) {
-    // Room for the files of both batches and their sources, while this is the only thread.
-    dos::GrowDescriptorTable(static_cast<int>(2 * BatchFiles()) + 64);
     batches[0].FillAside();
     if (takeTurns) batches[1].FillAside();
   }
@@ -553,7 +556,7 @@ void CmdCopy(Shell& shell, std::string_view args) {
     }
     ++copied;
     ++added;
-    if (batch.Size() >= BatchFiles()) {
+    if (batch.Size() >= batchFiles) {
       // The older batch is named while this one is still filled and its data committed, and the
       // next copies go to the older one.
       if (takeTurns) batch.CommitDataAside();

@@ -157,5 +157,38 @@ TEST_F(CopyBatchShellTest, TheFolderIsRightForTheInterpreterAfterABatch) {
   EXPECT_TRUE(fs::is_empty(C("DEST")));
 }
 
+// COPY and PKUNZIP hold many unnamed files open: with few descriptors allowed they name them in
+// smaller batches and every file arrives whole; a limit they raised for themselves is back for the
+// programs that come after them.
+TEST(CopyBatchTest, FewDescriptorsAllowedStillCopyAndUnpackEveryFile) {
+  constexpr int kFiles = 700;
+  for (const char* limits : {"100 100", "100 4096"}) {
+    SCOPED_TRACE(limits);
+    test_support::TempDir drive;
+    for (int i = 0; i < kFiles; ++i)
+      WriteFile(drive / ("SRC/F" + std::to_string(1000 + i) + ".DAT"), "file " + std::to_string(i));
+    fs::create_directories(drive / "DEST");
+    WriteFile(drive / "LIMIT.COM", "#!/bin/sh\nulimit -Sn > limit.txt\n");
+    chmod((drive / "LIMIT.COM").c_str(), 0755);
+    WriteFile(drive / "RUN.BAT",
+              "@echo off\r\ncopy /y src\\*.dat dest > nul\r\npkzip m.zip src\\*.dat > nul\r\n"
+              "pkunzip m.zip out\\ > nul\r\nlimit\r\n");
+    std::string soft(limits, 3), hard(limits + 4);
+    test_support::RunResult run = RunProgram(
+        "/bin/sh", {"-c", "ulimit -Sn " + soft + " && ulimit -Hn " + hard + " && exec \"$0\" run --headless --mount C=\"$1\" --cd 'C:\\' -- run.bat",
+                    (test_support::BinDir() / "hostdos").string(), drive.path().string()});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    for (const char* folder : {"DEST", "OUT"}) {
+      SCOPED_TRACE(folder);
+      ASSERT_EQ(static_cast<size_t>(std::distance(fs::directory_iterator(FindNoCase(drive / folder)), fs::directory_iterator())),
+                static_cast<size_t>(kFiles));
+      for (int i = 0; i < kFiles; i += 99)
+        EXPECT_EQ(ReadFile(drive / folder / ("F" + std::to_string(1000 + i) + ".DAT")),
+                  "file " + std::to_string(i));
+    }
+    EXPECT_EQ(test_support::ReadFile(drive / "limit.txt"), soft + "\n");
+  }
+}
+
 }  // namespace
 }  // namespace shell_test

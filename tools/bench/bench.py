@@ -168,7 +168,11 @@ class Bench:
             with open(os.path.join(folder, "F%05d.%s" % (i, extension)), "wb") as f:
                 f.write(b"small member %d\r\n" % i * 4)
 
-    def unzip_many(self, count):
+    def per_file(self, count):
+        """How a many-file figure is shown in the section that sets sizes side by side: per file."""
+        return dict(unit="us per file", scale=1e6 / count, target="linear")
+
+    def unzip_many(self, count, per_file=False):
         source = self.folder("many-src")
         self.small_files(source, count)
         drive = self.folder("many")
@@ -182,12 +186,16 @@ class Bench:
             os.makedirs(os.path.join(drive, "OUT"))
 
         unzip = ["unzip", "-q", "-o", archive, "-d", out2]
-        self.side_by_side("PKUNZIP, %d small members" % count, "s", prepare,
-                          lambda core: self.timed(self.session(drive, "pkunzip -o many.zip out\\"), core=core),
-                          lambda core: self.timed(unzip, core=core), "unzip", "<= 1.2",
+        ours = lambda core: self.timed(self.session(drive, "pkunzip -o many.zip out\\"), core=core)
+        peer = lambda core: self.timed(unzip, core=core)
+        if per_file:
+            self.side_by_side("PKUNZIP, %d small members, per member" % count, prepare=prepare, ours=ours, peer=peer,
+                              peer_name="unzip", **self.per_file(count))
+            return
+        self.side_by_side("PKUNZIP, %d small members" % count, "s", prepare, ours, peer, "unzip", "<= 1.2",
                           committing=(self.chain(unzip, ["sync", "-f", out2]), "unzip + syncfs"), one_core=True)
 
-    def file_commands(self, count):
+    def file_commands(self, count, per_file=False):
         drive = self.folder("files")
         src = os.path.join(drive, "SRC")
         dest = os.path.join(drive, "DEST")
@@ -217,6 +225,16 @@ class Bench:
             return lambda core: self.timed(self.session(drive, command), core=core)
 
         rename = "for (glob \"*.DAT\") { (my $n = $_) =~ s/\\.DAT$/.BAK/; rename $_, $n or die }"
+        if per_file:
+            figures = [("copy *.dat", lambda: fresh(True), "copy /y src\\*.dat dest", peer(["cp", "-p"], [dest]), "cp -p"),
+                       ("move *.dat", lambda: fresh(True), "move src\\*.dat dest", peer(["mv"], [dest]), "mv"),
+                       ("ren *.dat *.bak", lambda: fresh(False), "ren src\\*.dat *.bak",
+                        lambda core: self.timed(["perl", "-e", rename], cwd=src, core=core), "perl rename"),
+                       ("del *.dat", lambda: fresh(False), "del src\\*.dat", peer(["rm", "-f"]), "rm")]
+            for name, prepare, command, run_peer, peer_name in figures:
+                self.side_by_side("%s, %d files, per file" % (name, count), prepare=prepare, ours=ours(command),
+                                  peer=run_peer, peer_name=peer_name, **self.per_file(count))
+            return
         # COPY keeps each file's time, as cp -p does.
         self.side_by_side("copy *.dat, %d files" % count, "s", lambda: fresh(True), ours("copy /y src\\*.dat dest"),
                           peer(["cp", "-p"], [dest]), "cp -p", "<= 2",
@@ -230,6 +248,13 @@ class Bench:
                           "linear", one_core=True)
         self.side_by_side("del *.dat, %d files" % count, "s", lambda: fresh(False), ours("del src\\*.dat"),
                           peer(["rm", "-f"]), "rm", "linear", one_core=True)
+
+    def scale_figures(self):
+        """The many-file commands at 500, 4,000 and 32,000 files, per file: linear when the cost of a
+        file stays the same."""
+        for count in (500, 4000, 32000):
+            self.unzip_many(count, per_file=True)
+            self.file_commands(count, per_file=True)
 
     # ---- big files ----------------------------------------------------------------------------
 
@@ -517,6 +542,7 @@ class Bench:
 
     def run(self, only):
         sections = [("many", lambda: (self.unzip_many(2000), self.unzip_many(8000), self.file_commands(4000))),
+                    ("scale", self.scale_figures),
                     ("big", self.big_files),
                     ("window", self.window_figures),
                     ("start", self.start_figures)]
@@ -774,7 +800,7 @@ def main():
     parser.add_argument("--build", default=os.path.join(REPO, "build"))
     parser.add_argument("--rounds", type=int, default=7, help="rounds of every figure (at least 7 for a kept table)")
     parser.add_argument("--idle-seconds", type=float, default=60.0, help="how long each idle round measures")
-    parser.add_argument("--only", action="append", choices=["many", "big", "window", "start"])
+    parser.add_argument("--only", action="append", choices=["many", "scale", "big", "window", "start"])
     parser.add_argument("--keep", action="store_true", help="put this run's rows into the kept table and show it in the README")
     options = parser.parse_args()
     if options.keep and options.rounds < 7:

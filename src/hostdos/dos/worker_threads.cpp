@@ -6,25 +6,44 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <system_error>
 
 namespace hostdos::dos {
 
-void GrowDescriptorTable(int descriptors) {
+DescriptorRoom::DescriptorRoom(int wanted) {
   rlimit limit{};
-  if (descriptors < 1 || getrlimit(RLIMIT_NOFILE, &limit) != 0) return;
-  rlim_t room = limit.rlim_cur == RLIM_INFINITY ? static_cast<rlim_t>(descriptors)
-                                                : std::min(limit.rlim_cur, static_cast<rlim_t>(descriptors));
-  if (room < 1) return;
-  // A descriptor at the highest number wanted makes the table that large; it stays so once closed.
-  for (int open = 0; open < 3; ++open) {
+  if (getrlimit(RLIMIT_NOFILE, &limit) != 0) return;
+  before_ = limit.rlim_cur;
+  rlim_t want = static_cast<rlim_t>(std::max(wanted, 1));
+  if (limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur < want) {
+    rlimit raised = limit;
+    raised.rlim_cur = limit.rlim_max == RLIM_INFINITY ? want : std::min(want, limit.rlim_max);
+    if (setrlimit(RLIMIT_NOFILE, &raised) == 0) {
+      raised_ = true;
+      limit = raised;
+    }
+  }
+  rlim_t room = limit.rlim_cur == RLIM_INFINITY ? want : std::min(limit.rlim_cur, want);
+  size_ = static_cast<int>(limit.rlim_cur == RLIM_INFINITY ? want : std::min<rlim_t>(limit.rlim_cur, INT32_MAX));
+  // A descriptor at the highest number of the room makes the table that large; it stays so once
+  // closed.
+  for (int open = 0; open < 3 && room > 0; ++open) {
     int fd = fcntl(open, F_DUPFD_CLOEXEC, static_cast<int>(room - 1));
     if (fd >= 0) {
       close(fd);
-      return;
+      break;
     }
-    if (errno != EBADF) return;
+    if (errno != EBADF) break;
   }
+}
+
+DescriptorRoom::~DescriptorRoom() {
+  if (!raised_) return;
+  rlimit limit{};
+  if (getrlimit(RLIMIT_NOFILE, &limit) != 0) return;
+  limit.rlim_cur = static_cast<rlim_t>(before_);
+  setrlimit(RLIMIT_NOFILE, &limit);
 }
 
 WorkerThreads::WorkerThreads(int threads) {

@@ -12,11 +12,26 @@
 
 namespace hostdos::dos {
 
-// Makes room in the process's descriptor table for `descriptors` open files (within its limit). A
-// program that holds many files open from several threads calls it before it starts any: the kernel
-// grows the table by doubling it, and each growth of a table that threads share waits for every
-// processor to pass a quiescent state (milliseconds each), while one thread's table grows at once.
-void GrowDescriptorTable(int descriptors);
+// Room for `wanted` open descriptors while it lives, for a program that holds many files open from
+// several threads; made before it starts any. The soft limit is raised toward `wanted` (never past
+// the hard one) and put back at the end, so programs started later get the usual one; the descriptor
+// table is grown to the room at once: the kernel grows it by doubling, and each growth of a table
+// that threads share waits for every processor to pass a quiescent state (milliseconds each), while
+// one thread's table grows at once.
+class DescriptorRoom {
+ public:
+  explicit DescriptorRoom(int wanted);
+  ~DescriptorRoom();
+  DescriptorRoom(const DescriptorRoom&) = delete;
+  DescriptorRoom& operator=(const DescriptorRoom&) = delete;
+  // How many descriptors the process may have open.
+  int Size() const { return size_; }
+
+ private:
+  int size_ = 1024;
+  bool raised_ = false;
+  unsigned long long before_ = 0;  // the soft limit it found
+};
 
 class WorkerThreads {
  public:
