@@ -33,7 +33,7 @@ namespace {
 
 // Filling files on two threads beside the one that decides and names them: a third brings no more.
 constexpr int kFillThreads = 2;
-// Members handed on and not yet filled, at most.
+// Members handed on and not yet filled, at most (each holds a descriptor).
 constexpr size_t kMostPending = 64;
 // Members filled and waiting for the commit of their data before they are named, at most: each
 // holds a descriptor, and each commit (a syncfs) costs as much as writing back many small files, so
@@ -160,7 +160,8 @@ class Extraction {
   std::deque<Pending> pending_;
   std::unordered_set<std::string> pendingKeys_;  // of the pending and the filled members
   std::vector<Filled> filled_;
-  size_t mostFilled_ = 16;  // filled members named together at most
+  size_t mostPending_ = 1;  // members handed on and not yet filled at most
+  size_t mostFilled_ = 1;   // filled members named together at most
   bool completing_ = false;  // lines go out at once while the first pending member is completed
   bool serial_ = false;      // no worker threads (none could be started, or the disk is nearly full)
   std::vector<std::unique_ptr<MemberInflater>> inflaters_;  // one for each worker, and one for this thread
@@ -383,7 +384,7 @@ bool Extraction::HandOn(const Member& member, size_t index, const dos::Location&
   pendingKeys_.insert(pending.key);
   workers_->Give(pending);
   // Members filled meanwhile are named now; never more than a few wait (each holds a descriptor).
-  while (!pending_.empty() && (pending_.size() > kMostPending || WorkerThreads::Done(pending_.front())))
+  while (!pending_.empty() && (pending_.size() > mostPending_ || WorkerThreads::Done(pending_.front())))
     CompleteFirst();
   return true;
 }
@@ -512,9 +513,11 @@ int Extraction::Test(const ZipReader& reader, const std::string& archiveDos) {
 int Extraction::Run() {
   // Room for the descriptors of every filled and pending member, made while one thread runs.
   dos::DescriptorRoom room(static_cast<int>(kMostFilled + kMostPending + kOtherDescriptors));
-  size_t descriptors = static_cast<size_t>(room.Size());
-  size_t spare = descriptors > kMostPending + kOtherDescriptors ? descriptors - kMostPending - kOtherDescriptors : 0;
-  mostFilled_ = std::clamp(std::max(spare, descriptors / 4), size_t{16}, kMostFilled);
+  // With few descriptors allowed, half of them stay for the rest.
+  size_t descriptors = static_cast<size_t>(std::max(room.Size(), 8));
+  size_t forMembers = descriptors - std::min(kOtherDescriptors, descriptors / 2);
+  mostPending_ = std::clamp(forMembers / 4, size_t{1}, kMostPending);
+  mostFilled_ = std::clamp(forMembers - mostPending_, size_t{1}, kMostFilled);
   dos::Location archive;
   dos::Fd archiveFile;
   if (dos::Resolve(command_.archive, archive) != dos::kOk || !archive.exists || archive.isDirectory ||

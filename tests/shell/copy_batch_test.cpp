@@ -173,10 +173,12 @@ TEST(CopyBatchTest, FewDescriptorsAllowedStillCopyAndUnpackEveryFile) {
     WriteFile(drive / "RUN.BAT",
               "@echo off\r\ncopy /y src\\*.dat dest > nul\r\npkzip m.zip src\\*.dat > nul\r\n"
               "pkunzip m.zip out\\ > nul\r\nlimit\r\n");
+    test_support::TempDir outside;
+    WriteFile(outside / "hostdos.conf", "[drives]\nc = " + drive.path().string() + "\n[dos]\ntrusted = C:\\LIMIT.COM\n");
     std::string soft(limits, 3), hard(limits + 4);
     test_support::RunResult run = RunProgram(
-        "/bin/sh", {"-c", "ulimit -Sn " + soft + " && ulimit -Hn " + hard + " && exec \"$0\" run --headless --mount C=\"$1\" --cd 'C:\\' -- run.bat",
-                    (test_support::BinDir() / "hostdos").string(), drive.path().string()});
+        "/bin/sh", {"-c", "ulimit -Sn " + soft + " && ulimit -Hn " + hard + " && exec \"$0\" run --headless --config \"$1\" --cd 'C:\\' -- run.bat",
+                    (test_support::BinDir() / "hostdos").string(), (outside / "hostdos.conf").string()});
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     for (const char* folder : {"DEST", "OUT"}) {
       SCOPED_TRACE(folder);
