@@ -39,9 +39,11 @@ install: demo-programs
 bench: build
 	./tools/bench/bench.py $(BENCH_OPTIONS)
 
-# The long runs: every kill point of every launch cycle.
+# The long runs: every kill point of every launch cycle, and every system-call point of every cycle
+# with each power-cut model and each failing call.
 soak: build
 	ZANTOLIX_SOAK=1 ./build/bin/cycle_tests --gtest_filter='Cycles/KillSweep.*'
+	ZANTOLIX_SOAK=1 ZANTOLIX_SWEEP_THREADS=$(JOBS) ./build/bin/cycle_tests --gtest_filter='Cycles/CallSweeps.*'
 
 clean:
 	rm -rf build build-sanitize build-fuzz

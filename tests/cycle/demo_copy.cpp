@@ -63,6 +63,13 @@ fs::path DemoCopy::D(const std::string& dosPath) const { return Find(root_.path(
 
 RunResult DemoCopy::Run(const std::string& commandLine, const std::vector<std::string>& options,
                         const std::vector<std::string>& script, const std::vector<std::string>& environment) const {
+  return test_support::RunProgram(test_support::BinDir() / "hostdos", RunArguments(commandLine, options, script),
+                                  environment);
+}
+
+std::vector<std::string> DemoCopy::RunArguments(const std::string& commandLine,
+                                                const std::vector<std::string>& options,
+                                                const std::vector<std::string>& script) const {
   std::vector<std::string> args = {"run", "--headless", "--config", (root_.path() / "hostdos.conf").string(),
                                    "--idle-limit", "5"};
   if (!script.empty()) {
@@ -76,7 +83,7 @@ RunResult DemoCopy::Run(const std::string& commandLine, const std::vector<std::s
   args.insert(args.end(), options.begin(), options.end());
   args.push_back("--");
   args.push_back(commandLine);
-  return test_support::RunProgram(test_support::BinDir() / "hostdos", args, environment);
+  return args;
 }
 
 void DemoCopy::SetIni(const std::string& key, const std::string& value) const {

@@ -30,6 +30,10 @@ class DemoCopy {
                 const std::vector<std::string>& script = {},
                 const std::vector<std::string>& environment = {}) const;
 
+  // The arguments of `hostdos` for that run (the script written to its file).
+  std::vector<std::string> RunArguments(const std::string& commandLine, const std::vector<std::string>& options = {},
+                                        const std::vector<std::string>& script = {}) const;
+
   // Sets the value of a settings line ("#key=value") of ZANTOLIX.INI.
   void SetIni(const std::string& key, const std::string& value) const;
   // Puts lines into ZANTOLIX.INI right after the settings line of `key`.
