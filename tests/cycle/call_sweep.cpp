@@ -72,12 +72,20 @@ std::vector<std::string> Without(const std::vector<std::string>& faults, const s
   return left;
 }
 
-// Whether the run said something an uncut run does not say.
-bool SaysMore(const std::string& out, const std::set<std::string>& uncutLines) {
+// The console lines of a run, trailing blanks left out.
+std::set<std::string> LineSet(const std::string& out) {
+  std::set<std::string> lines;
   for (std::string line : Lines(out)) {
     while (!line.empty() && line.back() == ' ') line.pop_back();
-    if (!line.empty() && !uncutLines.count(line)) return true;
+    if (!line.empty()) lines.insert(line);
   }
+  return lines;
+}
+
+// Whether the run said something an uncut run does not say.
+bool SaysMore(const std::string& out, const std::set<std::string>& uncutLines) {
+  for (const std::string& line : LineSet(out))
+    if (!uncutLines.count(line)) return true;
   return false;
 }
 
@@ -190,10 +198,7 @@ CallSweepFigures SweepCalls(const KillScenario& scenario, const CallSweep& sweep
       return figures;
     }
     reference.points = uncut.points;
-    for (std::string line : Lines(uncut.out)) {
-      while (!line.empty() && line.back() == ' ') line.pop_back();
-      reference.lines.insert(line);
-    }
+    reference.lines = LineSet(uncut.out);
     reference.defaultsAfter = ReadFile(demo.C("ZANTOLIX\\ZANTOLIX.SYS"));
     reference.afterOne = CompareInventories(before, TakeInventory(demo), reference.defaultsAfter);
     for (int run = 0; run < 2; ++run) {

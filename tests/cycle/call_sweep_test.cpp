@@ -45,7 +45,31 @@ long QuickStride() {
 // Scenarios and methods that still lose data or say nothing, with the fault behind them: they run
 // in the soak only, until the fault is mended.
 const std::map<std::string, std::string>& KnownFaults() {
-  static const std::map<std::string, std::string> known = {};
+  static const std::map<std::string, std::string> known = [] {
+    std::map<std::string, std::string> faults;
+    for (const KillScenario& scenario : KillScenarios())
+      faults[scenario.name + "_PowerCutDataDropped"] =
+          "PKUNZIP names members before its syncfs: a cut in the start-up unpack of a zipped collection leaves an "
+          "empty copy under the member's name beside the archive";
+    const char* parked =
+        "the side's savegame.zip is parked unchecked: a failing call in its unpack for the game leaves the game "
+        "without the savegame, with status 0 and no message";
+    for (const char* scenario : {"CdRomGdi", "CdRomNod", "HardDiskCovert", "UntamedLand", "HardDiskNod"})
+      faults[std::string(scenario) + "_FailingCallENOSPC"] = parked;
+    for (const char* error : {"ENOSPC", "EIO", "EACCES", "EROFS"}) {
+      faults[std::string("NormalMode_FailingCall") + error] =
+          "a failing call in the normal mode's unpack of the version's savegame.zip leaves the savegames stored "
+          "twice, differing";
+      faults[std::string("RepairAfterACrash_FailingCall") + error] =
+          "the repair's parked savegame archive is deleted unchecked: a savegame the crashed game left in play is "
+          "lost, with status 0 and no message";
+    }
+    for (const char* error : {"EIO", "EACCES", "EROFS"})
+      faults[std::string("StartUpConvertsTheStores_FailingCall") + error] =
+          "game-data transit: a failing unlink of the loose GAME.DAT while the start-up packs the game data leaves "
+          "GAME2.DAT stored twice";
+    return faults;
+  }();
   return known;
 }
 
