@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <mutex>
@@ -89,6 +90,17 @@ bool SaysMore(const std::string& out, const std::set<std::string>& uncutLines) {
   return false;
 }
 
+// "linkat D:/HH/HHCD/SAVEGAME.001" in place of the drive folders' host paths.
+std::string WithDriveLetters(std::string text, const DemoCopy& demo) {
+  for (const char* letter : {"c", "d"}) {
+    std::string folder = fs::weakly_canonical(demo.root() / letter).string();
+    std::string drive = std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(*letter)))) + ":";
+    for (size_t at = text.find(folder); at != std::string::npos; at = text.find(folder, at + drive.size()))
+      text.replace(at, folder.size(), drive);
+  }
+  return text;
+}
+
 struct Reference {
   std::vector<syscall_trace::TracedPoint> points;
   std::set<std::string> lines;
@@ -98,7 +110,6 @@ struct Reference {
 };
 
 struct PointResult {
-  bool tried = false;
   long losses = 0;
   bool unusable = false;
   bool silent = false;
@@ -107,7 +118,6 @@ struct PointResult {
 
 PointResult TryPoint(const KillScenario& scenario, const CallSweep& sweep, const Reference& reference, long point) {
   PointResult result;
-  result.tried = true;
   DemoCopy demo;
   if (scenario.prepare) scenario.prepare(demo);
   Inventory before = TakeInventory(demo);
@@ -120,12 +130,9 @@ PointResult TryPoint(const KillScenario& scenario, const CallSweep& sweep, const
     plan.failErrno = sweep.failErrno;
   }
   TraceOutcome outcome = RunTracedCycle(demo, scenario, plan, sweep.powerCut ? &journal : nullptr);
-  std::string call = outcome.points.size() >= static_cast<size_t>(point) ? outcome.points[point - 1].what : "not reached";
-  for (const fs::path& drive : {demo.root() / "c", demo.root() / "d"}) {
-    std::string prefix = fs::weakly_canonical(drive).string();
-    for (size_t at = call.find(prefix); at != std::string::npos; at = call.find(prefix))
-      call.replace(at, prefix.size(), std::string(1, static_cast<char>(std::toupper(drive.filename().string()[0]))) + ":");
-  }
+  std::string call = outcome.points.size() >= static_cast<size_t>(point)
+                         ? WithDriveLetters(outcome.points[point - 1].what, demo)
+                         : "not reached";
   std::string where = "point " + std::to_string(point) + " (" + call + "): ";
   if (!outcome.trouble.empty()) result.faults.push_back(where + "tracing: " + outcome.trouble);
   if (sweep.powerCut) {
@@ -224,8 +231,9 @@ CallSweepFigures SweepCalls(const KillScenario& scenario, const CallSweep& sweep
   work();
   for (std::thread& worker : workers) worker.join();
   for (PointResult& result : results) {
-    figures.tried += result.tried;
+    ++figures.tried;
     figures.losses += result.losses;
+    figures.lossPoints += result.losses > 0;
     figures.unusable += result.unusable;
     figures.silent += result.silent;
     for (std::string& fault : result.faults) figures.faults.push_back(std::move(fault));

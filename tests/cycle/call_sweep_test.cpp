@@ -47,27 +47,33 @@ long QuickStride() {
 const std::map<std::string, std::string>& KnownFaults() {
   static const std::map<std::string, std::string> known = [] {
     std::map<std::string, std::string> faults;
-    for (const KillScenario& scenario : KillScenarios())
-      faults[scenario.name + "_PowerCutDataDropped"] =
-          "PKUNZIP names members before its syncfs: a cut in the start-up unpack of a zipped collection leaves an "
-          "empty copy under the member's name beside the archive";
-    const char* parked =
-        "the side's savegame.zip is parked unchecked: a failing call in its unpack for the game leaves the game "
-        "without the savegame, with status 0 and no message";
-    for (const char* scenario : {"CdRomGdi", "CdRomNod", "HardDiskCovert", "UntamedLand", "HardDiskNod"})
-      faults[std::string(scenario) + "_FailingCallENOSPC"] = parked;
+    const char* uncommittedSavegames =
+        "the game's savegames are packed without being committed first: a cut while the after-game run deletes "
+        "the loose ones leaves them empty beside the archive, and every later start says not every file could be "
+        "put back";
+    for (const char* scenario : {"CdRomGdi", "CdRomNod", "HardDiskCovert", "UntamedLand", "HardDiskNod",
+                                 "ParkedArchiveBesideTheArchive", "CovertBackThenGdi", "RepairAfterACrash"})
+      faults[std::string(scenario) + "_PowerCutDataDropped"] = uncommittedSavegames;
     for (const char* error : {"ENOSPC", "EIO", "EACCES", "EROFS"}) {
-      faults[std::string("NormalMode_FailingCall") + error] =
+      std::string failing = std::string("_FailingCall") + error;
+      faults["NormalMode" + failing] =
           "a failing call in the normal mode's unpack of the version's savegame.zip leaves the savegames stored "
           "twice, differing";
-      faults[std::string("RepairAfterACrash_FailingCall") + error] =
-          "the repair's parked savegame archive is deleted unchecked: a savegame the crashed game left in play is "
-          "lost, with status 0 and no message";
+      faults["HardDiskCovertBackThenMultiplayerLoose" + failing] =
+          "a failing move of a lent savegame back to its loose store on a back from the mission picker loses it, "
+          "with status 0 and no message";
     }
-    for (const char* error : {"EIO", "EACCES", "EROFS"})
-      faults[std::string("StartUpConvertsTheStores_FailingCall") + error] =
-          "game-data transit: a failing unlink of the loose GAME.DAT while the start-up packs the game data leaves "
+    for (const char* error : {"EIO", "EACCES", "EROFS"}) {
+      std::string failing = std::string("_FailingCall") + error;
+      faults["CovertBackThenGdi" + failing] =
+          "a failing delete of a lent savegame on a back from the mission picker leaves it stored twice, differing";
+      faults["RepairAfterACrash" + failing] =
+          "the repair's failing delete of the crash marker ends the start without a game, with status 0 and no "
+          "message";
+      faults["StartUpConvertsTheStores" + failing] =
+          "game-data transit: a failing delete of the loose GAME.DAT while the start-up packs the game data leaves "
           "GAME2.DAT stored twice";
+    }
     return faults;
   }();
   return known;
@@ -85,9 +91,9 @@ struct Totals : testing::Environment {
   std::map<std::string, CallSweepFigures> byMethod;
   void TearDown() override {
     for (const auto& [method, figures] : byMethod)
-      std::cout << "[call sweep totals] " << method << ": " << figures.tried << " points tried, " << figures.losses
-                << " data lost or wrong, " << figures.unusable << " unusable after 2 starts, " << figures.silent
-                << " silent failures\n";
+      std::cout << "[call sweep totals] " << method << ": " << figures.tried << " points tried, "
+                << figures.lossPoints << " with data lost or wrong (" << figures.losses << " files), "
+                << figures.unusable << " unusable after 2 starts, " << figures.silent << " silent failures\n";
   }
 };
 Totals* const totals = static_cast<Totals*>(testing::AddGlobalTestEnvironment(new Totals));
@@ -103,11 +109,12 @@ TEST_P(CallSweeps, NothingIsLostNothingFailsSilentlyAndTheSecondStartPlays) {
   if (!Soak() && known != KnownFaults().end()) GTEST_SKIP() << "known fault, in the soak only: " << known->second;
   CallSweepFigures figures = SweepCalls(c.scenario, c.sweep, Soak() ? 1 : QuickStride(), Threads());
   std::cout << "[call sweep] " << name << ": " << figures.points << " points, " << figures.tried << " tried, "
-            << figures.losses << " losses, " << figures.unusable << " installations left unusable, " << figures.silent
-            << " silent failures\n";
+            << figures.lossPoints << " with losses (" << figures.losses << " files), " << figures.unusable
+            << " installations left unusable, " << figures.silent << " silent failures\n";
   CallSweepFigures& total = totals->byMethod[c.sweep.name];
   total.tried += figures.tried;
   total.losses += figures.losses;
+  total.lossPoints += figures.lossPoints;
   total.unusable += figures.unusable;
   total.silent += figures.silent;
   for (const std::string& fault : figures.uncutFaults) ADD_FAILURE() << "without a cut: " << fault;
