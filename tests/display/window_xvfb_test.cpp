@@ -20,6 +20,7 @@
 #include <thread>
 
 #include "display_test_util.h"
+#include "frontend/command_line.h"
 #include "frontend/devices.h"
 #include "frontend/screen_geometry.h"
 #include "frontend/screenshot.h"
@@ -437,6 +438,32 @@ int WaitForExit(pid_t pid, std::chrono::milliseconds timeout) {
     std::this_thread::sleep_for(20ms);
   } while (std::chrono::steady_clock::now() < until);
   return -1;
+}
+
+TEST_F(WindowTest, TheConfigsFullscreenStartsTheWindowFillingTheScreen) {
+  display_test::TempDir dir;
+  display_test::WriteText(dir.path() / "full.conf", "[display]\nfullscreen = yes\n");
+  RunOptions run;
+  std::string error;
+  std::string config = (dir.path() / "full.conf").string();
+  std::vector<std::string> words = {"--config", config, "--", "rem"};
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  ASSERT_TRUE(ParseRunCommandLine(static_cast<int>(argv.size()), argv.data(), run, error)) << error;
+  FillDeviceOptions(run);
+  EXPECT_TRUE(run.devices.fullscreen);
+  options_.fullscreen = run.devices.fullscreen;
+  Probe probe(false);
+  int status = RunWindow(probe, [&] {
+    ASSERT_TRUE(probe.WaitFor("ready"));
+    std::string id = FocusWindow();
+    ASSERT_FALSE(id.empty());
+    EXPECT_EQ(Capture("xdotool getwindowgeometry --shell " + id + " | grep -E '^(WIDTH|HEIGHT)=' | tr '\\n' ' '"),
+              "WIDTH=1280 HEIGHT=1024 ");
+    EXPECT_EQ(session_->fullscreen.load(), 1u) << "the emulator follows";
+    Xdo("key q");
+  });
+  EXPECT_EQ(status, -1);
 }
 
 TEST_F(WindowTest, AnErrorStaysOnScreenUntilAKeyWhileANormalEndClosesAtOnce) {
