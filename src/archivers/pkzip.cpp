@@ -113,12 +113,19 @@ class SourceGatherer {
         report_("PKZIP: Path not found: " + dos::UpperName(pattern));
         continue;
       }
+      searched_.clear();
+      dos::Location top;
+      struct stat info;
+      if (dos::ResolveDirectory(DirectoryDosPath(where), top) == dos::kOk && StatOf(top, info))
+        searched_.insert({info.st_dev, info.st_ino});
       Directory(DirectoryDosPath(where), where.name.empty() ? std::string("*.*") : where.name, "");
     }
     return std::move(sources_);
   }
 
  private:
+  // With -r each directory is searched once, known by its device and inode: a link inside the drive
+  // that leads back up (SUB\UP -> ..) ends the walk there, with a note, instead of repeating it.
   void Directory(const std::string& dirDos, const std::string& namePattern, const std::string& prefix) {
     std::vector<dos::FindResult> found;
     dos::FindAll(JoinDos(dirDos, namePattern), dos::kHidden | dos::kSystem, found);
@@ -138,6 +145,12 @@ class SourceGatherer {
     for (const dos::FindResult& entry : entries) {
       if ((entry.attributes & dos::kDirectory) == 0) continue;
       std::string name = dos::UpperName(entry.name);
+      struct stat info;
+      if (!StatOf(entry, info)) continue;
+      if (!searched_.insert({info.st_dev, info.st_ino}).second) {
+        report_("PKZIP: Warning! " + prefix + name + "/ is a directory already searched; not searched again");
+        continue;
+      }
       Directory(JoinDos(dirDos, name), namePattern, prefix + name + "/");
     }
   }
@@ -176,6 +189,7 @@ class SourceGatherer {
   int& code_;
   std::vector<Source> sources_;
   std::set<std::string> names_;
+  std::set<std::pair<dev_t, ino_t>> searched_;  // the directories this pattern's walk has searched
 };
 
 // The members of the existing ZIP file; false (with the message reported) when it cannot be read.

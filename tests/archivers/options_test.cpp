@@ -166,6 +166,23 @@ TEST_F(OptionsTest, RecurseWithAndWithoutPaths) {
   EXPECT_EQ(FilesBelow(D("back")), (std::vector<std::string>{"PLAY.EXE", "SAVE/OLD/SAVE.001", "SAVE/SAVE.000"}));
 }
 
+// Links that lead back up inside the drive (two of them: a walk that followed them would repeat the tree
+// exponentially until the paths grew too long) end the walk at once, each with a note; every folder
+// is searched once, for each pattern.
+TEST_F(OptionsTest, RecurseSearchesEachFolderOnce) {
+  WriteFile(D("game/PLAY.EXE"), "p");
+  WriteFile(D("game/SUB/SAVE.000"), "s0");
+  fs::create_directory_symlink("..", D("game/SUB/UP"));
+  fs::create_directory_symlink("../..", D("game/SUB/TOP"));
+  fs::create_directory_symlink(".", D("game/HERE"));
+  EXPECT_EQ(Pkzip("-r -p d:\\loop d:\\game\\*.exe d:\\game\\*.000"), 0) << output();
+  EXPECT_EQ(Names("loop.zip"), "PLAY.EXE\nSUB/SAVE.000\n");
+  // SUB\TOP leads to the drive's root, above the walk: searched once, its GAME\ then known.
+  for (const char* note : {"HERE/ is a directory already searched", "SUB/UP/ is a directory already searched",
+                           "SUB/TOP/GAME/ is a directory already searched"})
+    EXPECT_NE(output().find(note), std::string::npos) << note << "\n" << output();
+}
+
 TEST_F(OptionsTest, CompressionLevelsAsInfoZipNamesThem) {
   WriteFile(D("src/T.TXT"), std::string(20000, 'x') + SomeBytes(20000, 9));
   WriteFile(D("src/U.TXT"), std::string(9000, 'u') + SomeBytes(9000, 4));
