@@ -105,6 +105,14 @@ TEST_F(PkunzipTest, NamesThatAreNotDosNamesAreCutAsDosCutsThem) {
   EXPECT_EQ(Entries(D("out")), (std::vector<std::string>{"lower.dat", "my_long_.tex", "savegame.000"}));
 }
 
+// A UTF-8 member name is a code-page-437 name to DOS: shown so, and a UTF-8 host name again.
+TEST_F(PkunzipTest, UtfEightNamesComeOutInCodePage437) {
+  MakeZip(D("utf.zip"), {{"caf\xc3\xa9.txt", "cafe"}, {"\xe6\x97\xa5\xe6\x9c\xac.txt", "japan"}});
+  EXPECT_EQ(Pkunzip("utf.zip out\\"), 0) << output();
+  EXPECT_EQ(Entries(D("out")), (std::vector<std::string>{"__.txt", "caf\xc3\xa9.txt"}));
+  EXPECT_NE(output().find("Extracting: CAF\xc3\xa9.TXT"), std::string::npos) << "code page 437 on the console" << output();
+}
+
 TEST_F(PkunzipTest, ExitCodesSayWhatHappened) {
   MakeZip(D("good.zip"), {{"A.TXT", "a"}});
   WriteFile(D("notzip.zip"), std::string(3000, 'x'));
