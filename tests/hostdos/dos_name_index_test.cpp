@@ -100,6 +100,25 @@ TEST_F(NameIndex, CaseTwinsHaveANameEachAndKeepItWhileTheProgramRuns) {
   EXPECT_EQ(Found("saves\\old~1.dat"), second);
 }
 
+// A UTF-8 host name and one with the code-page-437 byte itself are one DOS name: the second is an
+// alias, and once the first is gone nothing new is made under the other's host name.
+TEST_F(NameIndex, NothingIsMadeOverAnotherEntrysHostName) {
+  WriteFile(temp / "c" / "CP" / "\xc3\xa9.1", "utf-8");
+  WriteFile(temp / "c" / "CP" / "\x82.1", "raw");
+  std::string plain = Found("cp\\\x82.1");
+  ASSERT_FALSE(plain.empty());
+  std::string aliased = Found("cp\\\x82~1.1");
+  ASSERT_FALSE(aliased.empty());
+  ASSERT_EQ(dos::DeleteFile("cp\\\x82.1"), dos::kOk);
+  int handle = -1;
+  uint16_t made = dos::CreateFile("cp\\\x82.1", 0, handle);
+  if (made == dos::kOk) dos::CloseFile(handle);
+  EXPECT_EQ(test_support::ReadFile(temp / "c" / "CP" / aliased), aliased == "\x82.1" ? "raw" : "utf-8");
+  if (aliased == "\xc3\xa9.1") {
+    EXPECT_EQ(made, dos::kAccessDenied) << "its only host spelling is the alias's";
+  }
+}
+
 TEST_F(NameIndex, EveryLongNameHasAnAliasOfItsOwn) {
   // As the emulator numbers them: the prefix gives way to the number from ~10 on, and an alias
   // passes over a name that an entry has.
