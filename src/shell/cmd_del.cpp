@@ -1,5 +1,6 @@
 // DEL (ERASE). Hidden and system files are not found, read-only ones are not deleted ("Access
-// denied" when nothing else could be); only *.* (all eleven characters wildcards) asks first.
+// denied" when nothing else could be); only *.* (all eleven characters wildcards) asks first,
+// with a line for the answer; /P asks for each file, answered with one key.
 #include "command_line.h"
 #include "command_table.h"
 #include "dos/dos_files.h"
@@ -53,7 +54,11 @@ void CmdDel(Shell&, std::string_view args) {
   // The folder is resolved once; each file is deleted as the listing found it.
   const dos::Location folder = dos::FolderOf(where);
   for (const dos::FindResult& match : matches) {
-    if (prompt && !AskYesNo(JoinDosPath(where.drive, where.dosDir, match.name) + ",    Delete (Y/N)?")) continue;
+    if (prompt) {
+      YesNoKey answer = AskYesNoKey(JoinDosPath(where.drive, where.dosDir, match.name) + ",    Delete (Y/N)?");
+      if (answer == YesNoKey::Cancel) break;
+      if (answer == YesNoKey::No) continue;
+    }
     if (dos::DeleteFile(dos::ListedEntry(folder, match)) == dos::kOk)
       deleted = true;
     else

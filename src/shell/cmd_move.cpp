@@ -1,6 +1,10 @@
 // MOVE: a file or a wildcard set into a directory (or one file onto a new name), overwriting what is
 // there; a directory named alone is renamed. One line per file: "c:\old\name => c:\new\name [ok]".
-// Hidden and system files are not found.
+// Hidden and system files are not found. Before it replaces a file MOVE asks "Overwrite ...
+// (Yes/No/All)?" at the command line, never in a batch file; /Y and /-Y (also in COPYCMD, which the
+// command line overrides) say not to ask or to ask. A question nobody can see is not waited for.
+#include <optional>
+
 #include "command_line.h"
 #include "command_table.h"
 #include "dos/dos_files.h"
@@ -9,6 +13,8 @@
 #include "messages.h"
 #include "output.h"
 #include "paths.h"
+#include "questions.h"
+#include "session/session_environment.h"
 #include "shell.h"
 
 namespace shell {
@@ -38,6 +44,15 @@ uint16_t MoveOne(const dos::Location& source, const dos::Location& target, const
   return dos::DeleteFile(from);
 }
 
+// /Y or /-Y among `words` (the last one wins): whether to ask, or `current` without either.
+std::optional<bool> AskSwitch(const std::vector<std::string>& words, std::optional<bool> current) {
+  for (const std::string& word : words) {
+    if (EqualsNoCase(word, "/Y")) current = false;
+    if (EqualsNoCase(word, "/-Y")) current = true;
+  }
+  return current;
+}
+
 void Report(const std::string& from, const std::string& to, uint16_t error) {
   std::string line = Lower(from) + " => " + Lower(to);
   line += error ? " [" + Lower(dos::ErrorText(error)) + "]" : " [ok]";
@@ -46,9 +61,10 @@ void Report(const std::string& from, const std::string& to, uint16_t error) {
 
 }  // namespace
 
-void CmdMove(Shell&, std::string_view args) {
+void CmdMove(Shell& shell, std::string_view args) {
   std::vector<std::string> names;
-  for (const std::string& word : SplitWords(args)) {
+  std::vector<std::string> words = SplitWords(args);
+  for (const std::string& word : words) {
     if (word.front() == '/') {
       std::string option = Upper(word);
       if (option != "/Y" && option != "/-Y") {
@@ -102,6 +118,14 @@ void CmdMove(Shell&, std::string_view args) {
     OutLine(msg::kMultipleToSingle);
     return;
   }
+  std::optional<bool> ask = AskSwitch(words, std::nullopt);
+  if (!ask) {
+    std::optional<std::string> copycmd = hostdos::DosVariable("COPYCMD");
+    ask = AskSwitch(copycmd ? SplitWords(*copycmd) : std::vector<std::string>{}, std::nullopt);
+  }
+  // By default a question nobody can answer is not asked: the file is replaced, as in a batch file.
+  if (!ask) ask = !shell.InBatch() && QuestionCanBeAnswered();
+
   if (intoDirectory) dos::ResolveDirectory(names[1], target);
   // Both folders are resolved once; each file's name is looked up in the target's.
   const dos::Location sourceFolder = dos::FolderOf(source);
@@ -110,6 +134,16 @@ void CmdMove(Shell&, std::string_view args) {
     std::string to = intoDirectory ? JoinDosPath(target.drive, target.dosDir, match.name) : target.DosPath();
     dos::Location destination = target;
     uint16_t error = intoDirectory ? dos::ResolveIn(target, match.name, destination) : uint16_t{dos::kOk};
+    if (!error && *ask && destination.exists && !destination.isDirectory && !SameFile(from, to)) {
+      OverwriteAnswer answer = OverwriteAnswer::No;
+      if (QuestionCanBeAnswered())
+        answer = AskOverwrite(Lower(to));
+      else
+        OutLine("Overwrite " + Lower(to) + " (Yes/No/All)?");  // asked for with /-Y, but nobody can answer
+      if (answer == OverwriteAnswer::Cancel) return;
+      if (answer == OverwriteAnswer::No) continue;
+      if (answer == OverwriteAnswer::All) ask = false;
+    }
     if (!error) error = MoveOne(dos::ListedEntry(sourceFolder, match), destination, from, to);
     Report(from, to, error);
   }

@@ -34,22 +34,49 @@ bool AskYesNo(const std::string& question) {
   }
 }
 
-OverwriteAnswer AskOverwrite(const std::string& path) {
-  Out("Overwrite " + path + " (Yes/No/All)?");
+namespace {
+
+// Shows `question` and reads one key until it is one of `letters` (capitals; any case is taken),
+// echoed with the line's end. 0 at the end of the input, 3 for Ctrl+C.
+char AskKey(const std::string& question, std::string_view letters) {
+  Out(question);
   for (;;) {
     KeyPress key;
     if (!ReadInputKey(key) || (key.character == 0x1a && !InputIsConsole())) {
       OutLine("");
-      return OverwriteAnswer::No;
+      return 0;
     }
     if (key.character == 3) {
       OutLine("^C");
-      return OverwriteAnswer::Cancel;
+      return 3;
     }
     char answer = static_cast<char>(key.character & ~0x20);
-    if (key.character == 0 || (answer != 'Y' && answer != 'N' && answer != 'A')) continue;
+    if (key.character == 0 || letters.find(answer) == std::string_view::npos) continue;
     OutLine(std::string(1, static_cast<char>(key.character)));
-    return answer == 'Y' ? OverwriteAnswer::Yes : answer == 'N' ? OverwriteAnswer::No : OverwriteAnswer::All;
+    return answer;
+  }
+}
+
+}  // namespace
+
+OverwriteAnswer AskOverwrite(const std::string& path) {
+  switch (AskKey("Overwrite " + path + " (Yes/No/All)?", "YNA")) {
+    case 'Y': return OverwriteAnswer::Yes;
+    case 'A': return OverwriteAnswer::All;
+    case 3: return OverwriteAnswer::Cancel;
+    default: return OverwriteAnswer::No;
+  }
+}
+
+YesNoKey AskYesNoKey(const std::string& question) {
+  if (!QuestionCanBeAnswered()) {
+    OutLine(question);
+    return YesNoKey::No;
+  }
+  switch (AskKey(question, "YN")) {
+    case 'Y': return YesNoKey::Yes;
+    case 3: return YesNoKey::Cancel;
+    default: return YesNoKey::No;
   }
 }
 

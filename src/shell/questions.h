@@ -1,4 +1,4 @@
-// The questions of DEL, COPY, DATE and TIME: the question on DOS standard output and the answer from
+// The questions of DEL, COPY, MOVE, DATE and TIME: the question on DOS standard output and the answer from
 // DOS standard input (the session keyboard, or the file or pipe it was redirected from).
 #pragma once
 
@@ -22,5 +22,10 @@ bool AskYesNo(const std::string& question);
 // not taken). The end of the input is a no, Ctrl+C cancels the command.
 enum class OverwriteAnswer { Yes, No, All, Cancel };
 OverwriteAnswer AskOverwrite(const std::string& path);
+
+// DEL /P's "PATH,    Delete (Y/N)?", answered with one key: Y or N in any case (other keys are not
+// taken). A question that cannot be answered and the end of the input are a no, Ctrl+C cancels.
+enum class YesNoKey { Yes, No, Cancel };
+YesNoKey AskYesNoKey(const std::string& question);
 
 }  // namespace shell

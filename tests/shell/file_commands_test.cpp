@@ -168,6 +168,53 @@ TEST_F(MoveTest, SeveralFilesOntoOneFileIsRefused) {
   EXPECT_EQ(Names(C()), (std::vector<std::string>{"A.TXT", "B.TXT", "OUT.DAT"}));
 }
 
+// MOVE asks as COPY does before it replaces a file: at the command line (one key from the keyboard
+// or the redirected input), not in a batch file, as /Y, /-Y and COPYCMD say; No keeps both files.
+TEST_F(MoveTest, OverwriteQuestionAsMsDos622) {
+  struct Case {
+    const char* copycmd;  // nullptr: unset
+    const char* line;     // run with its output to OUT.TXT
+    const char* answers;  // ANSWERS.TXT
+    bool moved;
+    const char* out;
+  };
+  const char* ok = "c:\\a.txt => c:\\b.txt [ok]\r\n";
+  const Case cases[] = {
+      {nullptr, "move a.txt b.txt < answers.txt", "xn", false, "Overwrite c:\\b.txt (Yes/No/All)?n\r\n"},
+      {nullptr, "move a.txt b.txt < answers.txt", "y", true, "Overwrite c:\\b.txt (Yes/No/All)?y\r\nc:\\a.txt => c:\\b.txt [ok]\r\n"},
+      {nullptr, "move a.txt b.txt < nul", "", false, "Overwrite c:\\b.txt (Yes/No/All)?\r\n"},
+      {nullptr, "move /y a.txt b.txt < answers.txt", "n", true, ok},
+      {"/Y", "move a.txt b.txt < answers.txt", "n", true, ok},
+      {"/Y", "move /-y a.txt b.txt < answers.txt", "n", false, "Overwrite c:\\b.txt (Yes/No/All)?n\r\n"},
+      {nullptr, "t.bat", "n", true, ok},
+      {"/-Y", "t.bat", "n", false, "Overwrite c:\\b.txt (Yes/No/All)?n\r\n"},
+      // Output redirected, the keyboard to answer: nobody sees the question.
+      {nullptr, "move a.txt b.txt", "", true, ok},
+      {nullptr, "move /-y a.txt b.txt", "", false, "Overwrite c:\\b.txt (Yes/No/All)?\r\n"},
+  };
+  WriteFile(C("T.BAT"), "@move a.txt b.txt < answers.txt\r\n");
+  for (const Case& test : cases) {
+    SCOPED_TRACE(std::string(test.line) + (test.copycmd ? std::string(" COPYCMD=") + test.copycmd : ""));
+    WriteFile(C("A.TXT"), "new");
+    WriteFile(C("B.TXT"), "old");
+    WriteFile(C("ANSWERS.TXT"), test.answers);
+    if (test.copycmd) Run(std::string("set COPYCMD=") + test.copycmd);
+    Run(std::string(test.line) + " > out.txt");
+    Run("set COPYCMD=");
+    EXPECT_EQ(ReadFile(C("B.TXT")), test.moved ? "new" : "old");
+    EXPECT_EQ(Exists(C("A.TXT")), !test.moved);
+    EXPECT_EQ(ReadFile(C("OUT.TXT")), test.out);
+  }
+  // From the keyboard, file by file: No for A.DAT, then All for the rest.
+  for (const char* name : {"A.DAT", "B.DAT", "C.DAT"}) WriteFile(C("SRC") / name, "new");
+  for (const char* name : {"A.DAT", "C.DAT"}) WriteFile(C("DEST") / name, "old");
+  session_.QueueKeys("na");
+  Run("move src\\*.dat dest");
+  EXPECT_EQ(Names(C("SRC")), (std::vector<std::string>{"A.DAT"}));
+  EXPECT_EQ(ReadFile(C("DEST/A.DAT")), "old");
+  EXPECT_EQ(ReadFile(C("DEST/C.DAT")), "new");
+}
+
 // When an existing destination is overwritten: the question at the command line (answered by the
 // keyboard or the redirected input, one key), none in a batch file, /Y and /-Y, also from COPYCMD.
 TEST_F(CopyTest, OverwriteQuestionAsMsDos622) {
@@ -319,6 +366,34 @@ TEST_F(DelTest, AllFilesAsksAndAnswersFromStandardInput) {
   session_.QueueKeys("n\by\r");
   Run("del c:\\x\\*.*");
   EXPECT_TRUE(fs::is_empty(C("X")));
+}
+
+// /P asks for each file and takes one key, Y or N in any case (others are not taken), from the
+// redirected input or the keyboard; the end of the input keeps the rest, Ctrl+C ends the command.
+TEST_F(DelTest, PromptTakesOneKeyForEachFile) {
+  struct Case {
+    const char* answers;  // ANSWERS.TXT
+    std::vector<std::string> left;
+    const char* out;
+  };
+  const Case cases[] = {
+      {"xYn", {"B.TXT"}, "C:\\X\\A.TXT,    Delete (Y/N)?Y\r\nC:\\X\\B.TXT,    Delete (Y/N)?n\r\n"},
+      {"y", {"B.TXT"}, "C:\\X\\A.TXT,    Delete (Y/N)?y\r\nC:\\X\\B.TXT,    Delete (Y/N)?\r\n"},
+      {"\x03y", {"A.TXT", "B.TXT"}, "C:\\X\\A.TXT,    Delete (Y/N)?^C\r\n"},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.answers);
+    WriteFile(C("X/A.TXT"), "");
+    WriteFile(C("X/B.TXT"), "");
+    WriteFile(C("ANSWERS.TXT"), test.answers);
+    Run("del /p c:\\x\\*.txt < answers.txt > out.txt");
+    EXPECT_EQ(Names(C("X")), test.left);
+    EXPECT_EQ(ReadFile(C("OUT.TXT")), test.out);
+  }
+  // From the keyboard: "n" then "y" answer the two questions, no Enter needed.
+  session_.QueueKeys("ny");
+  Run("del /p c:\\x\\*.txt");
+  EXPECT_EQ(Names(C("X")), (std::vector<std::string>{"A.TXT"}));
 }
 
 using AttribTest = ShellTest;
