@@ -104,6 +104,27 @@ TEST(KeptArchiveGameData, AGameDataArchiveThatDoesNotComeOutGetsNoMarker) {
   EXPECT_EQ(ReadFile(archive), damaged);
 }
 
+// Map collection 2 whose archive cannot be read: the player is told before the multiplayer game,
+// which then plays without it; the archive stays as it was.
+TEST(KeptArchiveCollection, ACollectionArchiveThatDoesNotComeOutIsNamed) {
+  DemoCopy demo;
+  demo.SetIni("autouse_game.dat", "1");
+  demo.SetIni("compress_multimaps", "yes");
+  demo.SetIni("autouse_multiplayermap_collection", "2");
+  fs::path archive = demo.D("HH\\MPCOLL\\COLL2\\HHMAPS.ZIP");
+  std::string damaged = ReadFile(archive).substr(0, 60);
+  WriteFile(archive, damaged);
+  RunResult run = demo.Run("zantolix.bat", {},
+                           {"key c", "wait 30", "key n", "wait 30", "key m", "wait 60", "key y", "wait 60", "key Enter"});
+
+  EXPECT_EQ(run.status, 0) << run.out << run.err;
+  EXPECT_NE(run.out.find("The archive D:\\HH\\MPCOLL\\COLL2\\HHMAPS.ZIP could not be read or unpacked whole."),
+            std::string::npos)
+      << run.out;
+  EXPECT_EQ(Lines(ReadFile(demo.D("HHGAME.LOG"))).size(), 1u);
+  EXPECT_EQ(ReadFile(archive), damaged);
+}
+
 // A parked archive whose savegames are not all in play (one did not come out on the way): the new
 // archive lacks it, so the parked one stays, the player is told, and the crash marker stays.
 TEST(KeptArchiveAfterGame, AParkedArchiveGoesOnlyWhenTheNewOneHoldsAllItHeld) {

@@ -8,6 +8,7 @@
 #include "config/start_up.h"
 #include "core/after_game.h"
 #include "core/launch_game.h"
+#include "files/archive_check.h"
 #include "files/probes.h"
 #include "files/reconcile_stores.h"
 #include "files/savegames_in_play.h"
@@ -135,6 +136,9 @@ void PutFixedMapCollectionInPlace() {
     LongText archive = FixedCollectionDir();
     archive.Append("\\hhmaps");
     UnzipArchive(archive.View(), GameDirectory(VersionDir()).View());
+    archive.Append(".zip");
+    if (FileExists(archive.View()) && !MembersAllLooseIn(archive.View(), GamePath(VersionDir(), "").View()))
+      ReportKeptArchive(archive.View());
   }
 }
 

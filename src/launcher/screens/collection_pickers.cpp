@@ -6,6 +6,8 @@
 #include "config/description_files.h"
 #include "config/game_paths.h"
 #include "config/settings.h"
+#include "config/start_up.h"
+#include "files/archive_check.h"
 #include "files/probes.h"
 #include "files/shell_command.h"
 #include "screen/bitmap_text.h"
@@ -76,6 +78,7 @@ void PutInPlace(const Variant& k, uint8_t entry) {
     LongText first("-o ");
     first.Append(archive.View());
     UnzipArchive(first.View(), GameDirectory(VersionDir()).View());
+    if (!MembersAllLooseIn(archive.View(), GamePath(VersionDir(), "").View())) ReportKeptArchive(archive.View());
   } else {
     ShowStatus(k.copying);
     LongText files = collection;
