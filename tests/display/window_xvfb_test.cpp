@@ -527,6 +527,19 @@ TEST_F(WindowTest, ADosProgramDrawsInTheSessionsWindowAndTheSessionsPictureComes
   auto gameShown = std::chrono::steady_clock::now();
   EXPECT_EQ(Capture("xdotool search --onlyvisible --name '" + title + "' | head -1"), id) << "the same window";
   EXPECT_EQ(Capture("xdotool search --onlyvisible --name DOSBox"), "") << "no window of DOSBox's own";
+  // Alt+Enter in the game's picture (DOSBox's own toggle) is still the window's; the picture stays
+  // centred.
+  auto size = [&] {
+    return Capture("xdotool getwindowgeometry --shell " + id + " | grep -E '^(WIDTH|HEIGHT)=' | tr '\\n' ' '");
+  };
+  Xdo("key alt+Return");
+  for (int tries = 0; tries < 100 && size() != "WIDTH=1280 HEIGHT=1024 "; ++tries) std::this_thread::sleep_for(20ms);
+  EXPECT_EQ(size(), "WIDTH=1280 HEIGHT=1024 ");
+  EXPECT_TRUE(waitFor([&](uint32_t pixel) { return pixel == kRed; })) << "the game's picture, centred";
+  Xdo("key alt+Return");
+  for (int tries = 0; tries < 100 && size() != "WIDTH=960 HEIGHT=600 "; ++tries) std::this_thread::sleep_for(20ms);
+  EXPECT_EQ(size(), "WIDTH=960 HEIGHT=600 ");
+  EXPECT_TRUE(waitFor([&](uint32_t pixel) { return pixel == kRed; }));
   Xdo("key space");
   auto keyed = std::chrono::steady_clock::now();
   EXPECT_TRUE(waitFor([&](uint32_t pixel) { return pixel != kRed; })) << "the session's picture again";

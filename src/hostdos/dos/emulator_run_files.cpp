@@ -68,7 +68,8 @@ std::string EmulatorConfig(const SessionState& session, const EmulatorRun& run) 
   std::ostringstream config;
   static const char* const kScalers[] = {"none", "none", "normal2x", "normal3x"};
   config << "[sdl]\nfullscreen=" << (run.fullscreen && !run.embedded ? "true" : "false")
-         << "\nfullresolution=desktop\noutput=surface\nautolock=true\n"
+         // Inside the session's window DOSBox's own Alt+Enter must keep the picture's size.
+         << "\nfullresolution=" << (run.embedded ? "original" : "desktop") << "\noutput=surface\nautolock=true\n"
          << "[dosbox]\nmachine=svga_s3\nmemsize=16\nlanguage=" << run.runFolder << "/BANNER.LNG\n"
          << "[render]\naspect=false\nscaler=" << kScalers[run.scale >= 1 && run.scale <= 3 ? run.scale : 2] << "\n"
          << "[cpu]\ncore=auto\ncycles=max\n";

@@ -98,4 +98,5 @@ SDL_TRAMPOLINE(int, SDL_PeepEvents, -1,
                (events, count, action, minType, maxType))
 SDL_TRAMPOLINE(SDL_bool, SDL_HasEvents, SDL_FALSE, (Uint32 minType, Uint32 maxType), (minType, maxType))
 SDL_TRAMPOLINE(void, SDL_FlushEvent, void(), (Uint32 type), (type))
+SDL_TRAMPOLINE(Uint8, SDL_EventState, 0, (Uint32 type, int state), (type, state))
 SDL_TRAMPOLINE(void, SDL_FlushEvents, void(), (Uint32 minType, Uint32 maxType), (minType, maxType))

@@ -293,6 +293,10 @@ void Window::HandleEvent(const SDL_Event& event, SessionState& session) {
       if (event.button.button == SDL_BUTTON_MIDDLE) SetButton(session, Button::Middle, down);
       break;
     }
+    case SDL_SYSWMEVENT:
+      if (emulatorView_ && event.syswm.msg && events_->InnerWindowToggle(*event.syswm.msg))
+        SetFullscreen(session, !fullscreen_);
+      break;
     case SDL_MOUSEWHEEL:
       if (emulatorView_) break;
       // SDL counts away from the user as positive; the driver towards the user.
@@ -378,6 +382,8 @@ void Window::StartEmulatorView(SessionState& session) {
   SDL_RenderPresent(renderer_);
   uint32_t id = events_->OpenInnerWindow((w - viewWidth) / 2, (h - viewHeight) / 2, viewWidth, viewHeight);
   emulatorView_ = id != 0;
+  // The window system's own events, for the fullscreen toggle pressed in the emulator's window.
+  if (emulatorView_) SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
   session.emulatorScale = static_cast<uint8_t>(emulatorScale_);
   PublishPlace(session);
   session.emulatorWindow.store(id, std::memory_order_release);
@@ -386,7 +392,10 @@ void Window::StartEmulatorView(SessionState& session) {
 }
 
 void Window::EndEmulatorView(SessionState& session) {
-  if (emulatorView_) events_->CloseInnerWindow();
+  if (emulatorView_) {
+    events_->CloseInnerWindow();
+    SDL_EventState(SDL_SYSWMEVENT, SDL_DISABLE);
+  }
   emulatorView_ = false;
   session.emulatorWindow.store(0, std::memory_order_release);
   // What came in for the emulator's window is not the program's.

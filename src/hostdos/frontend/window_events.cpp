@@ -93,6 +93,20 @@ void WindowEvents::MoveInnerWindow(int x, int y, int w, int h) {
 #endif
 }
 
+bool WindowEvents::InnerWindowToggle(const SDL_SysWMmsg& message) const {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  if (message.subsystem != SDL_SYSWM_X11 || !innerWindow_) return false;
+  const XEvent& event = message.msg.x11.event;
+  if (event.type != ClientMessage || event.xclient.window != x11Window_) return false;
+  auto internAtom = reinterpret_cast<decltype(&XInternAtom)>(Xlib("XInternAtom"));
+  return internAtom && event.xclient.message_type ==
+                           internAtom(static_cast< ::Display*>(x11Display_), "HOSTDOS_FULLSCREEN_TOGGLE", False);
+#else
+  (void)message;
+  return false;
+#endif
+}
+
 void WindowEvents::FocusInnerWindow() {
 #if defined(SDL_VIDEO_DRIVER_X11)
   auto focus = reinterpret_cast<decltype(&XSetInputFocus)>(Xlib("XSetInputFocus"));

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include <cstdint>
 
@@ -20,6 +21,10 @@ class WindowEvents {
   // DOS emulator draws (its SDL_WINDOWID). Its X11 id, or 0 where there is no X11 window to hold it.
   uint32_t OpenInnerWindow(int x, int y, int w, int h);
   void MoveInnerWindow(int x, int y, int w, int h);
+  // Whether an event of the window system (SDL_SYSWMEVENT) is the emulator's fullscreen toggle (its
+  // Alt+Enter), which the library loaded into it sends our window as a HOSTDOS_FULLSCREEN_TOGGLE
+  // client message: the window's own toggle then.
+  bool InnerWindowToggle(const SDL_SysWMmsg& message) const;
   // Gives it the keyboard focus again (our window got it back from the window manager).
   void FocusInnerWindow();
   // Closes it and gives the focus back to our window.
