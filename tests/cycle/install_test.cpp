@@ -37,7 +37,9 @@ TEST(Install, TheInstalledCopyRunsTheDemoCycleOnItsOwn) {
                            "share/applications/zantolix.desktop"})
     EXPECT_TRUE(fs::is_regular_file(prefix / file)) << file;
   for (const char* program : {"bin/hostdos", "libexec/zantolix/zdrive/COMMAND.COM", "libexec/zantolix/zdrive/PKZIP.EXE",
-                              "libexec/zantolix/zdrive/PKUNZIP.EXE", "libexec/zantolix/ZANTOLIX.EXE"}) {
+                              "libexec/zantolix/zdrive/PKUNZIP.EXE", "libexec/zantolix/ZANTOLIX.EXE",
+                              "share/zantolix/demo/c/ZANTOLIX/ZANTOLIX.EXE", "share/zantolix/demo/d/HH/HHCD/H&H.EXE",
+                              "share/zantolix/demo/d/HH/HHHD/H&H.EXE"}) {
     const std::string sections = "readelf -S -W '" + (prefix / program).string() + "' | grep -q '\\.debug_'";
     EXPECT_NE(std::system(sections.c_str()), 0) << program << " carries debug information";
   }
