@@ -9,22 +9,17 @@
 
 #include "dos/dos_errors.h"
 #include "file_io.h"
+#include "zipformat/zip_records.h"
 
 namespace archivers {
 
+using namespace zipformat;
+
 namespace {
 
-constexpr uint32_t kEndSignature = 0x06054b50;
-constexpr uint32_t kEntrySignature = 0x02014b50;
-constexpr uint32_t kLocalSignature = 0x04034b50;
-constexpr uint32_t kZip64LocatorSignature = 0x07064b50;
-constexpr size_t kEndSize = 22;
-constexpr size_t kEntrySize = 46;
-constexpr size_t kLocalHeaderSize = 30;
-constexpr size_t kZip64LocatorSize = 20;
 // The tail of the file in which libzip looks for the end record: the longest comment, the record and
 // a ZIP64 locator before it.
-constexpr uint64_t kTailSearched = 65535 + kEndSize + kZip64LocatorSize;
+constexpr uint64_t kTailSearched = kLongestComment + kEndSize + kZip64LocatorSize;
 
 // Flags that need more than this reading: encrypted, strongly encrypted, the directory encrypted.
 constexpr uint32_t kEncryptionFlags = 0x0001 | 0x0040 | 0x2000;
@@ -39,7 +34,7 @@ bool HarmlessExtra(uint32_t id) { return id == 0x5455 || id == 0x7875 || id == 0
 bool PlainExtra(const unsigned char* p, size_t length) {
   while (length > 0) {
     if (length < 4) return false;
-    uint32_t id = LittleEndian(p, 2), size = LittleEndian(p + 2, 2);
+    uint32_t id = Get16(p), size = Get16(p + 2);
     if (size > length - 4 || !HarmlessExtra(id)) return false;
     p += 4 + size;
     length -= 4 + size;
@@ -61,7 +56,7 @@ size_t OnlyEndRecord(const std::vector<unsigned char>& tail) {
   for (const unsigned char* at = tail.data(); last - at >= 4;) {
     at = static_cast<const unsigned char*>(std::memchr(at, 'P', static_cast<size_t>(last - at - 3)));
     if (at == nullptr) break;
-    if (LittleEndian(at, 4) == kEndSignature) {
+    if (Get32(at) == kEndSignature) {
       if (found != SIZE_MAX) return SIZE_MAX;
       found = static_cast<size_t>(at - tail.data());
     }
@@ -81,15 +76,16 @@ bool ReadEntries(const unsigned char* directory, size_t length, uint32_t count, 
   const unsigned char* p = directory;
   size_t left = length;
   for (uint32_t i = 0; i < count; ++i) {
-    if (left < kEntrySize || LittleEndian(p, 4) != kEntrySignature) return false;
-    size_t nameLength = LittleEndian(p + 28, 2), extraLength = LittleEndian(p + 30, 2),
-           commentLength = LittleEndian(p + 32, 2);
-    size_t entrySize = kEntrySize + nameLength + extraLength + commentLength;
+    if (left < kEntrySize) return false;
+    const EntryRecord entry = ReadEntryRecord(p);
+    if (entry.signature != kEntrySignature) return false;
+    size_t nameLength = entry.nameLength, extraLength = entry.extraLength, commentLength = entry.commentLength;
+    size_t entrySize = entry.Length();
     if (entrySize > left) return false;
-    uint32_t madeBy = LittleEndian(p + 4, 2), flags = LittleEndian(p + 8, 2), method = LittleEndian(p + 10, 2);
-    uint32_t time = LittleEndian(p + 12, 2), date = LittleEndian(p + 14, 2);
-    uint32_t crc = LittleEndian(p + 16, 4), compressed = LittleEndian(p + 20, 4), size = LittleEndian(p + 24, 4);
-    uint32_t firstDisk = LittleEndian(p + 34, 2), external = LittleEndian(p + 38, 4), offset = LittleEndian(p + 42, 4);
+    uint32_t madeBy = entry.madeBy, flags = entry.flags, method = entry.method;
+    uint32_t time = entry.time, date = entry.date;
+    uint32_t crc = entry.crc, compressed = entry.compressedSize, size = entry.size;
+    uint32_t firstDisk = entry.firstDisk, external = entry.external, offset = entry.headerOffset;
     const unsigned char* name = p + kEntrySize;
     const unsigned char* extra = name + nameLength;
     if ((flags & kEncryptionFlags) != 0 || (method != 0 && method != 8) || (method == 0 && compressed != size))
@@ -135,34 +131,32 @@ bool ReadEntries(const unsigned char* directory, size_t length, uint32_t count, 
 
 std::vector<CentralEntry> CentralEntries(int fd, uint64_t size) {
   if (size < kEndSize) return {};
-  const uint64_t tailSize = std::min<uint64_t>(size, kEndSize + 65535);
+  const uint64_t tailSize = std::min<uint64_t>(size, kEndSize + kLongestComment);
   std::vector<unsigned char> tail(static_cast<size_t>(tailSize));
   if (::pread(fd, tail.data(), tail.size(), static_cast<off_t>(size - tailSize)) != static_cast<ssize_t>(tailSize))
     return {};
   for (size_t at = tail.size() - kEndSize + 1; at-- > 0;) {
-    const unsigned char* end = tail.data() + at;
-    if (LittleEndian(end, 4) != kEndSignature) continue;
-    uint32_t count = LittleEndian(end + 10, 2), directorySize = LittleEndian(end + 12, 4),
-             offset = LittleEndian(end + 16, 4);
+    const EndRecord end = ReadEndRecord(tail.data() + at);
+    if (end.signature != kEndSignature) continue;
+    uint32_t count = end.count, directorySize = end.directorySize, offset = end.directoryOffset;
     if (count == 0xFFFF || offset == 0xFFFFFFFF || static_cast<uint64_t>(offset) + directorySize > size) return {};
     std::vector<unsigned char> directory(directorySize);
     if (::pread(fd, directory.data(), directorySize, offset) != static_cast<ssize_t>(directorySize)) return {};
     std::vector<CentralEntry> entries;
     for (size_t pos = 0; entries.size() < count && pos + kEntrySize <= directory.size();) {
-      const unsigned char* entry = directory.data() + pos;
-      if (LittleEndian(entry, 4) != kEntrySignature) return {};
+      const EntryRecord entry = ReadEntryRecord(directory.data() + pos);
+      if (entry.signature != kEntrySignature) return {};
       CentralEntry found;
-      found.flags = static_cast<uint16_t>(LittleEndian(entry + 8, 2));
-      found.method = static_cast<uint16_t>(LittleEndian(entry + 10, 2));
-      found.headerOffset = LittleEndian(entry + 42, 4);
+      found.flags = entry.flags;
+      found.method = entry.method;
+      found.headerOffset = entry.headerOffset;
       found.entryOffset = offset + pos;
-      size_t nameLength = LittleEndian(entry + 28, 2);
+      size_t nameLength = entry.nameLength;
       if (pos + kEntrySize + nameLength > directory.size()) return {};
-      found.name.assign(reinterpret_cast<const char*>(entry + kEntrySize), nameLength);
-      found.plain = LittleEndian(entry + 20, 4) != 0xFFFFFFFF && LittleEndian(entry + 24, 4) != 0xFFFFFFFF &&
-                    found.headerOffset != 0xFFFFFFFF;
+      found.name.assign(reinterpret_cast<const char*>(directory.data() + pos + kEntrySize), nameLength);
+      found.plain = entry.compressedSize != 0xFFFFFFFF && entry.size != 0xFFFFFFFF && found.headerOffset != 0xFFFFFFFF;
       entries.push_back(found);
-      pos += kEntrySize + LittleEndian(entry + 28, 2) + LittleEndian(entry + 30, 2) + LittleEndian(entry + 32, 2);
+      pos += entry.Length();
     }
     return entries;
   }
@@ -171,15 +165,15 @@ std::vector<CentralEntry> CentralEntries(int fd, uint64_t size) {
 
 std::string ArchiveComment(int fd, uint64_t size) {
   if (size < kEndSize) return "";
-  const uint64_t tailSize = std::min<uint64_t>(size, kEndSize + 65535);
+  const uint64_t tailSize = std::min<uint64_t>(size, kEndSize + kLongestComment);
   std::vector<unsigned char> tail(static_cast<size_t>(tailSize));
   if (::pread(fd, tail.data(), tail.size(), static_cast<off_t>(size - tailSize)) != static_cast<ssize_t>(tailSize))
     return "";
   for (size_t at = tail.size() - kEndSize + 1; at-- > 0;) {
-    const unsigned char* end = tail.data() + at;
-    if (LittleEndian(end, 4) != kEndSignature) continue;
-    size_t length = std::min<size_t>(LittleEndian(end + 20, 2), tail.size() - at - kEndSize);
-    return std::string(reinterpret_cast<const char*>(end + kEndSize), length);
+    const EndRecord end = ReadEndRecord(tail.data() + at);
+    if (end.signature != kEndSignature) continue;
+    size_t length = std::min<size_t>(end.commentLength, tail.size() - at - kEndSize);
+    return std::string(reinterpret_cast<const char*>(tail.data() + at + kEndSize), length);
   }
   return "";
 }
@@ -199,11 +193,12 @@ bool SetDeflateLevelBits(int fd, uint64_t size, const std::set<std::string>& nam
     uint16_t level = entry.method == 8 ? bits : 0;
     unsigned char local[8];
     if (::pread(fd, local, sizeof local, static_cast<off_t>(entry.headerOffset)) != sizeof local ||
-        LittleEndian(local, 4) != kLocalSignature)
+        Get32(local) != kLocalSignature)
       return false;
     // Each header keeps its other flags.
-    for (auto [at, flags] : {std::pair<uint64_t, uint32_t>{entry.entryOffset + 8, entry.flags},
-                             std::pair<uint64_t, uint32_t>{entry.headerOffset + 6, LittleEndian(local + 6, 2)}}) {
+    for (auto [at, flags] :
+         {std::pair<uint64_t, uint32_t>{entry.entryOffset + kEntryFlagsAt, entry.flags},
+          std::pair<uint64_t, uint32_t>{entry.headerOffset + kLocalFlagsAt, Get16(local + kLocalFlagsAt)}}) {
       unsigned char bytes[2] = {static_cast<unsigned char>((flags & ~6u) | level), static_cast<unsigned char>(flags >> 8)};
       if (::pwrite(fd, bytes, 2, static_cast<off_t>(at)) != 2) return false;
     }
@@ -242,17 +237,18 @@ bool ReadPlainDirectory(int fd, uint64_t size, std::vector<Member>& members) {
   size_t end = OnlyEndRecord(tail);
   if (end == SIZE_MAX || tail.size() - end < kEndSize) return false;
   const unsigned char* record = tail.data() + end;
-  uint32_t disk = LittleEndian(record + 4, 2), directoryDisk = LittleEndian(record + 6, 2);
-  uint32_t countHere = LittleEndian(record + 8, 2), count = LittleEndian(record + 10, 2);
-  uint32_t directorySize = LittleEndian(record + 12, 4), directoryOffset = LittleEndian(record + 16, 4);
-  uint32_t commentLength = LittleEndian(record + 20, 2);
+  const EndRecord fields = ReadEndRecord(record);
+  uint32_t disk = fields.disk, directoryDisk = fields.directoryDisk;
+  uint32_t countHere = fields.countHere, count = fields.count;
+  uint32_t directorySize = fields.directorySize, directoryOffset = fields.directoryOffset;
+  uint32_t commentLength = fields.commentLength;
   const uint64_t endOffset = tailStart + end;
   if (tail.size() - end != kEndSize + commentLength) return false;  // the comment ends the file
   if (disk != 0 || directoryDisk != 0 || countHere != count || count == 0xFFFF) return false;
   if (directorySize == 0xFFFFFFFF || directoryOffset == 0xFFFFFFFF) return false;
   if (static_cast<uint64_t>(directoryOffset) + directorySize != endOffset) return false;
   // A ZIP64 locator before the record (the tail holds it: the record is at least that far in).
-  if (end >= kZip64LocatorSize && LittleEndian(record - kZip64LocatorSize, 4) == kZip64LocatorSignature) return false;
+  if (end >= kZip64LocatorSize && Get32(record - kZip64LocatorSize) == kZip64LocatorSignature) return false;
   if (directoryOffset >= tailStart)
     return ReadEntries(tail.data() + (directoryOffset - tailStart), directorySize, count, directoryOffset, members);
   std::vector<unsigned char> directory(directorySize);

@@ -10,9 +10,6 @@
 
 namespace archivers {
 
-// The little-endian number of `bytes` bytes at `p`, as ZIP headers store them.
-uint32_t LittleEndian(const unsigned char* p, int bytes);
-
 // pread that goes on after a signal.
 ssize_t ReadAt(int fd, void* data, size_t length, uint64_t at);
 

@@ -7,13 +7,14 @@
 #include <cerrno>
 
 #include "writeback.h"
+#include "zipformat/zip_records.h"
 
 namespace archivers {
 
 namespace {
 
 constexpr size_t kPiece = 1 << 18;
-constexpr size_t kLocalHeader = 30;
+constexpr size_t kLocalHeader = zipformat::kLocalHeaderSize;
 
 }  // namespace
 
@@ -52,7 +53,7 @@ ExtractStatus MemberInflater::Fill(int archive, uint64_t archiveSize, const Memb
   // As libzip reads it: the lengths of the local header's name and extra field say where the data
   // starts (its signature and sizes are not checked).
   const auto* head = reinterpret_cast<const unsigned char*>(s.in.get());
-  uint64_t pos = at + kLocalHeader + LittleEndian(head + 26, 2) + LittleEndian(head + 28, 2);
+  uint64_t pos = at + zipformat::ReadLocalHeader(head).Length();
   if (pos > archiveSize) return ExtractStatus::Damaged;
   if (archiveSize - pos < member.compressedSize) return ExtractStatus::Truncated;
   const uint64_t end = pos + member.compressedSize;

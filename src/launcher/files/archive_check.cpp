@@ -6,37 +6,22 @@
 #include "config/fixed_text.h"
 #include "machine/machine.h"
 #include "text/ascii.h"
+#include "zipformat/crc32.h"
+#include "zipformat/zip_records.h"
 
 namespace {
 
-constexpr uint32_t kEndSignature = 0x06054b50;
-constexpr uint32_t kEntrySignature = 0x02014b50;
-constexpr uint16_t kEndSize = 22;
-constexpr uint16_t kEntrySize = 46;
+using zipformat::kEndSize;
+using zipformat::kEntrySize;
 constexpr uint16_t kTailSize = 1024;  // the end record, with room for a short archive comment
 
 uint8_t buffer[kTailSize];
 
-uint16_t Get16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-uint32_t Get32(const uint8_t* p) { return Get16(p) | (static_cast<uint32_t>(Get16(p + 2)) << 16); }
-
-uint32_t crcTable[256];
-
-void FillCrcTable() {
-  if (crcTable[1] != 0) return;
-  for (uint32_t i = 0; i < 256; ++i) {
-    uint32_t c = i;
-    for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-    crcTable[i] = c;
-  }
-}
-
 // Size and CRC-32 of a loose file; false when it cannot be read.
 bool LooseFile(const char* name, uint32_t& size, uint32_t& crc) {
-  FillCrcTable();
   uint16_t handle = 0;
   if (machine::OpenFile(name, machine::kReadAccess, handle) != 0) return false;
-  uint32_t value = 0xFFFFFFFFu;
+  zipformat::Crc32 value;
   size = 0;
   bool ok = true;
   for (;;) {
@@ -46,11 +31,11 @@ bool LooseFile(const char* name, uint32_t& size, uint32_t& crc) {
       break;
     }
     if (done == 0) break;
-    for (uint16_t i = 0; i < done; ++i) value = crcTable[(value ^ buffer[i]) & 0xFF] ^ (value >> 8);
+    value.Update(buffer, done);
     size += done;
   }
   machine::CloseFile(handle);
-  crc = value ^ 0xFFFFFFFFu;
+  crc = value.Value();
   return ok;
 }
 
@@ -82,21 +67,24 @@ bool EachMember(std::string_view archive, Visit visit) {
     uint16_t tail = static_cast<uint16_t>(end < kTailSize ? end : kTailSize);
     if (!ReadAt(handle, end - tail, tail)) break;
     int at = tail - kEndSize;
-    while (at >= 0 && Get32(buffer + at) != kEndSignature) --at;
+    while (at >= 0 && zipformat::Get32(buffer + at) != zipformat::kEndSignature) --at;
     if (at < 0) break;
-    uint16_t count = Get16(buffer + at + 10);
-    uint32_t offset = Get32(buffer + at + 16);
+    zipformat::EndRecord record = zipformat::ReadEndRecord(buffer + at);
+    uint16_t count = record.count;
+    uint32_t offset = record.directoryOffset;
     result = count > 0;
     for (uint16_t i = 0; i < count && result; ++i) {
-      if (!ReadAt(handle, offset, kEntrySize) || Get32(buffer) != kEntrySignature) {
+      zipformat::EntryRecord fields;
+      if (!ReadAt(handle, offset, kEntrySize) ||
+          (fields = zipformat::ReadEntryRecord(buffer)).signature != zipformat::kEntrySignature) {
         result = false;
         break;
       }
       Entry entry;
-      entry.crc = Get32(buffer + 16);
-      entry.size = Get32(buffer + 24);
-      uint16_t nameLength = Get16(buffer + 28);
-      uint32_t next = offset + kEntrySize + nameLength + Get16(buffer + 30) + Get16(buffer + 32);
+      entry.crc = fields.crc;
+      entry.size = fields.size;
+      uint16_t nameLength = fields.nameLength;
+      uint32_t next = offset + static_cast<uint32_t>(fields.Length());
       if (nameLength > 0 && nameLength <= 12 && ReadAt(handle, offset + kEntrySize, nameLength)) {
         entry.plain = true;
         for (uint16_t k = 0; k < nameLength; ++k) {
