@@ -127,7 +127,8 @@ RunResult RunHostdos(const std::vector<std::string>& args, int timeoutSeconds) {
 RunResult RunProgram(const fs::path& path, const std::vector<std::string>& args,
                      const std::vector<std::string>& environment, int timeoutSeconds) {
   int out[2], err[2];
-  if (pipe(out) != 0 || pipe(err) != 0) throw std::runtime_error("pipe");
+  // Close-on-exec: a program another thread starts meanwhile must not hold these pipes open.
+  if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
   std::string program = path.string();
   pid_t child = fork();
   if (child == 0) {
