@@ -58,13 +58,6 @@ std::vector<std::string> TracedEnvironment() {
   return {std::string("ASAN_OPTIONS=") + (asan && *asan ? std::string(asan) + ":" : "") + "detect_leaks=0"};
 }
 
-TraceOutcome RunTracedCycle(const DemoCopy& demo, const KillScenario& scenario, const TracePlan& plan,
-                            syscall_trace::FileCallWatcher* watcher) {
-  syscall_trace::TracedProgram run{test_support::BinDir() / "hostdos",
-                                   demo.RunArguments("zantolix.bat", scenario.options, scenario.script),
-                                   TracedEnvironment(), demo.root(), 120};
-  return syscall_trace::RunTraced(run, {demo.root() / "c", demo.root() / "d"}, plan, watcher);
-}
 
 std::vector<std::string> Without(const std::vector<std::string>& faults, const std::vector<std::string>& known) {
   std::vector<std::string> left;
@@ -135,6 +128,9 @@ PointResult TryPoint(const KillScenario& scenario, const CallSweep& sweep, const
                          : "not reached";
   std::string where = "point " + std::to_string(point) + " (" + call + "): ";
   if (!outcome.trouble.empty()) result.faults.push_back(where + "tracing: " + outcome.trouble);
+  if (outcome.points.size() < static_cast<size_t>(point))
+    result.faults.push_back(where + "the run ended after " + std::to_string(outcome.points.size()) +
+                            " points with status " + std::to_string(outcome.status) + "\n" + outcome.out + outcome.err);
   if (sweep.powerCut) {
     for (const std::string& trouble : journal.ApplyPowerCut(sweep.model)) result.faults.push_back(where + trouble);
   }
@@ -177,6 +173,14 @@ PointResult TryPoint(const KillScenario& scenario, const CallSweep& sweep, const
 }
 
 }  // namespace
+
+TraceOutcome RunTracedCycle(const DemoCopy& demo, const KillScenario& scenario, const TracePlan& plan,
+                            syscall_trace::FileCallWatcher* watcher) {
+  syscall_trace::TracedProgram run{test_support::BinDir() / "hostdos",
+                                   demo.RunArguments("zantolix.bat", scenario.options, scenario.script),
+                                   TracedEnvironment(), demo.root(), 120};
+  return syscall_trace::RunTraced(run, {demo.root() / "c", demo.root() / "d"}, plan, watcher);
+}
 
 const std::vector<CallSweep>& CallSweeps() {
   static const std::vector<CallSweep> sweeps = {

@@ -10,6 +10,7 @@
 
 #include "kill_sweep.h"
 #include "power_cut_journal.h"
+#include "traced_run.h"
 
 namespace cycle {
 
@@ -33,6 +34,11 @@ struct CallSweepFigures {
   std::vector<std::string> faults;       // "point N (call): fault"
   std::vector<std::string> uncutFaults;  // what uncut cycles leave out of place already
 };
+
+// One run of the scenario's cycle, traced and cut or failed as `plan` says.
+syscall_trace::TraceOutcome RunTracedCycle(const DemoCopy& demo, const KillScenario& scenario,
+                                           const syscall_trace::TracePlan& plan,
+                                           syscall_trace::FileCallWatcher* watcher = nullptr);
 
 // Tries every `stride`-th point that the method applies to (a failing call only where that call can
 // return that errno), on `threads` threads at once.

@@ -67,9 +67,6 @@ const std::map<std::string, std::string>& KnownFaults() {
       std::string failing = std::string("_FailingCall") + error;
       faults["CovertBackThenGdi" + failing] =
           "a failing delete of a lent savegame on a back from the mission picker leaves it stored twice, differing";
-      faults["RepairAfterACrash" + failing] =
-          "the repair's failing delete of the crash marker ends the start without a game, with status 0 and no "
-          "message";
       faults["StartUpConvertsTheStores" + failing] =
           "game-data transit: a failing delete of the loose GAME.DAT while the start-up packs the game data leaves "
           "GAME2.DAT stored twice";

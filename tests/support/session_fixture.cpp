@@ -140,6 +140,9 @@ RunResult RunProgram(const fs::path& path, const std::vector<std::string>& args,
     close(err[1]);
     int devnull = open("/dev/null", O_RDONLY);
     dup2(devnull, 0);
+    // Nothing else of the test goes along: a file another thread was writing when this one forked
+    // would stay open for writing, and a program started from it could not run (ETXTBSY).
+    close_range(3, ~0U, 0);
     // A test process may itself be attached to an in-process session; the run makes its own.
     unsetenv(hostdos::kSessionVariable);
     // No window or message box of a test's run on the developer's own display (windows are tested

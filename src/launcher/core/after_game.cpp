@@ -32,6 +32,8 @@ constexpr uint8_t kAfterGameKeys = 11;
 constexpr const char* kNotAllBack1 = "Not every file of the last game could be put back (full disk, or a file or";
 constexpr const char* kNotAllBack2 = "directory that is read-only or in the way). Nothing has been deleted; the";
 constexpr const char* kNotAllBack3 = "files stay where they are, and the next start of ZANTOLIX.BAT tries again.";
+constexpr const char* kMarkerKept1 = "Everything is back, but the crash marker HHCRASH.HHX could not be deleted";
+constexpr const char* kMarkerKept2 = "(a read-only disk or file?). The next start of ZANTOLIX.BAT repairs again.";
 
 void WriteBannerLine() {
   LongText banner(kBanner);
@@ -255,7 +257,14 @@ void RestoreAfterGame() {
   // next start repairs again.
   if (allBack) {
     DeleteFiles("hhcrash.hhx");
-    if (S.gameType == "HHM" && !FileExists("hhcrash.hhx")) EndMovieReturn();
+    if (FileExists("hhcrash.hhx")) {
+      // The batch file ends at a marker that stays: the user learns why no game follows.
+      machine::WriteLn();
+      machine::WriteLn(kMarkerKept1);
+      machine::WriteLn(kMarkerKept2);
+    } else if (S.gameType == "HHM") {
+      EndMovieReturn();
+    }
   } else {
     machine::WriteLn();
     if (!keptArchive.Empty()) WriteMessageLines(kKeptArchiveError, UpperCase(keptArchive.View()).View());
