@@ -49,7 +49,7 @@ TEST(MovieCycle, ParkingThatWouldMisnameAFileStopsBeforeAnythingChanges) {
     Names files;  // in the CD-ROM version's directory; "*" marks a hidden one
     std::string message;
   };
-  for (const Case& c : {Case{"ZantolixFileWithoutSavegames", {"ZANTOLIX.CFG"}, "a file ZANTOLIX.* there is in the way"},
+  for (const Case& c : {Case{"ZantolixFileWithoutSavegames", {"ZANTOLIX.CFG"}, "while a file ZANTOLIX.* is in your CD-ROM"},
                         Case{"HiddenSavegame", {"*SAVEGAME.000", "SAVEGAME.001"}, "one of them kept its name"}}) {
     SCOPED_TRACE(c.name);
     DemoCopy demo;

@@ -172,8 +172,9 @@ TEST(MovieOffer, YesRefusesToParkWhileAZantolixFileIsInTheWay) {
   RunResult result = RunLauncher(run.tree, {.script = {"key c", "wait 30", "key y", "wait 30"}});
   EXPECT_EQ(result.status, 100);
   EXPECT_TRUE(HasLinesInOrder(
-      result.out, {"ERROR:", "", " ■ The savegames in your CD-ROM version directory cannot be put aside for",
-                   "   the movies: a file ZANTOLIX.* there is in the way. Nothing has been changed."}))
+      result.out, {"ERROR:", "", " ■ The movies cannot be installed while a file ZANTOLIX.* is in your CD-ROM",
+                   "   version directory: the savegames are parked under that name for the movie",
+                   "   run. Rename or move that file first. Nothing has been changed."}))
       << result.out;
   EXPECT_EQ(ReadFile(run.tree.Game("HHCD/SAVEGAME.SAV")), "saved");
   EXPECT_EQ(ReadFile(run.tree.Game("HHCD/SAVEGAME.001")), "saved too");
