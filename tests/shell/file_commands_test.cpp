@@ -195,12 +195,7 @@ TEST_F(MoveTest, OverwriteQuestionAsMsDos622) {
   WriteFile(C("T.BAT"), "@move a.txt b.txt < answers.txt\r\n");
   for (const Case& test : cases) {
     SCOPED_TRACE(std::string(test.line) + (test.copycmd ? std::string(" COPYCMD=") + test.copycmd : ""));
-    WriteFile(C("A.TXT"), "new");
-    WriteFile(C("B.TXT"), "old");
-    WriteFile(C("ANSWERS.TXT"), test.answers);
-    if (test.copycmd) Run(std::string("set COPYCMD=") + test.copycmd);
-    Run(std::string(test.line) + " > out.txt");
-    Run("set COPYCMD=");
+    RunOverB(test.copycmd, test.line, test.answers);
     EXPECT_EQ(ReadFile(C("B.TXT")), test.moved ? "new" : "old");
     EXPECT_EQ(Exists(C("A.TXT")), !test.moved);
     EXPECT_EQ(ReadFile(C("OUT.TXT")), test.out);
@@ -251,12 +246,7 @@ TEST_F(CopyTest, OverwriteQuestionAsMsDos622) {
   WriteFile(C("T.BAT"), "@copy a.txt b.txt < answers.txt\r\n");
   for (const Case& test : cases) {
     SCOPED_TRACE(std::string(test.line) + (test.copycmd ? std::string(" COPYCMD=") + test.copycmd : ""));
-    WriteFile(C("A.TXT"), "new");
-    WriteFile(C("B.TXT"), "old");
-    WriteFile(C("ANSWERS.TXT"), test.answers);
-    if (test.copycmd) Run(std::string("set COPYCMD=") + test.copycmd);
-    Run(std::string(test.line) + " > out.txt");
-    Run("set COPYCMD=");
+    RunOverB(test.copycmd, test.line, test.answers);
     EXPECT_EQ(ReadFile(C("B.TXT")), test.b);
     EXPECT_EQ(ReadFile(C("OUT.TXT")), test.out);
   }

@@ -56,6 +56,17 @@ class ShellTest : public ::testing::Test {
   // errorlevel) stays between calls.
   void Run(const std::string& line) { interpreter_.RunTail("/c " + line); }
 
+  // Runs `line` with its output to C:\OUT.TXT over C:\A.TXT ("new") and C:\B.TXT ("old"), with
+  // C:\ANSWERS.TXT holding `answers` and COPYCMD set to `copycmd` (nullptr: unset) for that line.
+  void RunOverB(const char* copycmd, const std::string& line, const std::string& answers) {
+    WriteFile(C("A.TXT"), "new");
+    WriteFile(C("B.TXT"), "old");
+    WriteFile(C("ANSWERS.TXT"), answers);
+    if (copycmd) Run(std::string("set COPYCMD=") + copycmd);
+    Run(line + " > out.txt");
+    Run("set COPYCMD=");
+  }
+
   fs::path C(const std::string& relative = "") const { return c_.path() / relative; }
   fs::path D(const std::string& relative = "") const { return d_.path() / relative; }
 
