@@ -157,23 +157,24 @@ void DrawInTheSessionWindow(const SessionState& session, uint32_t inner, bool sa
   std::string shim = Variable("HOSTDOS_EMULATOR_SHIM");
   if (shim.empty() || access(shim.c_str(), R_OK) != 0) shim.clear();
   std::vector<std::pair<std::string, std::string>> settings;
-  if (inner) settings.emplace_back("SDL_WINDOWID", std::to_string(inner));
-  else settings.emplace_back("SDL_VIDEO_WINDOW_POS", std::to_string(session.windowX) + "," + std::to_string(session.windowY));
-  settings.emplace_back("HOSTDOS_EMULATOR_TITLE", Variable("HOSTDOS_TITLE").empty() ? "hostdos" : Variable("HOSTDOS_TITLE"));
+  if (inner)
+    settings.emplace_back("SDL_WINDOWID", std::to_string(inner));
+  else
+    settings.emplace_back("SDL_VIDEO_WINDOW_POS",
+                          std::to_string(session.windowX) + "," + std::to_string(session.windowY));
+  std::string title = Variable("HOSTDOS_TITLE");
+  settings.emplace_back("HOSTDOS_EMULATOR_TITLE", title.empty() ? "hostdos" : title);
   if (!shim.empty()) settings.emplace_back("LD_PRELOAD", shim);
   for (const auto& [name, value] : settings) {
     if (sandboxed) {
       // After the sandbox's own start: the loader of the sandbox never sees the library.
-      auto end = words.begin() + static_cast<long>(std::find(words.begin(), words.end(), "--") - words.begin());
-      words.insert(end, {"--setenv", name, value});
+      words.insert(std::find(words.begin(), words.end(), "--"), {"--setenv", name, value});
     } else {
       environment.push_back(name + "=" + value);
     }
   }
-  if (sandboxed && !shim.empty() && !shim.starts_with("/usr/")) {
-    auto end = std::find(words.begin(), words.end(), "--");
-    words.insert(end, {"--ro-bind", shim, shim});
-  }
+  if (sandboxed && !shim.empty() && !shim.starts_with("/usr/"))
+    words.insert(std::find(words.begin(), words.end(), "--"), {"--ro-bind", shim, shim});
 }
 
 }  // namespace
