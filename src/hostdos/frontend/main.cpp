@@ -10,8 +10,9 @@
 #include "frontend/setup_command.h"
 
 // D-Bus, which SDL opens for the screen saver and input methods, keeps an allocation to the end that
-// the leak checker of the sanitizer build would report as the front end's own.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+// the leak checker of the sanitizer build would report as the front end's own; so does SDL's X11 code
+// with the window lists it asks for (XQueryTree) while the emulator's window lives inside ours.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\nleak:XQueryTree\n"; }
 
 int main(int argc, char** argv) {
   using namespace hostdos::frontend;
