@@ -126,6 +126,15 @@ TEST(Setup, KeepsWhatIsThereAndSaysWhatItCouldNotFind) {
     EXPECT_NE(refused.err.find(message), std::string::npos) << refused.err;
   }
   EXPECT_FALSE(fs::exists(temp / "ZANTOLIX")) << "a refused folder gets nothing beside it";
+  {
+    // The folder that would be drive C: holds the configuration folder: its DOS programs could change
+    // the session config.
+    test_support::ConfigHome inside(temp / "g" / "settings");
+    RunResult refused = RunHostdos({"setup", (temp / "g" / "HH").string()});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_NE(refused.err.find("holds the configuration folder"), std::string::npos) << refused.err;
+    EXPECT_FALSE(fs::exists(temp / "g" / "settings"));
+  }
   for (const std::vector<std::string>& args : {std::vector<std::string>{"setup"}, {"setup", "--update", "--force", "x"},
                                                 {"setup", "a", "b"}, {"setup", "--bogus", "x"}}) {
     RunResult refused = RunHostdos(args);

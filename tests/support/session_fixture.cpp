@@ -86,19 +86,24 @@ std::vector<std::string> InProcessSession::ScreenLines() const {
   return lines;
 }
 
-TrustedPrograms::TrustedPrograms(const std::vector<std::string>& dosPaths) {
-  const char* before = std::getenv(hostdos::dos::kTrustedVariable);
-  hadAny_ = before != nullptr;
-  saved_ = before ? before : "";
+SavedVariable::SavedVariable(const char* name) : name_(name) {
+  const char* value = std::getenv(name);
+  had_ = value != nullptr;
+  value_ = value ? value : "";
+}
+
+SavedVariable::~SavedVariable() {
+  if (had_)
+    setenv(name_.c_str(), value_.c_str(), 1);
+  else
+    unsetenv(name_.c_str());
+}
+
+TrustedPrograms::TrustedPrograms(const std::vector<std::string>& dosPaths) : saved_(hostdos::dos::kTrustedVariable) {
   for (const std::string& path : dosPaths) Add(path);
 }
 
-TrustedPrograms::~TrustedPrograms() {
-  if (hadAny_)
-    setenv(hostdos::dos::kTrustedVariable, saved_.c_str(), 1);
-  else
-    unsetenv(hostdos::dos::kTrustedVariable);
-}
+TrustedPrograms::~TrustedPrograms() = default;
 
 void TrustedPrograms::Add(const std::string& dosPath) {
   const char* now = std::getenv(hostdos::dos::kTrustedVariable);
@@ -106,19 +111,9 @@ void TrustedPrograms::Add(const std::string& dosPath) {
   setenv(hostdos::dos::kTrustedVariable, list.c_str(), 1);
 }
 
-ConfigHome::ConfigHome(const fs::path& folder) : folder_(folder) {
-  const char* before = std::getenv("XDG_CONFIG_HOME");
-  hadOne_ = before != nullptr;
-  saved_ = before ? before : "";
-  setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
-}
+ConfigHome::ConfigHome(const fs::path& folder) : folder_(folder) { setenv("XDG_CONFIG_HOME", folder.c_str(), 1); }
 
-ConfigHome::~ConfigHome() {
-  if (hadOne_)
-    setenv("XDG_CONFIG_HOME", saved_.c_str(), 1);
-  else
-    unsetenv("XDG_CONFIG_HOME");
-}
+ConfigHome::~ConfigHome() = default;
 
 RunResult RunHostdos(const std::vector<std::string>& args, int timeoutSeconds) {
   return RunProgram(BinDir() / "hostdos", args, {}, timeoutSeconds);

@@ -25,6 +25,19 @@ class TempDir {
   fs::path path_;
 };
 
+// A variable of this process's environment as it was when this was made, put back when it goes.
+class SavedVariable {
+ public:
+  explicit SavedVariable(const char* name);
+  ~SavedVariable();
+  SavedVariable(const SavedVariable&) = delete;
+  SavedVariable& operator=(const SavedVariable&) = delete;
+
+ private:
+  std::string name_, value_;
+  bool had_ = false;
+};
+
 // Host programs on the drives that sessions started while it lives run natively: it adds their DOS
 // paths to the trusted ones of this process's environment (which a front end started from here and an
 // in-process session take), and gives back the earlier ones when it goes.
@@ -37,8 +50,7 @@ class TrustedPrograms {
   void Add(const std::string& dosPath);
 
  private:
-  std::string saved_;
-  bool hadAny_ = false;
+  SavedVariable saved_;
 };
 
 // A session created in this process, as the front end creates one, with this process attached to it:
@@ -79,9 +91,8 @@ class ConfigHome {
   fs::path Configs() const { return folder_ / "zantolix"; }
 
  private:
+  SavedVariable saved_{"XDG_CONFIG_HOME"};
   fs::path folder_;
-  std::string saved_;
-  bool hadOne_ = false;
 };
 
 struct RunResult {
