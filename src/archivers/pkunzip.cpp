@@ -356,7 +356,8 @@ bool Extraction::HandOn(const Member& member, size_t index, const dos::Location&
   // Only once a file has been made without a name in this run; members libzip must read stay here.
   if (serial_ || !member.direct || !UnnamedFilesWork()) return false;
   if (!workers_) {
-    workers_ = std::make_unique<WorkerThreads>(kFillThreads);
+    // On a single processor threads of their own only take turns with this one.
+    workers_ = std::make_unique<WorkerThreads>(std::min(kFillThreads, dos::SpareProcessors()));
     for (int i = 0; i <= workers_->Count(); ++i) inflaters_.push_back(std::make_unique<MemberInflater>());
     if (workers_->Count() == 0) {
       serial_ = true;  // no thread to be had: the old way

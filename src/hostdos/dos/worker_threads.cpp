@@ -1,6 +1,7 @@
 #include "dos/worker_threads.h"
 
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -44,6 +45,13 @@ DescriptorRoom::~DescriptorRoom() {
   if (getrlimit(RLIMIT_NOFILE, &limit) != 0) return;
   limit.rlim_cur = static_cast<rlim_t>(before_);
   setrlimit(RLIMIT_NOFILE, &limit);
+}
+
+int SpareProcessors() {
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) return 1;
+  return std::max(CPU_COUNT(&allowed) - 1, 0);
 }
 
 WorkerThreads::WorkerThreads(int threads) {

@@ -33,6 +33,10 @@ class DescriptorRoom {
   unsigned long long before_ = 0;  // the soft limit it found
 };
 
+// How many processors this process may run on besides the one it runs on: work handed to threads
+// of its own pays only when they can run beside it.
+int SpareProcessors();
+
 class WorkerThreads {
  public:
   class Job {
