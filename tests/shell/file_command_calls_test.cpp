@@ -3,6 +3,7 @@
 // in real runs (strace -c -f) of the same command on the same files at two depths.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <regex>
 #include <string>
 
@@ -41,7 +42,10 @@ long CallsOf(const fs::path& drive, const std::string& command, const fs::path& 
   std::regex word(R"(\S+)");
   for (auto it = std::sregex_iterator(command.begin(), command.end(), word); it != std::sregex_iterator(); ++it)
     args.push_back(it->str());
-  test_support::RunResult run = test_support::RunProgram(kStrace, args);
+  // The leak checker of a sanitizer build cannot work under a tracer.
+  const char* given = std::getenv("ASAN_OPTIONS");
+  std::string options = std::string(given && *given ? std::string(given) + ":" : "") + "detect_leaks=0";
+  test_support::RunResult run = test_support::RunProgram(kStrace, args, {"ASAN_OPTIONS=" + options});
   EXPECT_EQ(run.status, 0) << command << "\n" << run.out << run.err;
   std::smatch total;
   std::string text = ReadFile(summary);
