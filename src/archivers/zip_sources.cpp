@@ -208,8 +208,12 @@ zip_int64_t CommitWrite(ArchiveFile& file) {
   struct stat written;
   if (!file.levelNames.empty() && ::fstat(file.writing.Get(), &written) == 0)
     SetDeflateLevelBits(file.writing.Get(), static_cast<uint64_t>(written.st_size), file.levelNames, file.levelBits);
-  // The new archive is on the disk before it takes the old one's place.
-  if (::fsync(file.writing.Get()) != 0) return Fail(file.error, ZIP_ER_WRITE, errno);
+  // The new archive is on the disk before it takes the old one's place, and so are the files it was
+  // made of: whoever deletes one of them once the archive holds it (PKZIP -m, the after-game run)
+  // never leaves a file that a power cut empties beside the archive. One commit of the file system
+  // does both; the archive's own commit stands in where that fails.
+  if (::syncfs(file.writing.Get()) != 0 && ::fsync(file.writing.Get()) != 0)
+    return Fail(file.error, ZIP_ER_WRITE, errno);
   if (::renameat(file.parent.Get(), file.tempName.c_str(), file.parent.Get(), file.leaf.c_str()) != 0) {
     return Fail(file.error, ZIP_ER_RENAME, errno);
   }

@@ -47,13 +47,9 @@ long QuickStride() {
 const std::map<std::string, std::string>& KnownFaults() {
   static const std::map<std::string, std::string> known = [] {
     std::map<std::string, std::string> faults;
-    const char* uncommittedSavegames =
-        "the game's savegames are packed without being committed first: a cut while the after-game run deletes "
-        "the loose ones leaves them empty beside the archive, and every later start says not every file could be "
-        "put back";
-    for (const char* scenario : {"CdRomGdi", "CdRomNod", "HardDiskCovert", "UntamedLand", "HardDiskNod",
-                                 "ParkedArchiveBesideTheArchive", "CovertBackThenGdi", "RepairAfterACrash"})
-      faults[std::string(scenario) + "_PowerCutDataDropped"] = uncommittedSavegames;
+    faults["RepairAfterACrash_PowerCutDataDropped"] =
+        "a cut once the repair has run leaves savegames in the CD-ROM version's directory, and the second start "
+        "asks about them";
     for (const char* error : {"ENOSPC", "EIO", "EACCES", "EROFS"}) {
       std::string failing = std::string("_FailingCall") + error;
       faults["NormalMode" + failing] =
