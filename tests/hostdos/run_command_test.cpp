@@ -64,9 +64,9 @@ TEST(RunCommand, ReportsBadUsageAndMissingPrograms) {
   // One that the session does not trust is refused, and standard error says why.
   run = RunHostdos({"run", "--headless", "--mount", "C=" + (temp / "c").string(), "--", "broken.exe"});
   EXPECT_NE(run.out.find("Access denied"), std::string::npos) << run.out;
-  EXPECT_NE(run.err.find("C:\\BROKEN.EXE is a host executable that the session config does not name as trusted"),
-            std::string::npos)
-      << run.err;
+  const size_t reason = run.err.find("C:\\BROKEN.EXE is a host executable that the session config does not name");
+  EXPECT_NE(reason, std::string::npos) << run.err;
+  EXPECT_EQ(run.err.find("C:\\BROKEN.EXE", reason + 1), std::string::npos) << "said once\n" << run.err;
   // An interpreter that is not there: the front end says so and ends with 1.
   WriteFile(temp / "nope.conf", "[drives]\nc = c\n[dos]\nset COMSPEC = Z:\\NOPE.COM\ncommand = rem\n");
   run = RunHostdos({"run", "--headless", "--config", (temp / "nope.conf").string()});

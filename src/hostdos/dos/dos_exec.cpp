@@ -51,13 +51,14 @@ ProgramKind Classify(const Location& program) {
 }
 
 // What runs for a program file: the installed launcher for a ZANTOLIX.EXE (its host path goes to
-// `installed`), a host executable only when the session trusts it, anything else as Classify finds it.
-ProgramKind Admit(const Location& program, std::string& installed) {
+// `installed`), a host executable only when the session trusts it (else refused, and said so when
+// `report`), anything else as Classify finds it.
+ProgramKind Admit(const Location& program, std::string& installed, bool report = true) {
   installed = InstalledLauncherFor(program);
   if (!installed.empty()) return ProgramKind::Host;
   ProgramKind kind = Classify(program);
   if ((kind == ProgramKind::Host || kind == ProgramKind::Script) && !TrustedHostProgram(program)) {
-    ReportUntrusted(program);
+    if (report) ReportUntrusted(program);
     return ProgramKind::Untrusted;
   }
   return kind;
@@ -235,13 +236,13 @@ uint16_t FindStart(std::string_view program, std::string_view& tail, Location& w
 
 // A host program's start as StartHostProgram and ExecuteInPlace make it: resolved, classified and
 // made ready. Returns kInvalidFormat for a program that is not a host executable, kAccessDenied for
-// one that the session does not trust.
+// one that the session does not trust (said on standard error when `report`).
 uint16_t PrepareStart(std::string_view program, std::string_view tail, const StartOptions& options,
-                      HostStart& start) {
+                      HostStart& start, bool report = true) {
   Location where;
   if (uint16_t error = FindStart(program, tail, where)) return error;
   std::string installed;
-  ProgramKind kind = Admit(where, installed);
+  ProgramKind kind = Admit(where, installed, report);
   if (kind == ProgramKind::Untrusted) return kAccessDenied;
   if (kind != ProgramKind::Host && kind != ProgramKind::Script) return kInvalidFormat;
   FlushFolderSyncs();
@@ -285,7 +286,8 @@ uint16_t StartHostProgram(std::string_view program, std::string_view tail, const
 uint16_t ExecuteInPlace(std::string_view program, std::string_view tail) {
   if (Session().ending.load()) return kGeneralFailure;
   HostStart start;
-  if (uint16_t error = PrepareStart(program, tail, StartOptions{}, start)) return error;
+  // A refusal is said by the Execute that follows.
+  if (uint16_t error = PrepareStart(program, tail, StartOptions{}, start, false)) return error;
   ExecPrepared(start);
   return LocationError(start.error);
 }
