@@ -227,6 +227,40 @@ void ZipUsage(const Report& report) {
   report("  -ex maximal, -en normal, -ef fast, -es super fast compression, -e0 no compression");
 }
 
+// -d: deletes the members the command's patterns select from the archive.
+int DeleteSelected(const ZipCommand& command, const dos::Location& archive, const std::string& archiveDos,
+                   const std::vector<Member>& existing, const Report& report) {
+  std::vector<uint64_t> indices;
+  for (const Member& member : existing)
+    if (MemberSelected(member, command.files)) indices.push_back(member.index);
+  if (indices.empty()) {
+    report("PKZIP: Nothing to do!");
+    return kZipNothingToDo;
+  }
+  report("Updating ZIP: " + archiveDos);
+  WriteResult written = DeleteMembers(archive, indices);
+  if (written.status != WriteStatus::Ok) {
+    report("PKZIP: " + archiveDos + " not written: " + written.detail);
+    return ExitFor(written.status);
+  }
+  for (uint64_t index : indices) report("  Deleting: " + Printable(existing[index].name));
+  return kZipOk;
+}
+
+// -m: deletes the files the archive now holds; false when one of them could not be deleted.
+bool DeleteMovedFiles(const std::vector<Source>& sources, const Report& report) {
+  bool all = true;
+  for (const Source& source : sources) {
+    if (dos::DeleteFile(source.dosPath) != dos::kOk) {
+      report("PKZIP: Warning! Can't delete " + source.dosPath);
+      all = false;
+    } else {
+      report("  Deleting: " + source.dosPath);
+    }
+  }
+  return all;
+}
+
 }  // namespace
 
 int RunPkzip(const std::vector<std::string>& words, const Report& report) {
@@ -260,23 +294,7 @@ int RunPkzip(const std::vector<std::string>& words, const Report& report) {
     ListMembers(existing, command.files, report);
     return kZipOk;
   }
-  if (command.action == ZipAction::Delete) {
-    std::vector<uint64_t> indices;
-    for (const Member& member : existing)
-      if (MemberSelected(member, command.files)) indices.push_back(member.index);
-    if (indices.empty()) {
-      report("PKZIP: Nothing to do!");
-      return kZipNothingToDo;
-    }
-    report("Updating ZIP: " + archiveDos);
-    WriteResult written = DeleteMembers(archive, indices);
-    if (written.status != WriteStatus::Ok) {
-      report("PKZIP: " + archiveDos + " not written: " + written.detail);
-      return ExitFor(written.status);
-    }
-    for (uint64_t index : indices) report("  Deleting: " + Printable(existing[index].name));
-    return kZipOk;
-  }
+  if (command.action == ZipAction::Delete) return DeleteSelected(command, archive, archiveDos, existing, report);
 
   std::vector<Source> sources = SourceGatherer(command, archive, archiveStat, report, code).Gather();
   if (command.action == ZipAction::Update || command.action == ZipAction::Freshen)
@@ -302,16 +320,7 @@ int RunPkzip(const std::vector<std::string>& words, const Report& report) {
            how + ", done.");
   }
   // Only now that the archive holding them is written do the moved files go.
-  if (command.move) {
-    for (const Source& source : sources) {
-      if (dos::DeleteFile(source.dosPath) != dos::kOk) {
-        report("PKZIP: Warning! Can't delete " + source.dosPath);
-        code = kZipCannotOpenFile;
-      } else {
-        report("  Deleting: " + source.dosPath);
-      }
-    }
-  }
+  if (command.move && !DeleteMovedFiles(sources, report)) code = kZipCannotOpenFile;
   return code;
 }
 

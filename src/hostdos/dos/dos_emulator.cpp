@@ -177,6 +177,59 @@ void DrawInTheSessionWindow(const SessionState& session, uint32_t inner, bool sa
     words.insert(std::find(words.begin(), words.end(), "--"), {"--ro-bind", shim, shim});
 }
 
+// Where the sandbox cannot run, no drive whose links lead out: kAccessDenied, said on the terminal.
+uint16_t CheckDrivesWithoutSandbox(const SessionState& session) {
+  std::string link = LinkLeadingOut(session);
+  if (link.empty()) return kOk;
+  std::fprintf(stderr,
+               "hostdos: %s leads out of its drive's folder; without a sandbox (bubblewrap cannot run "
+               "here) no DOS program runs on these drives\n",
+               link.c_str());
+  return kAccessDenied;
+}
+
+// The user's own DOSBox config (HOSTDOS_EMULATOR_CONFIG), without its [autoexec], into the run
+// folder as USER.CONF.
+uint16_t CopyUserConfig(EmulatorRun& run) {
+  std::string userConfig = Variable("HOSTDOS_EMULATOR_CONFIG");
+  if (userConfig.empty()) return kOk;
+  run.haveUserConfig = true;
+  std::ifstream in(userConfig, std::ios::binary);
+  std::string text;
+  if (in.is_open()) text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (!in.is_open() || in.bad()) {
+    std::fprintf(stderr, "hostdos: cannot read the DOSBox config %s\n", userConfig.c_str());
+    return kFileNotFound;
+  }
+  if (!WriteFile(run.runFolder + "/USER.CONF", UserConfig(text))) return kNotEnoughMemory;
+  return kOk;
+}
+
+// DOS waits for the program; a session that is being stopped takes the emulator with it. The wait
+// sleeps on the child (a pidfd) and looks at the session a few times a second. The wait status.
+int WaitForEmulator(pid_t pid, const SessionState& session) {
+  int status = 0;
+  bool stopped = false;
+  int child = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+  for (;;) {
+    pid_t done = waitpid(pid, &status, WNOHANG);
+    if (done == pid || (done < 0 && errno != EINTR)) break;
+    if (!stopped && session.ending.load()) {
+      kill(pid, SIGTERM);
+      stopped = true;
+    }
+    if (child >= 0) {
+      pollfd exited{child, POLLIN, 0};
+      poll(&exited, 1, 250);
+    } else {
+      timespec pause{0, 20 * 1000 * 1000};
+      nanosleep(&pause, nullptr);
+    }
+  }
+  if (child >= 0) close(child);
+  return status;
+}
+
 }  // namespace
 
 const char* EmulatorCommand() {
@@ -203,14 +256,7 @@ uint16_t RunInEmulator(const Location& program, std::string_view tail, uint8_t& 
   std::string sandbox = FindHostProgram(SandboxCommand());
   bool sandboxed = SandboxAvailable();
   if (!sandboxed) {
-    std::string link = LinkLeadingOut(session);
-    if (!link.empty()) {
-      std::fprintf(stderr,
-                   "hostdos: %s leads out of its drive's folder; without a sandbox (bubblewrap cannot run "
-                   "here) no DOS program runs on these drives\n",
-                   link.c_str());
-      return kAccessDenied;
-    }
+    if (uint16_t refused = CheckDrivesWithoutSandbox(session)) return refused;
   }
 
   RunFolder folder;
@@ -223,20 +269,7 @@ uint16_t RunInEmulator(const Location& program, std::string_view tail, uint8_t& 
   run.outputRedirected = !console::StdoutIsConsole();
   run.ipxnet = Variable("HOSTDOS_IPXNET");
   std::string configPath = run.runFolder + "/hostdos.conf";
-  std::string userConfig = Variable("HOSTDOS_EMULATOR_CONFIG");
-  uint16_t result = kOk;
-  if (!userConfig.empty()) {
-    std::ifstream in(userConfig, std::ios::binary);
-    std::string text;
-    if (in.is_open()) text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (!in.is_open() || in.bad()) {
-      std::fprintf(stderr, "hostdos: cannot read the DOSBox config %s\n", userConfig.c_str());
-      result = kFileNotFound;
-    } else if (!WriteFile(run.runFolder + "/USER.CONF", UserConfig(text))) {
-      result = kNotEnoughMemory;
-    }
-    run.haveUserConfig = true;
-  }
+  uint16_t result = CopyUserConfig(run);
   if (result == kOk && run.inputRedirected && !SaveRedirectedInput(run.runFolder)) result = kNotEnoughMemory;
   // The window steps aside, or makes room inside itself for the emulator's picture.
   session.emulatorWindowAnswered.store(0, std::memory_order_release);
@@ -265,27 +298,7 @@ uint16_t RunInEmulator(const Location& program, std::string_view tail, uint8_t& 
     if (pid < 0) {
       result = startError == ENOENT ? ReportNoEmulator(session, words[0], program) : FromErrno(startError);
     } else {
-      // DOS waits for the program; a session that is being stopped takes the emulator with it. The
-      // wait sleeps on the child (a pidfd) and looks at the session a few times a second.
-      int status = 0;
-      bool stopped = false;
-      int child = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
-      for (;;) {
-        pid_t done = waitpid(pid, &status, WNOHANG);
-        if (done == pid || (done < 0 && errno != EINTR)) break;
-        if (!stopped && session.ending.load()) {
-          kill(pid, SIGTERM);
-          stopped = true;
-        }
-        if (child >= 0) {
-          pollfd exited{child, POLLIN, 0};
-          poll(&exited, 1, 250);
-        } else {
-          timespec pause{0, 20 * 1000 * 1000};
-          nanosleep(&pause, nullptr);
-        }
-      }
-      if (child >= 0) close(child);
+      int status = WaitForEmulator(pid, session);
       if (WIFEXITED(status) && WEXITSTATUS(status) == 127) result = kFileNotFound;
       exitCode = ReadExitCode(run.runFolder);
       if (run.outputRedirected) PassRedirectedOutput(run.runFolder);

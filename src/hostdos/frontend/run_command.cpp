@@ -211,6 +211,52 @@ std::string EmulatorProblem(const SessionConfig& config) {
   return std::string();
 }
 
+// Runs the devices (the window, or headless the input script) until the interpreter started as
+// `child` has ended, and stops it when the devices end first (a closed window, the idle limit). The
+// session's exit status.
+int RunSession(SessionState& session, pid_t child, const DeviceOptions& devices) {
+  programGroup = child;
+  signal(SIGINT, StopProgram);
+  signal(SIGTERM, StopProgram);
+  signal(SIGHUP, StopProgram);
+
+  std::atomic<bool> running{true};
+  int status = 0;
+  std::thread waiter([&] {
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    running = false;
+    session.ending.store(1);
+    FutexWake(session.retrace.requested);
+    video::WakeFrontEnd(session);
+  });
+  int early = RunDevices(session, devices, [&] { return running.load(); });
+  if (early >= 0) {
+    session.ending.store(1);
+    FutexWake(session.retrace.frames);
+    FutexWake(session.retrace.phase);
+    // A closed window gives the program a moment to end through its own exit; a program that went on
+    // waiting for input past the idle limit, or devices that failed, are stopped at once.
+    if (early == kWindowClosedStatus)
+      for (int wait = 0; wait < 20 && running; ++wait) usleep(100000);
+    if (running) kill(-child, SIGKILL);
+  }
+  waiter.join();
+  console::FlushMirror();
+  int result;
+  if (early >= 0) {
+    result = early;
+  } else if (WIFEXITED(status)) {
+    result = WEXITSTATUS(status);
+  } else {
+    result = 128 + WTERMSIG(status);
+  }
+  // A DOS program that could not start for want of the emulator fails the session, whatever errorlevel
+  // the batch file went on to.
+  if (result == 0 && session.emulatorMissing.load(std::memory_order_acquire)) result = 1;
+  return result;
+}
+
 }  // namespace
 
 int RunCommand(int argc, char** argv, bool play) {
@@ -276,45 +322,7 @@ int RunCommand(int argc, char** argv, bool play) {
     DestroySession(session, name);
     return 1;
   }
-  programGroup = child;
-  signal(SIGINT, StopProgram);
-  signal(SIGTERM, StopProgram);
-  signal(SIGHUP, StopProgram);
-
-  std::atomic<bool> running{true};
-  int status = 0;
-  std::thread waiter([&] {
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
-    running = false;
-    session->ending.store(1);
-    FutexWake(session->retrace.requested);
-    video::WakeFrontEnd(*session);
-  });
-  int early = RunDevices(*session, devices, [&] { return running.load(); });
-  if (early >= 0) {
-    session->ending.store(1);
-    FutexWake(session->retrace.frames);
-    FutexWake(session->retrace.phase);
-    // A closed window gives the program a moment to end through its own exit; a program that went on
-    // waiting for input past the idle limit, or devices that failed, are stopped at once.
-    if (early == kWindowClosedStatus)
-      for (int wait = 0; wait < 20 && running; ++wait) usleep(100000);
-    if (running) kill(-child, SIGKILL);
-  }
-  waiter.join();
-  console::FlushMirror();
-  int result;
-  if (early >= 0) {
-    result = early;
-  } else if (WIFEXITED(status)) {
-    result = WEXITSTATUS(status);
-  } else {
-    result = 128 + WTERMSIG(status);
-  }
-  // A DOS program that could not start for want of the emulator fails the session, whatever errorlevel
-  // the batch file went on to.
-  if (result == 0 && session->emulatorMissing.load(std::memory_order_acquire)) result = 1;
+  int result = RunSession(*session, child, devices);
   close(session->consoleFd);
   DestroySession(session, name);
   return result;
