@@ -116,10 +116,9 @@ bool PlaceFile(const fs::path& launcher, const SetupFile& file, Mode mode, Repor
   return true;
 }
 
-}  // namespace
-
-int SetupCommand(int argc, char** argv) {
-  Mode mode = Mode::New;
+// The options and the one game folder of `hostdos setup`: -1 to go on, else the exit status (the
+// usage printed, or a fault of the command line said).
+int ParseSetupArguments(int argc, char** argv, Mode& mode, std::string& folder) {
   std::vector<std::string> folders;
   for (int i = 0; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -139,9 +138,54 @@ int SetupCommand(int argc, char** argv) {
   }
   if (folders.size() != 1)
     return CommandLineError(folders.empty() ? "setup: name the game folder" : "setup: name one game folder");
+  folder = folders[0];
+  return -1;
+}
+
+// The three description files, listing the game-data files and collections the INI's stores hold
+// (with --update merged into the user's).
+bool PlaceDescriptionFiles(const fs::path& launcher, const IniStores& ini, const fs::path& drive, Mode mode,
+                           Report& report, std::string& error) {
+  const std::pair<const char*, DescriptionKind> descriptions[] = {
+      {"GAMEDATS.DES", DescriptionKind::GameDats},
+      {"SINGLCOL.DES", DescriptionKind::SingleCollections},
+      {"MULTICOL.DES", DescriptionKind::MultiCollections}};
+  for (const auto& [name, kind] : descriptions) {
+    const std::string& dosDir = kind == DescriptionKind::GameDats            ? ini.gameDatDir
+                                : kind == DescriptionKind::SingleCollections ? ini.singleCollectionDir
+                                                                             : ini.multiCollectionDir;
+    fs::path dir = ini.drive == 'c' ? HostDirOf(drive, dosDir) : fs::path();
+    std::vector<int> listed = TargetsIn(dir, kind, true), there = TargetsIn(dir, kind, false);
+    auto merge = [&, kind = kind](const std::string& old) { return MergeDescriptionText(old, kind, listed, there); };
+    if (!PlaceFile(launcher, {name, DescriptionFileText(kind, listed), 0644, true}, mode, report, error, merge))
+      return false;
+  }
+  return true;
+}
+
+// The session config goes to the configuration folder, out of every drive's reach: the one already
+// made for this launcher directory, or a new name. Its path, or empty with `error` said.
+fs::path PlaceSessionConfig(const fs::path& launcher, const std::string& gameName, const fs::path& drive, Mode mode,
+                            Report& report, std::string& error) {
   std::error_code code;
-  fs::path game = fs::weakly_canonical(fs::absolute(folders[0], code), code);
-  if (code || !fs::is_directory(game, code)) return Fail(folders[0] + " is not a folder", 2);
+  const fs::path configs = SessionConfigFolder();
+  fs::path config = ConfigOfLauncherFolder(configs, launcher);
+  for (int n = 1; config.empty(); ++n) {
+    fs::path candidate = configs / (gameName + (n == 1 ? "" : "-" + std::to_string(n)) + ".conf");
+    if (!fs::exists(candidate, code)) config = candidate;
+  }
+  if (!fs::create_directories(configs, code) && code)
+    return error = "cannot make " + configs.string() + ": " + code.message(), fs::path();
+  const std::string configName = config.filename().string();
+  const std::string configText = SessionConfigText(gameName, dos::UpperName(launcher.filename().string()), drive.string());
+  if (!PlaceFile(configs, {configName.c_str(), configText, 0644, true}, mode == Mode::Force ? mode : Mode::New, report,
+                 error))
+    return fs::path();
+  return config;
+}
+
+// Whether the game folder can be set up: -1 when it can, else the exit status, the reason said.
+int RefusedGameFolder(const fs::path& game) {
   const std::string gameName = game.filename().string();
   if (!dos::IsShortName(gameName))
     return Fail("DOS cannot see the game folder " + gameName + ": its name is not an 8.3 name; rename it first", 2);
@@ -156,6 +200,21 @@ int SetupCommand(int argc, char** argv) {
                 2);
   }
   if (drive == game) return Fail("the game folder must not be the root of the file system", 2);
+  return -1;
+}
+
+}  // namespace
+
+int SetupCommand(int argc, char** argv) {
+  Mode mode = Mode::New;
+  std::string folder;
+  if (int status = ParseSetupArguments(argc, argv, mode, folder); status >= 0) return status;
+  std::error_code code;
+  fs::path game = fs::weakly_canonical(fs::absolute(folder, code), code);
+  if (code || !fs::is_directory(game, code)) return Fail(folder + " is not a folder", 2);
+  if (int status = RefusedGameFolder(game); status >= 0) return status;
+  const std::string gameName = game.filename().string();
+  const fs::path drive = game.parent_path();
 
   ProgramFiles files;
   std::string error;
@@ -202,33 +261,9 @@ int SetupCommand(int argc, char** argv) {
     stores.notes.push_back("ZANTOLIX.INI names drive " + std::string(1, ini.drive) +
                            ":, not C:, the folder above the game folder; setup made no stores");
 
-  const std::pair<const char*, DescriptionKind> descriptions[] = {
-      {"GAMEDATS.DES", DescriptionKind::GameDats},
-      {"SINGLCOL.DES", DescriptionKind::SingleCollections},
-      {"MULTICOL.DES", DescriptionKind::MultiCollections}};
-  for (const auto& [name, kind] : descriptions) {
-    const std::string& dosDir = kind == DescriptionKind::GameDats            ? ini.gameDatDir
-                                : kind == DescriptionKind::SingleCollections ? ini.singleCollectionDir
-                                                                             : ini.multiCollectionDir;
-    fs::path dir = ini.drive == 'c' ? HostDirOf(drive, dosDir) : fs::path();
-    std::vector<int> listed = TargetsIn(dir, kind, true), there = TargetsIn(dir, kind, false);
-    auto merge = [&, kind = kind](const std::string& old) { return MergeDescriptionText(old, kind, listed, there); };
-    if (!PlaceFile(launcher, {name, DescriptionFileText(kind, listed), 0644, true}, mode, report, error, merge))
-      return Fail(error);
-  }
-  // The session config goes to the configuration folder, out of every drive's reach.
-  const fs::path configs = SessionConfigFolder();
-  fs::path config = ConfigOfLauncherFolder(configs, launcher);
-  for (int n = 1; config.empty(); ++n) {
-    fs::path candidate = configs / (gameName + (n == 1 ? "" : "-" + std::to_string(n)) + ".conf");
-    if (!fs::exists(candidate, code)) config = candidate;
-  }
-  if (!fs::create_directories(configs, code) && code) return Fail("cannot make " + configs.string() + ": " + code.message());
-  const std::string configName = config.filename().string();
-  const std::string configText = SessionConfigText(gameName, dos::UpperName(launcher.filename().string()), drive.string());
-  if (!PlaceFile(configs, {configName.c_str(), configText, 0644, true}, mode == Mode::Force ? mode : Mode::New, report,
-                 error))
-    return Fail(error);
+  if (!PlaceDescriptionFiles(launcher, ini, drive, mode, report, error)) return Fail(error);
+  const fs::path config = PlaceSessionConfig(launcher, gameName, drive, mode, report, error);
+  if (config.empty()) return Fail(error);
   const std::string play = "hostdos play " + config.stem().string();
 
   const fs::path batch = launcher / "ZANTOLIX.BAT";
