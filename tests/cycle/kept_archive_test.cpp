@@ -84,46 +84,52 @@ TEST_P(KeptArchive, TheStartUpKeepsItAndSaysSo) {
 INSTANTIATE_TEST_SUITE_P(Damages, KeptArchive, testing::ValuesIn(kDamages),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Game data 3 whose archive cannot be read: no marker names it in place, the player is told, and the
-// archive stays as it was.
-TEST(KeptArchiveGameData, AGameDataArchiveThatDoesNotComeOutGetsNoMarker) {
+// An archive the menus put in place that cannot be read: the player is told which, the launch goes
+// on without it (game data 3 then gets no marker that names it in place), and the archive stays as
+// it was.
+struct PlacedArchive {
+  const char* name;
+  std::vector<std::pair<std::string, std::string>> settings;
+  const char* archive;  // its DOS path on D:
+  Names keys;
+};
+
+void PrintTo(const PlacedArchive& c, std::ostream* out) { *out << c.name; }
+
+class KeptPlacedArchive : public testing::TestWithParam<PlacedArchive> {};
+
+TEST_P(KeptPlacedArchive, ThePlayerIsToldAndTheArchiveStays) {
+  const PlacedArchive& c = GetParam();
   DemoCopy demo;
-  demo.SetIni("autouse_game.dat", "3");
-  demo.SetIni("compress_game.dats", "yes");
-  demo.SetIni("autouse_singleplayermission_collection", "normal");
-  fs::path archive = demo.D("HH\\GAMEDATS\\GAME3.ZIP");
+  for (const auto& [key, value] : c.settings) demo.SetIni(key, value);
+  fs::path archive = demo.D(c.archive);
   std::string damaged = ReadFile(archive).substr(0, 40);
   WriteFile(archive, damaged);
-  RunResult run = demo.Run("zantolix.bat", {}, {"key c", "wait 30", "key n", "wait 60", "key y", "wait 60", "key g"});
+  RunResult run = demo.Run("zantolix.bat", {}, c.keys);
 
   EXPECT_EQ(run.status, 0) << run.out << run.err;
-  EXPECT_NE(run.out.find("The archive D:\\HH\\GAMEDATS\\GAME3.ZIP could not be read or unpacked whole."),
-            std::string::npos)
-      << run.out;
-  EXPECT_EQ(FilesIn(demo.D("HH\\HHCD"), "GDAT"), Names{});
-  EXPECT_EQ(ReadFile(archive), damaged);
-}
-
-// Map collection 2 whose archive cannot be read: the player is told before the multiplayer game,
-// which then plays without it; the archive stays as it was.
-TEST(KeptArchiveCollection, ACollectionArchiveThatDoesNotComeOutIsNamed) {
-  DemoCopy demo;
-  demo.SetIni("autouse_game.dat", "1");
-  demo.SetIni("compress_multimaps", "yes");
-  demo.SetIni("autouse_multiplayermap_collection", "2");
-  fs::path archive = demo.D("HH\\MPCOLL\\COLL2\\HHMAPS.ZIP");
-  std::string damaged = ReadFile(archive).substr(0, 60);
-  WriteFile(archive, damaged);
-  RunResult run = demo.Run("zantolix.bat", {},
-                           {"key c", "wait 30", "key n", "wait 30", "key m", "wait 60", "key y", "wait 60", "key Enter"});
-
-  EXPECT_EQ(run.status, 0) << run.out << run.err;
-  EXPECT_NE(run.out.find("The archive D:\\HH\\MPCOLL\\COLL2\\HHMAPS.ZIP could not be read or unpacked whole."),
+  EXPECT_NE(run.out.find("The archive D:\\" + std::string(c.archive) + " could not be read or unpacked whole."),
             std::string::npos)
       << run.out;
   EXPECT_EQ(Lines(ReadFile(demo.D("HHGAME.LOG"))).size(), 1u);
+  EXPECT_EQ(FilesIn(demo.D("HH\\HHCD"), "GDAT.3"), Names{});
   EXPECT_EQ(ReadFile(archive), damaged);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, KeptPlacedArchive,
+    testing::Values(
+        PlacedArchive{"GameData",
+                      {{"autouse_game.dat", "3"},
+                       {"compress_game.dats", "yes"},
+                       {"autouse_singleplayermission_collection", "normal"}},
+                      "HH\\GAMEDATS\\GAME3.ZIP",
+                      {"key c", "wait 30", "key n", "wait 60", "key y", "wait 60", "key g"}},
+        PlacedArchive{"MapCollection",
+                      {{"autouse_game.dat", "1"}, {"compress_multimaps", "yes"}, {"autouse_multiplayermap_collection", "2"}},
+                      "HH\\MPCOLL\\COLL2\\HHMAPS.ZIP",
+                      {"key c", "wait 30", "key n", "wait 30", "key m", "wait 60", "key y", "wait 60", "key Enter"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A parked archive whose savegames are not all in play (one did not come out on the way): the new
 // archive lacks it, so the parked one stays, the player is told, and the crash marker stays.
