@@ -121,6 +121,10 @@ class Extraction {
   void ShowComment(int fd);
   // Decides the member and extracts it (or hands it on to be filled); fatal_ set ends the run.
   void ExtractMember(const Member& member, size_t index);
+  // Whether the existing file at `location` may be replaced by the member (-n, -f, -o, its
+  // attributes); false when the member is skipped, with the reason said where it is one.
+  bool MayReplace(const Member& member, const dos::Location& location, const std::string& name,
+                  const std::string& dosPath);
   // What the outcome of extracting a member means: its report, the index and its attributes.
   void Finish(ExtractStatus status, const dos::Location& location, const std::string& name, const std::string& dosPath,
               const Member& member);
@@ -199,6 +203,33 @@ bool Extraction::MemberDirectory(const std::vector<std::string>& components, con
   return true;
 }
 
+bool Extraction::MayReplace(const Member& member, const dos::Location& location, const std::string& name,
+                            const std::string& dosPath) {
+  bool onlyNewer = command_.newer || command_.freshen;
+  if (location.isDirectory) {
+    Warn("Skipped " + dos::UpperName(name) + ": a directory of that name exists");
+    return false;
+  }
+  if (onlyNewer) {
+    // DOS keeps times to two seconds: a member is newer only beyond that.
+    struct stat info;
+    dos::Fd entry;
+    if (dos::OpenLocation(location, O_PATH, entry) == 0 && ::fstat(entry.Get(), &info) == 0 &&
+        member.mtime <= info.st_mtime + 1)
+      return false;
+  } else if (!command_.overwrite) {
+    Warn("Skipped " + dos::UpperName(name) + ": the file exists (-o overwrites it)");
+    return false;
+  }
+  uint8_t attributes = 0;
+  if (dos::GetAttributes(dosPath, attributes) != dos::kOk ||
+      (attributes & (dos::kReadOnly | dos::kHidden | dos::kSystem)) != 0) {
+    Warn("Skipped " + dos::UpperName(name) + ": the existing file is read-only, hidden or system");
+    return false;
+  }
+  return true;
+}
+
 void Extraction::ExtractMember(const Member& member, size_t index) {
   std::string shown = Printable(member.name);
   std::optional<std::vector<std::string>> components = MemberComponents(member.name);
@@ -244,31 +275,8 @@ void Extraction::ExtractMember(const Member& member, size_t index) {
     Warn("Skipped " + dos::UpperName(name) + ": that is the name of a DOS device");
     return;
   }
-  bool onlyNewer = command_.newer || command_.freshen;
   if (!location.exists && command_.freshen) return;  // -f renews only files that exist
-  if (location.exists) {
-    if (location.isDirectory) {
-      Warn("Skipped " + dos::UpperName(name) + ": a directory of that name exists");
-      return;
-    }
-    if (onlyNewer) {
-      // DOS keeps times to two seconds: a member is newer only beyond that.
-      struct stat info;
-      dos::Fd entry;
-      if (dos::OpenLocation(location, O_PATH, entry) == 0 && ::fstat(entry.Get(), &info) == 0 &&
-          member.mtime <= info.st_mtime + 1)
-        return;
-    } else if (!command_.overwrite) {
-      Warn("Skipped " + dos::UpperName(name) + ": the file exists (-o overwrites it)");
-      return;
-    }
-    uint8_t attributes = 0;
-    if (dos::GetAttributes(dosPath, attributes) != dos::kOk ||
-        (attributes & (dos::kReadOnly | dos::kHidden | dos::kSystem)) != 0) {
-      Warn("Skipped " + dos::UpperName(name) + ": the existing file is read-only, hidden or system");
-      return;
-    }
-  }
+  if (location.exists && !MayReplace(member, location, name, dosPath)) return;
   bool mayReplace = location.exists || command_.overwrite;
   if (HandOn(member, index, location, dos::UpperName(name), dosPath, mayReplace)) return;
   if (!CompletePending()) return;  // the members before it come first

@@ -59,6 +59,32 @@ void Report(const std::string& from, const std::string& to, uint16_t error) {
   OutLine(line);
 }
 
+// Moves each of the files `matches` found for `source` into the directory `target` or onto its name,
+// asking before it replaces a file when `ask`.
+void MoveEach(const std::vector<dos::FindResult>& matches, const dos::Location& source, const dos::Location& target,
+              bool intoDirectory, bool ask) {
+  // Both folders are resolved once; each file's name is looked up in the target's.
+  const dos::Location sourceFolder = dos::FolderOf(source);
+  for (const dos::FindResult& match : matches) {
+    std::string from = JoinDosPath(source.drive, source.dosDir, match.name);
+    std::string to = intoDirectory ? JoinDosPath(target.drive, target.dosDir, match.name) : target.DosPath();
+    dos::Location destination = target;
+    uint16_t error = intoDirectory ? dos::ResolveIn(target, match.name, destination) : uint16_t{dos::kOk};
+    if (!error && ask && destination.exists && !destination.isDirectory && !SameFile(from, to)) {
+      OverwriteAnswer answer = OverwriteAnswer::No;
+      if (QuestionCanBeAnswered())
+        answer = AskOverwrite(Lower(to));
+      else
+        OutLine("Overwrite " + Lower(to) + " (Yes/No/All)?");  // asked for with /-Y, but nobody can answer
+      if (answer == OverwriteAnswer::Cancel) return;
+      if (answer == OverwriteAnswer::No) continue;
+      if (answer == OverwriteAnswer::All) ask = false;
+    }
+    if (!error) error = MoveOne(dos::ListedEntry(sourceFolder, match), destination, from, to);
+    Report(from, to, error);
+  }
+}
+
 }  // namespace
 
 void CmdMove(Shell& shell, std::string_view args) {
@@ -127,26 +153,7 @@ void CmdMove(Shell& shell, std::string_view args) {
   if (!ask) ask = !shell.InBatch() && QuestionCanBeAnswered();
 
   if (intoDirectory) dos::ResolveDirectory(names[1], target);
-  // Both folders are resolved once; each file's name is looked up in the target's.
-  const dos::Location sourceFolder = dos::FolderOf(source);
-  for (const dos::FindResult& match : matches) {
-    std::string from = JoinDosPath(source.drive, source.dosDir, match.name);
-    std::string to = intoDirectory ? JoinDosPath(target.drive, target.dosDir, match.name) : target.DosPath();
-    dos::Location destination = target;
-    uint16_t error = intoDirectory ? dos::ResolveIn(target, match.name, destination) : uint16_t{dos::kOk};
-    if (!error && *ask && destination.exists && !destination.isDirectory && !SameFile(from, to)) {
-      OverwriteAnswer answer = OverwriteAnswer::No;
-      if (QuestionCanBeAnswered())
-        answer = AskOverwrite(Lower(to));
-      else
-        OutLine("Overwrite " + Lower(to) + " (Yes/No/All)?");  // asked for with /-Y, but nobody can answer
-      if (answer == OverwriteAnswer::Cancel) return;
-      if (answer == OverwriteAnswer::No) continue;
-      if (answer == OverwriteAnswer::All) ask = false;
-    }
-    if (!error) error = MoveOne(dos::ListedEntry(sourceFolder, match), destination, from, to);
-    Report(from, to, error);
-  }
+  MoveEach(matches, source, target, intoDirectory, *ask);
 }
 
 }  // namespace shell
