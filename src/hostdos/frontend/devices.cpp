@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "frontend/command_line.h"
+#include "frontend/display_device.h"
 #include "frontend/input_feed.h"
 #include "frontend/input_script.h"
 #include "frontend/key_queue.h"
@@ -90,16 +91,16 @@ void AddCloseNotice(SessionState& session) {
 
 // The session has ended with a message on the screen that the user has not had the moment to read:
 // the window stays with it until a key, a click or the window's close.
-void HoldMessage(SessionState& session, Window& window, WindowWakes& wakes) {
+void HoldMessage(SessionState& session, DisplayDevice& display, WindowWakes& wakes) {
   AddCloseNotice(session);
-  window.Show();
-  window.TakeKeyPressed();
+  display.Show();
+  display.TakeKeyPressed();
   for (;;) {
-    window.HandleEvents(session);
-    if (window.CloseRequested() || window.TakeKeyPressed()) return;
-    window.Update(session);
-    window.Present();
-    window.Wait(wakes.fd(), video::MonotonicNow() + kQuietLookNanoseconds);
+    display.HandleEvents(session);
+    if (display.CloseRequested() || display.TakeKeyPressed()) return;
+    display.Update(session);
+    display.Present();
+    display.Wait(wakes.fd(), video::MonotonicNow() + kQuietLookNanoseconds);
     wakes.Drain();
   }
 }
@@ -108,10 +109,6 @@ bool MessageHeld(const SessionState& session) {
   return session.screenHeld.load(std::memory_order_acquire) != 0 && !GraphicsMode(session.display);
 }
 
-// The window follows the session's clock, which the program reads itself; the loop sleeps until
-// something happens: input from the window system, a program saying the picture may have changed
-// (video::WantRedraw), or a deadline. With nothing to do it looks around twice a second. While
-// an input script runs or the emulator has stepped in, it looks once a frame.
 int RunWindowed(SessionState& session, const DeviceOptions& options, ScriptRunner& runner,
                 const std::function<bool()>& programRunning) {
   std::string error;
@@ -120,6 +117,17 @@ int RunWindowed(SessionState& session, const DeviceOptions& options, ScriptRunne
     std::fprintf(stderr, "hostdos: %s (hostdos run --headless runs without a window)\n", error.c_str());
     return kDevicesFailed;
   }
+  return RunDisplayLoop(session, runner, *window, programRunning);
+}
+
+}  // namespace
+
+// The window follows the session's clock, which the program reads itself; the loop sleeps until
+// something happens: input from the window system, a program saying the picture may have changed
+// (video::WantRedraw), or a deadline. With nothing to do it looks around twice a second. While
+// an input script runs or the emulator has stepped in, it looks once a frame.
+int RunDisplayLoop(SessionState& session, ScriptRunner& runner, DisplayDevice& display,
+                   const std::function<bool()>& programRunning) {
   WindowWakes wakes(session);
   runner.QueueKeys();
   int64_t closeDeadline = 0;
@@ -129,7 +137,7 @@ int RunWindowed(SessionState& session, const DeviceOptions& options, ScriptRunne
   int64_t scriptFrame = WindowFrame(session, video::MonotonicNow());
   for (;;) {
     if (Ending(session) || !programRunning()) {
-      if (!closeDeadline && !programRunning() && MessageHeld(session)) HoldMessage(session, *window, wakes);
+      if (!closeDeadline && !programRunning() && MessageHeld(session)) HoldMessage(session, display, wakes);
       return -1;
     }
     int64_t now = video::MonotonicNow();
@@ -139,11 +147,11 @@ int RunWindowed(SessionState& session, const DeviceOptions& options, ScriptRunne
     // cannot, in a window of its own at this one's place while this one steps aside.
     if (emulator != steppedAside && !closeDeadline) {
       if (emulator) {
-        window->StartEmulatorView(session);
-        if (session.emulatorWindow.load(std::memory_order_acquire) == 0) window->Hide();
+        display.StartEmulatorView(session);
+        if (session.emulatorWindow.load(std::memory_order_acquire) == 0) display.Hide();
       } else {
-        window->EndEmulatorView(session);
-        window->Show();
+        display.EndEmulatorView(session);
+        display.Show();
       }
       steppedAside = emulator;
     }
@@ -151,34 +159,32 @@ int RunWindowed(SessionState& session, const DeviceOptions& options, ScriptRunne
     // The script's commands come at the retraces of the session's clock; its keys reach the program
     // at its next retrace, as the window's do.
     for (int64_t frame = WindowFrame(session, now); scriptFrame < frame; ++scriptFrame) runner.Step();
-    window->HandleEvents(session);
-    if (window->CloseRequested() && !closeDeadline) {
+    display.HandleEvents(session);
+    if (display.CloseRequested() && !closeDeadline) {
       // Closing the window is the user's exit: the program gets Alt+X and ends as it would on exit.
       QueueWindowKey(session, KeyCode::Extended(scan::kAltX));
-      window->Hide();
+      display.Hide();
       closeDeadline = now + kCloseGraceNanoseconds;
     }
     // At most one picture a frame, however often the loop wakes.
     if (now - lastDraw >= kShortestDrawGap) {
       // Cleared before the screen is taken: a change made after this is reported again.
       session.shown.redrawWanted.exchange(0, std::memory_order_acq_rel);
-      window->Update(session);
-      window->Present();
+      display.Update(session);
+      display.Present();
       lastDraw = now;
       drawPending = false;
     } else {
       drawPending = true;
     }
     int64_t until = now + kQuietLookNanoseconds;
-    if (!runner.Done() || emulator || window->NeedsEveryFrame()) until = std::min(until, NextFrameStart(session, now));
+    if (!runner.Done() || emulator || display.NeedsEveryFrame()) until = std::min(until, NextFrameStart(session, now));
     if (drawPending) until = std::min(until, lastDraw + kShortestDrawGap);
     if (closeDeadline) until = std::min(until, closeDeadline);
-    window->Wait(wakes.fd(), until);
+    display.Wait(wakes.fd(), until);
     wakes.Drain();
   }
 }
-
-}  // namespace
 
 std::string DisplayProblem() {
   std::string problem = NoDisplayReason();

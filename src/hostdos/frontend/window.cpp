@@ -6,7 +6,6 @@
 #include "frontend/devices.h"
 #include "frontend/input_feed.h"
 #include "frontend/retrace_clock.h"
-#include "frontend/sdl_keys.h"
 #include "session/session.h"
 #include "video/shown_screen.h"
 #include "video/window_clock.h"
@@ -19,17 +18,6 @@ namespace {
 constexpr int64_t kPumpInterval = 500000000;
 
 int CeilDiv(int a, int b) { return (a + b - 1) / b; }
-
-bool IsModifierKey(SDL_Keycode key) {
-  switch (key) {
-    case SDLK_LSHIFT: case SDLK_RSHIFT: case SDLK_LCTRL: case SDLK_RCTRL: case SDLK_LALT: case SDLK_RALT:
-    case SDLK_LGUI: case SDLK_RGUI: case SDLK_CAPSLOCK: case SDLK_NUMLOCKCLEAR: case SDLK_SCROLLLOCK:
-    case SDLK_MODE:
-      return true;
-    default:
-      return false;
-  }
-}
 
 }  // namespace
 
@@ -185,7 +173,7 @@ void Window::HandleEvents(SessionState& session) {
     lastPump_ = now;
   }
   FollowWarp(session);
-  ApplyPendingReleases(session);
+  input_.ApplyPendingReleases(session);
   SDL_Event event;
   while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) HandleEvent(event, session);
   // Over the window the driver's pointer stands for the host's, never both at once.
@@ -205,36 +193,6 @@ void Window::Wait(int wakeFd, int64_t until) {
   events_->Wait(wakeFd, until);
 }
 
-namespace {
-constexpr int64_t kShortestPress = 2;  // retraces
-int ButtonIndex(Button button) { return button == Button::Left ? 0 : button == Button::Right ? 1 : 2; }
-}  // namespace
-
-void Window::SetButton(SessionState& session, Button button, bool down) {
-  int index = ButtonIndex(button);
-  uint8_t bit = static_cast<uint8_t>(button);
-  int64_t now = WindowFrame(session, video::MonotonicNow());
-  if (down) {
-    pressFrame_[index] = now;
-    pendingRelease_ = static_cast<uint8_t>(pendingRelease_ & ~bit);
-  } else if (now - pressFrame_[index] < kShortestPress) {
-    pendingRelease_ = static_cast<uint8_t>(pendingRelease_ | bit);
-    return;
-  }
-  SetMouseButton(session, button, down);
-}
-
-void Window::ApplyPendingReleases(SessionState& session) {
-  int64_t now = WindowFrame(session, video::MonotonicNow());
-  for (Button button : {Button::Left, Button::Right, Button::Middle}) {
-    uint8_t bit = static_cast<uint8_t>(button);
-    if ((pendingRelease_ & bit) && now - pressFrame_[ButtonIndex(button)] >= kShortestPress) {
-      pendingRelease_ = static_cast<uint8_t>(pendingRelease_ & ~bit);
-      SetMouseButton(session, button, false);
-    }
-  }
-}
-
 void Window::FollowWarp(SessionState& session) {
   uint32_t version = session.mouse.warpVersion.load(std::memory_order_acquire);
   if (version == warpVersion_) return;
@@ -245,13 +203,7 @@ void Window::FollowWarp(SessionState& session) {
   if (SDL_GetMouseFocus() != window_) return;
   int windowX = 0, windowY = 0;
   SDL_GetMouseState(&windowX, &windowY);
-  MovePointer(session, windowX, windowY);
-}
-
-void Window::MovePointer(SessionState& session, int windowX, int windowY) {
-  int x = 0, y = 0;
-  WindowToDriver(Area(), GraphicsMode(session.display), windowX, windowY, x, y);
-  MoveMouse(session, x, y);
+  input_.MovePointer(session, Area(), windowX, windowY);
 }
 
 void Window::HandleEvent(const SDL_Event& event, SessionState& session) {
@@ -278,55 +230,12 @@ void Window::HandleEvent(const SDL_Event& event, SessionState& session) {
       scaled_ = nullptr;
       recompose_ = true;
       break;
-    case SDL_MOUSEMOTION:
-      if (emulatorView_) break;
-      MovePointer(session, event.motion.x, event.motion.y);
-      break;
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP: {
-      if (emulatorView_) break;
-      if (event.type == SDL_MOUSEBUTTONDOWN) keyPressed_ = true;
-      MovePointer(session, event.button.x, event.button.y);
-      bool down = event.type == SDL_MOUSEBUTTONDOWN;
-      if (event.button.button == SDL_BUTTON_LEFT) SetButton(session, Button::Left, down);
-      if (event.button.button == SDL_BUTTON_RIGHT) SetButton(session, Button::Right, down);
-      if (event.button.button == SDL_BUTTON_MIDDLE) SetButton(session, Button::Middle, down);
-      break;
-    }
     case SDL_SYSWMEVENT:
       if (emulatorView_ && event.syswm.msg && events_->InnerWindowToggle(*event.syswm.msg))
         SetFullscreen(session, !fullscreen_);
       break;
-    case SDL_MOUSEWHEEL:
-      if (emulatorView_) break;
-      // SDL counts away from the user as positive; the driver towards the user.
-      session.mouse.wheel.fetch_add(event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? event.wheel.y : -event.wheel.y);
-      break;
-    case SDL_KEYDOWN: {
-      uint16_t modifiers = event.key.keysym.mod;
-      SDL_Keycode key = event.key.keysym.sym;
-      if ((key == SDLK_F11 && !(modifiers & (KMOD_CTRL | KMOD_ALT | KMOD_SHIFT | KMOD_GUI))) ||
-          ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && (modifiers & KMOD_ALT))) {
-        if (!event.key.repeat) SetFullscreen(session, !fullscreen_);
-        skipText_ = true;
-        break;
-      }
-      if (emulatorView_) break;
-      if (!IsModifierKey(key)) keyPressed_ = true;
-      std::optional<KeyCode> code = KeyDownCode(event.key.keysym.sym, modifiers);
-      if (code) QueueWindowKey(session, *code);
-      skipText_ = code.has_value() || (modifiers & (KMOD_CTRL | KMOD_ALT | KMOD_GUI));
-      break;
-    }
-    case SDL_TEXTINPUT:
-      if (emulatorView_) break;
-      if (skipText_) {
-        skipText_ = false;
-        break;
-      }
-      for (KeyCode code : TextInputCodes(event.text.text)) QueueWindowKey(session, code);
-      break;
     default:
+      if (input_.Apply(event, session, Area())) SetFullscreen(session, !fullscreen_);
       break;
   }
 }
@@ -382,6 +291,7 @@ void Window::StartEmulatorView(SessionState& session) {
   SDL_RenderPresent(renderer_);
   uint32_t id = events_->OpenInnerWindow((w - viewWidth) / 2, (h - viewHeight) / 2, viewWidth, viewHeight);
   emulatorView_ = id != 0;
+  input_.SetEmulatorView(emulatorView_);
   // The window system's own events, for the fullscreen toggle pressed in the emulator's window.
   if (emulatorView_) SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
   session.emulatorScale = static_cast<uint8_t>(emulatorScale_);
@@ -397,6 +307,7 @@ void Window::EndEmulatorView(SessionState& session) {
     SDL_EventState(SDL_SYSWMEVENT, SDL_DISABLE);
   }
   emulatorView_ = false;
+  input_.SetEmulatorView(false);
   session.emulatorWindow.store(0, std::memory_order_release);
   // What came in for the emulator's window is not the program's.
   SDL_FlushEvents(SDL_KEYDOWN, SDL_MOUSEWHEEL);

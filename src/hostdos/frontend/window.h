@@ -9,17 +9,19 @@
 #include <string>
 #include <utility>
 
+#include "frontend/display_device.h"
 #include "frontend/key_queue.h"
 #include "frontend/screen_geometry.h"
 #include "frontend/screen_picture.h"
 #include "frontend/window_events.h"
+#include "frontend/window_input.h"
 #include "session/session_state.h"
 
 namespace hostdos::frontend {
 
 struct DeviceOptions;
 
-class Window {
+class Window final : public DisplayDevice {
  public:
   // Why no window can open here (no display, or only SDL's invisible drivers), or empty when one can,
   // SDL's video then left started for Open. Asked before the session's program starts, so that a run
@@ -28,26 +30,26 @@ class Window {
   // Opens the window; nullptr with `error` set when there is no display to open it on.
   static std::unique_ptr<Window> Open(const DeviceOptions& options, SessionState& session,
                                       std::string& error);
-  ~Window();
+  ~Window() override;
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
 
   // Takes the screen into the session's ShownScreen and composes the picture when anything it is made
   // from changed. True when a Present is due.
-  bool Update(SessionState& session);
-  void Present();
+  bool Update(SessionState& session) override;
+  void Present() override;
 
   // Applies the window's pending events to the session, after moving the host pointer to the
   // driver's position when the program set it. Keys are queued for the program's next retrace.
-  void HandleEvents(SessionState& session);
+  void HandleEvents(SessionState& session) override;
   // Sleeps until the window system has input, `wakeFd` is readable or the clock reaches `until`.
-  void Wait(int wakeFd, int64_t until);
+  void Wait(int wakeFd, int64_t until) override;
   // Whether the loop must look once a frame: a quick click's release is due, or the window system's
   // connection cannot be slept on.
-  bool NeedsEveryFrame() const { return pendingRelease_ != 0 || !events_->CanWait(); }
-  bool CloseRequested() const { return closeRequested_; }
+  bool NeedsEveryFrame() const override { return input_.ReleasePending() || !events_->CanWait(); }
+  bool CloseRequested() const override { return closeRequested_; }
   // Whether a key was pressed (or a button clicked) since the last call: the end of a held message.
-  bool TakeKeyPressed() { return std::exchange(keyPressed_, false); }
+  bool TakeKeyPressed() override { return input_.TakeKeyPressed(); }
   // Fills the screen (at the desktop's own size), or goes back to the window; Alt+Enter and F11 toggle
   // it, and the program never sees those keys. The session's `fullscreen` follows.
   void SetFullscreen(SessionState& session, bool on);
@@ -55,11 +57,11 @@ class Window {
   // 320 x 200 times the largest whole multiple up to 3 that fits, with the keyboard focus; named in
   // the session (emulatorWindow, 0 where none can be made). Keys and the mouse are the emulator's
   // meanwhile, but for the fullscreen toggle and the close.
-  void StartEmulatorView(SessionState& session);
-  void EndEmulatorView(SessionState& session);
-  void Hide();
+  void StartEmulatorView(SessionState& session) override;
+  void EndEmulatorView(SessionState& session) override;
+  void Hide() override;
   // Shows the window again after Hide, raised and redrawn.
-  void Show();
+  void Show() override;
 
  private:
   // Starts SDL's video; empty when it offers a real display, else the reason (and video is shut again).
@@ -70,7 +72,6 @@ class Window {
   void PublishPlace(SessionState& session);
   void CentreEmulatorView();
   void HandleEvent(const SDL_Event& event, SessionState& session);
-  void MovePointer(SessionState& session, int windowX, int windowY);
   Rect Area() const;
   bool EnsureTextures(int width, int height);
 
@@ -85,20 +86,13 @@ class Window {
   bool hostCursorShown_ = true;
   bool presentDue_ = true;
   bool closeRequested_ = false;
-  bool keyPressed_ = false;
   bool fullscreen_ = false;
   bool emulatorView_ = false;
   int emulatorScale_ = 1;
   SDL_Rect windowed_{};        // the window's place before it covered the display by itself
-  // A press stays visible to the program for two retraces even when the host releases the button at
-  // once (a quick tap, xdotool's click): the program samples the buttons once a retrace.
-  int64_t pressFrame_[3] = {};
-  uint8_t pendingRelease_ = 0;
-  void SetButton(SessionState& session, Button button, bool down);
-  void ApplyPendingReleases(SessionState& session);
-  bool skipText_ = false;      // the text input of a key press that was already taken as a code
   uint32_t warpVersion_ = 0;
   std::unique_ptr<WindowEvents> events_;
+  WindowInput input_;
   int64_t lastPump_ = 0;
   Picture picture_;
   bool recompose_ = true;      // the picture is composed afresh at the next Update, changed or not
