@@ -18,8 +18,8 @@ constexpr size_t kEntrySize = 46;         // a directory entry without its name,
 constexpr size_t kLocalHeaderSize = 30;   // a local header without its name and extra field
 constexpr size_t kZip64LocatorSize = 20;  // the ZIP64 locator right before the end record
 constexpr size_t kLongestComment = 65535;
-constexpr size_t kLocalFlagsAt = 6;       // where a local header keeps its general-purpose flags
-constexpr size_t kEntryFlagsAt = 8;       // where a directory entry keeps them
+constexpr size_t kLocalFlagsAt = 6;  // where a local header keeps its general-purpose flags
+constexpr size_t kEntryFlagsAt = 8;  // where a directory entry keeps them
 
 constexpr uint16_t Get16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 constexpr uint32_t Get32(const unsigned char* p) { return Get16(p) | (static_cast<uint32_t>(Get16(p + 2)) << 16); }

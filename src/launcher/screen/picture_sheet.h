@@ -22,6 +22,7 @@ struct ScreenBox {
 constexpr ScreenBox MenuFrame{0, 53, 319, 135};  // the one-pixel frame round the menus, colour 172
 constexpr ScreenBox MenuArea{1, 54, 318, 134};   // its inside, which every screen clears and redraws
 constexpr uint8_t kMenuFrameColour = 172;
+constexpr uint8_t kFocusFrameColour = 173;  // a frame round the field that has the keyboard
 
 // Reads image rows 0..169 into SheetBuffer and the palette into PaletteBuffer.
 void LoadPictureSheet();

@@ -63,7 +63,7 @@ void PlaceScrollList(const ListEntries& entries, uint32_t defaultEntry) {
   L.drawnListCursor = 255;
   L.arrowsDirty = 1;
   DrawFrame(171, 302, 79, 302, 108);
-  FillBox(172, 304, 87, 310, 101);
+  FillBox(kMenuFrameColour, 304, 87, 310, 101);
   DrawFrame(171, 303, 86, 311, 101);
   DrawFrame(22, 303, 86, 303, 100);
   DrawFrame(22, 303, 86, 310, 86);
@@ -92,7 +92,7 @@ void RedrawScrollLines(const ListEntries& entries) {
   L.drawnListCursor = L.listCursor;
 }
 
-void DrawScrollListFrame(bool focused) { DrawFrame(focused ? 173 : 172, 6, 78, 312, 109); }
+void DrawScrollListFrame(bool focused) { DrawFrame(focused ? kFocusFrameColour : kMenuFrameColour, 6, 78, 312, 109); }
 
 void StepUp(const ListEntries& entries) {
   if (L.listCursor == 0) return;

@@ -8,6 +8,7 @@
 #include "screen/keyboard.h"
 #include "screen/menu_screen.h"
 #include "screen/mouse.h"
+#include "screen/picture_sheet.h"
 #include "screen/scroll_list.h"
 #include "screen/video_mode.h"
 
@@ -88,7 +89,7 @@ void DrawSocketLine() {
 // Any item in its normal (or another) look.
 void DrawAnyItem(uint8_t item, uint8_t style) {
   if (item == kSocketItem) {
-    DrawSocketFrames(style == ButtonFocused ? 173 : 172);
+    DrawSocketFrames(style == ButtonFocused ? kFocusFrameColour : kMenuFrameColour);
   } else if (IsSwitch(item)) {
     DrawSwitch(item, style);
   } else if (item >= kOkItem && item <= kExitItem) {
@@ -140,7 +141,7 @@ bool PressSocketField(bool fast) {
   } else {
     w.socketHold = 1;
     S.currentItem = kSocketItem;
-    DrawSocketFrames(173);
+    DrawSocketFrames(kFocusFrameColour);
   }
   bool up = PointerIn(kUpBox), down = PointerIn(kDownBox);
   if (up || down) StepSocket(up, fast);
@@ -172,8 +173,8 @@ void DrawScreen() {
   collection.Append(S.multiCollectionLabel.View());
   DrawText(PlainText, 2, 70, collection);
   DrawSocketLine();
-  DrawFrame(172, 76, 84, 108, 92);
-  DrawFrame(172, 108, 84, 126, 92);
+  DrawFrame(kMenuFrameColour, 76, 84, 108, 92);
+  DrawFrame(kMenuFrameColour, 108, 84, 126, 92);
   for (uint8_t item = kCompatabilityItem; item <= kExitItem; ++item) DrawAnyItem(item, ButtonNormal);
 }
 
@@ -182,9 +183,9 @@ void Redraw() {
   MouseHide();
   if (S.currentItem == kSocketItem || S.drawnItem == kSocketRedraw) {
     DrawSocketLine();
-    DrawSocketFrames(173);
+    DrawSocketFrames(kFocusFrameColour);
   } else {
-    DrawSocketFrames(172);
+    DrawSocketFrames(kMenuFrameColour);
   }
   if (w.socketHold == 0) {
     for (uint8_t item = kOkItem; item <= kExitItem; ++item)
