@@ -3,6 +3,7 @@
 // ends with exit code 0 and the launch variant of ZANTOLIX.BAT.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,27 @@ TEST(StartUp, LeftoverMissionsStayAfterANo) {
     EXPECT_EQ(result.status, 100) << result.out << result.err;
     EXPECT_TRUE(fs::exists(tree.Game("HHCD/SCG01EA.INI")));
     EXPECT_FALSE(fs::exists(tree.program / "HHCRASH.HHX"));
+  }
+}
+
+// Copies of a collection's files left in the version directory go without a question, however many
+// there are: the listing holds 64 names at a time.
+TEST(StartUp, LeftoverCopiesThatACollectionHoldsAllGoWithoutAQuestion) {
+  LauncherTree tree;
+  for (int i = 0; i < 150; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "SCG%03dEA.INI", i);
+    WriteFile(tree.Game(std::string("HH/SINGLE/COLL1/") + name), "mission " + std::to_string(i));
+    WriteFile(tree.Game(std::string("HHCD/") + name), "mission " + std::to_string(i));
+  }
+  RunResult result = RunLauncher(tree, {.script = kChooseCdRom});
+  EXPECT_EQ(result.status, 0) << result.out << result.err;
+  EXPECT_EQ(result.out.find("SinglePlayer-missions exist"), std::string::npos) << result.out;
+  for (int i = 0; i < 150; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "SCG%03dEA.INI", i);
+    EXPECT_FALSE(fs::exists(tree.Game(std::string("HHCD/") + name))) << name;
+    EXPECT_TRUE(fs::exists(tree.Game(std::string("HH/SINGLE/COLL1/") + name))) << name;
   }
 }
 

@@ -45,12 +45,15 @@ void DropCopies(const Text<80>& versionDir, std::string_view pattern, const Text
                 std::string_view archive) {
   LongText search = GamePath(versionDir, pattern);
   static NameList list;
-  ListFiles(search.View(), list);
-  const Text<12>* names = list.names;
-  for (uint8_t i = 0; i < list.count; ++i) {
-    LongText file = GamePath(versionDir, names[i].View());
-    if (HeldByACollection(collections, archive, names[i].View(), file.View())) DeleteFiles(file.View());
-  }
+  uint16_t kept = 0;  // names that stay, listed first by the next listing
+  do {
+    ListFiles(search.View(), list, kept);
+    for (uint8_t i = 0; i < list.count; ++i) {
+      LongText file = GamePath(versionDir, list.names[i].View());
+      if (HeldByACollection(collections, archive, list.names[i].View(), file.View())) DeleteFiles(file.View());
+      if (FileExists(file.View())) ++kept;
+    }
+  } while (list.count == kNameListSize);
 }
 
 void DropCopiesIn(const Text<80>& versionDir) {
