@@ -143,8 +143,7 @@ OverwriteAnswer DecideOverwrite(Overwrite overwrite, const std::string& path) {
 // `folder`, when given, is the folder of `path` resolved already: only its last component is looked up.
 bool ExistingFile(const std::string& path, const dos::Location* folder = nullptr) {
   dos::Location where;
-  uint16_t error = folder ? dos::ResolveIn(*folder, path.substr(path.find_last_of('\\') + 1), where)
-                          : dos::Resolve(path, where);
+  uint16_t error = folder ? dos::ResolveIn(*folder, NamePart(path), where) : dos::Resolve(path, where);
   return error == dos::kOk && where.exists && !where.isDirectory;
 }
 
