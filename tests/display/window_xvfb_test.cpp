@@ -647,22 +647,46 @@ TEST(WindowKeys, ExtendedKeysReachTheMenusWhole) {
   });
   std::string id = Capture("timeout 20 xdotool search --sync --name '^hostdos - zantolix.exe$' 2>/dev/null | head -1");
   if (!id.empty()) Capture("timeout 10 xdotool windowfocus --sync " + id);
-  auto burst = [](const std::string& keys, int times) {
+  // The menus read the keys one a pass: the test goes on once the window's picture has stopped
+  // changing for a moment, and after a screen's key once the next screen is there too.
+  auto settled = [&id](const std::vector<uint32_t>* changedFrom) {
+    if (id.empty()) return std::vector<uint32_t>();
+    auto deadline = std::chrono::steady_clock::now() + 15s;
+    auto quietSince = std::chrono::steady_clock::now();
+    int width = 0, height = 0;
+    std::vector<uint32_t> last = display_test::GrabWindow(id, width, height);
+    bool changed = !changedFrom;
+    while (std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(20ms);
+      std::vector<uint32_t> now = display_test::GrabWindow(id, width, height);
+      changed = changed || (!now.empty() && now != *changedFrom);
+      if (now != last || now.empty()) {
+        last = std::move(now);
+        quietSince = std::chrono::steady_clock::now();
+      } else if (changed && std::chrono::steady_clock::now() - quietSince >= 300ms) {
+        break;
+      }
+    }
+    return last;
+  };
+  auto burst = [&](const std::string& keys, int times) {
     std::string command = "timeout 60 xdotool key --delay 13";
     for (int i = 0; i < times; ++i) command += " " + keys;
     Capture(command);  // about as fast as the program reads them, one a pass
-    std::this_thread::sleep_for(5s);  // room for a machine under load to read them all
+    settled(nullptr);
   };
-  auto key = [](const std::string& name) {
+  auto key = [&](const std::string& name) {
+    int width = 0, height = 0;
+    std::vector<uint32_t> before = display_test::GrabWindow(id, width, height);
     Capture("timeout 10 xdotool key " + name);
-    std::this_thread::sleep_for(2s);  // the screen acts on it before the next one comes
+    settled(&before);
   };
-  std::this_thread::sleep_for(1s);
+  settled(nullptr);
   burst("Up Down", 100);
   key("c");  // the CD-ROM version
   key("n");  // no movies
   burst("Right Left Down Up", 50);
-  key("g");
+  Capture("timeout 10 xdotool key g");  // the game starts: the session ends
   run.join();
   ASSERT_FALSE(id.empty()) << "no window";
   ASSERT_EQ(result.status, 0) << result.out << result.err;

@@ -23,6 +23,9 @@ void SendClose(const std::string& windowId) {
 
 std::vector<uint32_t> GrabWindow(const std::string& windowId, int& width, int& height) {
   std::vector<uint32_t> pixels;
+  // A window that is gone or not shown is no picture, not the end of the test program (Xlib's
+  // default handler exits on any error).
+  XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
   Display* x = XOpenDisplay(nullptr);
   if (!x) return pixels;
   Window window = static_cast<Window>(std::stoul(windowId));
