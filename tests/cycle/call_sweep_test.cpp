@@ -55,14 +55,9 @@ const std::map<std::string, std::string>& KnownFaults() {
       faults["NormalMode" + failing] =
           "a failing call in the normal mode's unpack of the version's savegame.zip leaves the savegames stored "
           "twice, differing";
-      faults["HardDiskCovertBackThenMultiplayerLoose" + failing] =
-          "a failing move of a lent savegame back to its loose store on a back from the mission picker loses it, "
-          "with status 0 and no message";
     }
     for (const char* error : {"EIO", "EACCES", "EROFS"}) {
       std::string failing = std::string("_FailingCall") + error;
-      faults["CovertBackThenGdi" + failing] =
-          "a failing delete of a lent savegame on a back from the mission picker leaves it stored twice, differing";
       faults["StartUpConvertsTheStores" + failing] =
           "game-data transit: a failing delete of the loose GAME.DAT while the start-up packs the game data leaves "
           "GAME2.DAT stored twice";

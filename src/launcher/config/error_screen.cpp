@@ -104,6 +104,10 @@ constexpr Message kMessages[] = {
      {{" \xFE The general.mix of your side could not be unpacked from", false, ""},
       {"   ", true, ""},
       {"   The game has not been started. The archive has been kept as it is.", false, ""}, {}}},
+    {kSavegamesNotReturnedError, nullptr,
+     {{" \xFE The savegames lent to your version directory could not all go back to", false, ""},
+      {"   ", true, ""},
+      {"   Nothing has been lost: the next start puts them back once the disk can be written.", false, ""}, {}}},
     // A bad entry line of SINGLCOL.DES, in the form of 6 and 9.
     {kSingleCollectionLineError, nullptr,
      {{" \xFE Error in SINGLCOL.DES. The line", false, ""},

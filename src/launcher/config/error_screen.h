@@ -31,5 +31,8 @@ constexpr uint8_t kSavegamesNotLentError = 26;
 // side's file.
 constexpr uint8_t kMixNotInPlaceError = 27;
 
+// On a back, the savegames a side had lent to the version directory could not all go back to its store.
+constexpr uint8_t kSavegamesNotReturnedError = 28;
+
 // Text mode, the banner, back to the directory the program was started in, exit code 100.
 [[noreturn]] void AbortToDos();

@@ -116,6 +116,9 @@ void ReturnLentSavegames() {
   LongText parked = GamePath(*side, "zantolix.tmp");
   if (FileExists(parked.View()) && !FileExists(GamePath(*side, "savegame.zip").View()))
     RenameFiles(parked.View(), "savegame.zip");
+  // A savegame that could not go back (a move or delete that failed) must not be taken for one of the
+  // next choice's: the run ends here, the marker and the savegames stay, and the next start returns them.
+  if (SavegamesIn(VersionDir())) ReportError(kSavegamesNotReturnedError, UpperCase(GameDirectory(*side).View()).View());
 }
 
 void MarkSavegamesInPlay() {
