@@ -121,17 +121,12 @@ LongText keptArchive;
 
 // Deletes every savegame in play that the archive holds whole.
 void DeleteStoredSavegames(std::string_view archive) {
-  static NameList list;
-  uint16_t kept = 0;
   LongText pattern = GamePath(VersionDir(), "savegame.*");
-  do {
-    ListFiles(pattern.View(), list, kept);
-    for (uint8_t i = 0; i < list.count; ++i) {
-      LongText file = GamePath(VersionDir(), list.names[i].View());
-      if (ArchiveHoldsFile(archive, list.names[i].View(), file.View())) DeleteFiles(file.View());
-      if (FileExists(file.View())) ++kept;
-    }
-  } while (list.count == kNameListSize);
+  ForEachListedFile(pattern.View(), [&](std::string_view name) {
+    LongText file = GamePath(VersionDir(), name);
+    if (ArchiveHoldsFile(archive, name, file.View())) DeleteFiles(file.View());
+    return FileExists(file.View());
+  });
 }
 
 // The savegames the side played go back to its directory: packed into a new savegame.zip when its

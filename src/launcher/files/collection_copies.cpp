@@ -44,16 +44,11 @@ bool HeldByACollection(const Text<80>& collections, std::string_view archive, st
 void DropCopies(const Text<80>& versionDir, std::string_view pattern, const Text<80>& collections,
                 std::string_view archive) {
   LongText search = GamePath(versionDir, pattern);
-  static NameList list;
-  uint16_t kept = 0;  // names that stay, listed first by the next listing
-  do {
-    ListFiles(search.View(), list, kept);
-    for (uint8_t i = 0; i < list.count; ++i) {
-      LongText file = GamePath(versionDir, list.names[i].View());
-      if (HeldByACollection(collections, archive, list.names[i].View(), file.View())) DeleteFiles(file.View());
-      if (FileExists(file.View())) ++kept;
-    }
-  } while (list.count == kNameListSize);
+  ForEachListedFile(search.View(), [&](std::string_view name) {
+    LongText file = GamePath(versionDir, name);
+    if (HeldByACollection(collections, archive, name, file.View())) DeleteFiles(file.View());
+    return FileExists(file.View());
+  });
 }
 
 void DropCopiesIn(const Text<80>& versionDir) {

@@ -28,3 +28,18 @@ struct NameList {
   uint8_t count = 0;
 };
 void ListFiles(std::string_view pattern, NameList& list, uint16_t skip = 0);
+
+// Calls act(name) for every file the pattern finds, however many: act deletes or moves the file, or
+// leaves it, and returns whether it is still there. The walk lists again past the files left, which
+// come first in name order, until a listing is not full.
+template <typename Act>
+void ForEachListedFile(std::string_view pattern, Act act) {
+  static NameList list;
+  uint16_t kept = 0;
+  do {
+    ListFiles(pattern, list, kept);
+    for (uint8_t i = 0; i < list.count; ++i) {
+      if (act(list.names[i].View())) ++kept;
+    }
+  } while (list.count == kNameListSize);
+}

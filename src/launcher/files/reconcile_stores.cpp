@@ -73,16 +73,10 @@ void UnpackArchive(std::string_view archive) {
 void DropPackedCopies(std::string_view archive, std::string_view pattern) {
   if (!FileExists(archive) || !FileExists(pattern)) return;
   LongText archiveName = LowerCase(archive);
-  static NameList list;
-  uint16_t kept = 0;  // names that stay, listed first by the next listing
-  do {
-    ListFiles(pattern, list, kept);
-    for (uint8_t i = 0; i < list.count; ++i) {
-      std::string_view name = list.names[i].View();
-      if (name != archiveName.View() && ArchiveHoldsFile(archive, name, name)) DeleteFiles(name);
-      if (FileExists(name)) ++kept;
-    }
-  } while (list.count == kNameListSize);
+  ForEachListedFile(pattern, [&](std::string_view name) {
+    if (name != archiveName.View() && ArchiveHoldsFile(archive, name, name)) DeleteFiles(name);
+    return FileExists(name);
+  });
 }
 
 // ---- game-data files ---------------------------------------------------------------------------

@@ -40,20 +40,14 @@ void ReturnFrom(const Text<80>& versionDir) {
     LongText parked = GamePath(*side, "zantolix.tmp");
     LongText packed = GamePath(*side, "savegame.zip");
     LongText pattern = GamePath(versionDir, "savegame.*");
-    static NameList list;
-    uint16_t kept = 0;  // savegames left in place, listed first by the next listing
-    do {
-      ListFiles(pattern.View(), list, kept);
-      const Text<12>* names = list.names;
-      for (uint8_t i = 0; i < list.count; ++i) {
-        LongText file = GamePath(versionDir, names[i].View());
-        bool stored = (FileExists(parked.View()) && ArchiveHoldsFile(parked.View(), names[i].View(), file.View())) ||
-                      (FileExists(packed.View()) && ArchiveHoldsFile(packed.View(), names[i].View(), file.View()));
-        if (stored) DeleteFiles(file.View());
-        else if (!FileExists(GamePath(*side, names[i].View()).View())) MoveFiles(file.View(), GameDirectory(*side).View());
-        if (FileExists(file.View())) ++kept;
-      }
-    } while (list.count == kNameListSize);
+    ForEachListedFile(pattern.View(), [&](std::string_view name) {
+      LongText file = GamePath(versionDir, name);
+      bool stored = (FileExists(parked.View()) && ArchiveHoldsFile(parked.View(), name, file.View())) ||
+                    (FileExists(packed.View()) && ArchiveHoldsFile(packed.View(), name, file.View()));
+      if (stored) DeleteFiles(file.View());
+      else if (!FileExists(GamePath(*side, name).View())) MoveFiles(file.View(), GameDirectory(*side).View());
+      return FileExists(file.View());
+    });
   }
   if (!SavegamesIn(versionDir)) machine::DeleteFile(marker.CStr());
 }
@@ -68,16 +62,11 @@ void MoveLooseSavegames(const Text<80>& store) {
     MoveFiles(pattern.View(), versionDir.View());
     return;
   }
-  static NameList list;
-  uint16_t left = 0;  // names that stay, listed first by the next listing
-  do {
-    ListFiles(pattern.View(), list, left);
-    for (uint8_t i = 0; i < list.count; ++i) {
-      LongText file = GamePath(store, list.names[i].View());
-      if (list.names[i].View() != "savegame.zip") MoveFiles(file.View(), versionDir.View());
-      if (FileExists(file.View())) ++left;
-    }
-  } while (list.count == kNameListSize);
+  ForEachListedFile(pattern.View(), [&](std::string_view name) {
+    LongText file = GamePath(store, name);
+    if (name != "savegame.zip") MoveFiles(file.View(), versionDir.View());
+    return FileExists(file.View());
+  });
 }
 
 }  // namespace
