@@ -58,9 +58,6 @@ const std::map<std::string, std::string>& KnownFaults() {
     }
     for (const char* error : {"EIO", "EACCES", "EROFS"}) {
       std::string failing = std::string("_FailingCall") + error;
-      faults["StartUpConvertsTheStores" + failing] =
-          "game-data transit: a failing delete of the loose GAME.DAT while the start-up packs the game data leaves "
-          "GAME2.DAT stored twice";
     }
     return faults;
   }();

@@ -155,8 +155,18 @@ void DropNumberedDuplicate(uint8_t n, bool packing) {
   DeleteFiles(packing ? file.View() : archive.View());
 }
 
+// The walks below stop at the first number already in the configured form, so a duplicate further on
+// (a delete after the archiver that failed, say) is looked for first, number by number.
+void DropNumberedDuplicates(bool packing) {
+  for (uint8_t n = 1; n <= kLastNumber; ++n) {
+    if (!FileExists(Numbered("game", n, ".zip").View()) && !FileExists(Numbered("game", n, ".dat").View())) break;
+    DropNumberedDuplicate(n, packing);
+  }
+}
+
 void PackGameDats() {
   bool announced = false;
+  DropNumberedDuplicates(true);
   DropPackedCopies("game.zip", "game.dat");
   if (!FileExists("game.zip") && FileExists("game.dat")) {
     ShowStatus(kPackingGameDats);
@@ -192,6 +202,7 @@ void PackGameDats() {
 
 void UnpackGameDats() {
   bool announced = false;
+  DropNumberedDuplicates(false);
   for (uint8_t n = 1; n <= kLastNumber; ++n) {
     Text<20> archive = Numbered("game", n, ".zip");
     Text<20> file = Numbered("game", n, ".dat");
