@@ -90,15 +90,21 @@ class Bench:
         pin = (lambda: os.sched_setaffinity(0, {core})) if core is not None else None
         for _ in range(attempts):
             start = time.perf_counter()
-            process = subprocess.Popen(args, cwd=cwd, env=env, stdout=subprocess.PIPE if failure_text else
-                                       subprocess.DEVNULL, stderr=subprocess.STDOUT if failure_text else subprocess.PIPE,
-                                       preexec_fn=pin)
+            # What is read: both outputs when failure_text is looked for, else the errors alone.
+            if failure_text:
+                process = subprocess.Popen(args, cwd=cwd, env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                                           preexec_fn=pin)
+                output = process.stdout
+            else:
+                process = subprocess.Popen(args, cwd=cwd, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                                           preexec_fn=pin)
+                output = process.stderr
+            said = output.read()
+            output.close()
             # wait4's usage counts the program and every descendant it waited for.
-            said = (process.stdout if failure_text else process.stderr).read()
             _, status, usage = os.wait4(process.pid, 0)
             elapsed = time.perf_counter() - start
             process.returncode = os.waitstatus_to_exitcode(status)
-            (process.stdout if failure_text else process.stderr).close()
             if process.returncode not in ok:
                 raise RuntimeError("%s failed (%d): %s" % (" ".join(args), process.returncode, said.decode()[-400:]))
             if not failure_text or failure_text.encode() not in said:

@@ -155,8 +155,8 @@ void DropNumberedDuplicate(uint8_t n, bool packing) {
   DeleteFiles(packing ? file.View() : archive.View());
 }
 
-// The walks below stop at the first number already in the configured form, so a duplicate further on
-// (a delete after the archiver that failed, say) is looked for first, number by number.
+// The walks below stop at the first number already in the configured form, so every number is looked
+// at for a duplicate first (a delete after the archiver that failed leaves one further on, say).
 void DropNumberedDuplicates(bool packing) {
   for (uint8_t n = 1; n <= kLastNumber; ++n) {
     if (!FileExists(Numbered("game", n, ".zip").View()) && !FileExists(Numbered("game", n, ".dat").View())) break;
@@ -176,7 +176,6 @@ void PackGameDats() {
   for (uint8_t n = 1; n <= kLastNumber; ++n) {
     Text<20> archive = Numbered("game", n, ".zip");
     Text<20> file = Numbered("game", n, ".dat");
-    DropNumberedDuplicate(n, true);
     bool packed = FileExists(archive.View());
     bool loose = FileExists(file.View());
     if (packed && loose) continue;  // two contents under one number: both kept, the walk goes on
@@ -206,7 +205,6 @@ void UnpackGameDats() {
   for (uint8_t n = 1; n <= kLastNumber; ++n) {
     Text<20> archive = Numbered("game", n, ".zip");
     Text<20> file = Numbered("game", n, ".dat");
-    DropNumberedDuplicate(n, false);
     bool packed = FileExists(archive.View());
     bool loose = FileExists(file.View());
     if (packed && loose) continue;  // two contents under one number: both kept, the walk goes on
