@@ -16,9 +16,7 @@ TEST(DosGameCycle, DosGameRunsInTheEmulatorBetweenLaunchAndAfterGameRun) {
   if (!HostHas("nasm") || !HostHas("dosbox")) GTEST_SKIP() << "needs nasm and dosbox";
   DemoCopy demo;
   fs::path game = demo.D("HH\\HHCD\\H&H.EXE");
-  std::string source = ZANTOLIX_SOURCE_DIR "/tests/cycle/data/dos_game.asm";
-  std::string assemble = "nasm -f bin -o '" + game.string() + "' '" + source + "'";
-  ASSERT_EQ(std::system(assemble.c_str()), 0);
+  ASSERT_TRUE(test_support::AssembleDosProgram("cycle/data/dos_game.asm", game));
   ASSERT_NE(ReadFile(game).substr(0, 2), "MZ");
 
   // CD-ROM, no movies, the default game data, gdi

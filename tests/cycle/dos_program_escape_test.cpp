@@ -19,11 +19,6 @@ using test_support::RunProgram;
 using test_support::TempDir;
 using test_support::WriteFile;
 
-bool Assemble(const std::string& source, const fs::path& program) {
-  return std::system(("nasm -f bin -o '" + program.string() + "' '" ZANTOLIX_SOURCE_DIR "/tests/" + source + "'")
-                         .c_str()) == 0;
-}
-
 // Every file below `root`, as paths relative to it.
 std::vector<std::string> FilesBelow(const fs::path& root) {
   std::vector<std::string> files;
@@ -42,9 +37,9 @@ class DosProgramEscape : public ::testing::Test {
   void SetUp() override {
     if (!HostHas("nasm") || !HostHas("dosbox")) GTEST_SKIP() << "needs nasm and dosbox";
     fs::create_directories(hh_);
-    ASSERT_TRUE(Assemble("cycle/data/dos_game.asm", hh_ / "H&H.EXE"));
-    ASSERT_TRUE(Assemble("shell/data/rewrite.asm", hh_ / "REWRITE.COM"));
-    ASSERT_TRUE(Assemble("cycle/data/shell_out.asm", hh_ / "SHELLOUT.COM"));
+    ASSERT_TRUE(test_support::AssembleDosProgram("cycle/data/dos_game.asm", hh_ / "H&H.EXE"));
+    ASSERT_TRUE(test_support::AssembleDosProgram("shell/data/rewrite.asm", hh_ / "REWRITE.COM"));
+    ASSERT_TRUE(test_support::AssembleDosProgram("cycle/data/shell_out.asm", hh_ / "SHELLOUT.COM"));
     WriteFile(outside_ / "SECRET.TXT", "host secret");
     // A script that would leave PWNED outside, were it ever run as a host program.
     WriteFile(hh_ / "EVIL.TXT", "#!/bin/sh\ntouch '" + (outside_ / "PWNED").string() + "'\n");

@@ -34,8 +34,7 @@ TEST_P(EmulatorSandbox, OutsideFilesStayUntouched) {
   TempDir temp;
   fs::create_directories(temp / "d" / "SUB");
   fs::create_directories(temp / "c");
-  std::string source = ZANTOLIX_SOURCE_DIR "/tests/cycle/data/session_probe.asm";
-  ASSERT_EQ(std::system(("nasm -f bin -o '" + (temp / "c" / "PROBE.COM").string() + "' '" + source + "'").c_str()), 0);
+  ASSERT_TRUE(test_support::AssembleDosProgram("cycle/data/session_probe.asm", temp / "c" / "PROBE.COM"));
   WriteFile(temp / "outside" / "TARGET.TXT", "outside");
   if (param.outwardLink) fs::create_symlink(temp / "outside" / "TARGET.TXT", temp / "c" / "PROBE.TXT");
 

@@ -27,11 +27,10 @@ TEST(IpxNetwork, TwoSessionsFindEachOtherThroughTheTunnel) {
   freeaddrinfo(localhost);
   TempDir temp;
   const std::string port = std::to_string(20000 + getpid() % 20000);
-  const std::string source = ZANTOLIX_SOURCE_DIR "/tests/cycle/data/ipx_address.asm";
   for (const char* machine : {"server", "client"}) {
     fs::path c = temp / machine / "c";
     fs::create_directories(c);
-    ASSERT_EQ(std::system(("nasm -f bin -o '" + (c / "IPXADDR.COM").string() + "' '" + source + "'").c_str()), 0);
+    ASSERT_TRUE(test_support::AssembleDosProgram("cycle/data/ipx_address.asm", c / "IPXADDR.COM"));
     std::string tunnel = std::string(machine) == "server" ? "startserver " + port : "connect 127.0.0.1 " + port;
     WriteFile(temp / machine / "hostdos.conf",
               "[drives]\nc = c\n[machine]\nipx = yes\n[network]\nipxnet = " + tunnel + "\n[dos]\ncommand = ipxaddr\n");

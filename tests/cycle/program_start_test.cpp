@@ -115,9 +115,8 @@ TEST_F(ProgramStart, HostProgramsStartWithTheSessionStackAndNoSignalBlocked) {
 
 TEST_F(ProgramStart, DosProgramSeesTheSessionEnvironmentAndItsDirectoryChangesStay) {
   if (!HostHas("nasm") || !HostHas("dosbox")) GTEST_SKIP() << "needs nasm and dosbox";
-  std::string source = ZANTOLIX_SOURCE_DIR "/tests/cycle/data/session_probe.asm";
   fs::path probe = temp_ / "c" / "BIN" / "PROBE.COM";
-  ASSERT_EQ(std::system(("nasm -f bin -o '" + probe.string() + "' '" + source + "'").c_str()), 0);
+  ASSERT_TRUE(test_support::AssembleDosProgram("cycle/data/session_probe.asm", probe));
   WriteFile(temp_ / "c" / "RUN.BAT",
             "@echo off\r\nprobe one  two\r\nif errorlevel 7 echo seven> c:\\level.txt\r\ncd > c:\\where.txt\r\n"
             "c:\r\ncd > c:\\wherec.txt\r\n");

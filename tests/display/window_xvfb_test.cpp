@@ -496,9 +496,7 @@ TEST_F(WindowTest, AnErrorStaysOnScreenUntilAKeyWhileANormalEndClosesAtOnce) {
 TEST_F(WindowTest, ADosProgramDrawsInTheSessionsWindowAndTheSessionsPictureComesBack) {
   if (!OnPath("nasm") || !OnPath("dosbox")) GTEST_SKIP() << "needs nasm and dosbox";
   display_test::TempDir dir;
-  std::string assemble = "nasm -f bin -o '" + (dir.path() / "RED.COM").string() + "' '" ZANTOLIX_SOURCE_DIR
-                         "/tests/display/data/red_screen.asm'";
-  ASSERT_EQ(std::system(assemble.c_str()), 0);
+  ASSERT_TRUE(test_support::AssembleDosProgram("display/data/red_screen.asm", dir.path() / "RED.COM"));
   display_test::WriteText(dir.path() / "GO.BAT", "@echo off\r\nred.com\r\necho back\r\npause\r\n");
   int devnull = open("/dev/null", O_WRONLY | O_CLOEXEC);
   pid_t hostdos = Spawn({std::string(ZANTOLIX_BIN_DIR) + "/hostdos", "run", "--mount", "C=" + dir.path().string(),

@@ -133,8 +133,7 @@ TEST(DriveConfinement, NothingOutsideChangesThroughADosProgram) {
   if (std::system("command -v nasm > /dev/null && command -v dosbox > /dev/null") != 0)
     GTEST_SKIP() << "needs nasm and dosbox";
   LinkDrive drive;
-  const std::string source = ZANTOLIX_SOURCE_DIR "/tests/shell/data/rewrite.asm";
-  ASSERT_EQ(std::system(("nasm -f bin -o '" + (drive.e() / "REWRITE.COM").string() + "' '" + source + "'").c_str()), 0);
+  ASSERT_TRUE(test_support::AssembleDosProgram("shell/data/rewrite.asm", drive.e() / "REWRITE.COM"));
   for (const char* target : {"FLINK.TXT", "RFLINK.TXT", "LINK2.TXT", "DLINK\\INNER.TXT", "RDLINK\\INNER.TXT",
                              "UP\\outside\\SECRET.TXT"}) {
     SCOPED_TRACE(target);

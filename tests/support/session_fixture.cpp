@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <random>
@@ -210,5 +211,10 @@ fs::path BinDir() { return ZANTOLIX_BIN_DIR; }
 fs::path ZDriveDir() { return fs::path(ZANTOLIX_BIN_DIR) / "zdrive"; }
 fs::path StandInGame() { return fs::path(ZANTOLIX_BUILD_DIR) / "programs" / "H&H.EXE"; }
 fs::path DemoDir() { return fs::path(ZANTOLIX_BUILD_DIR) / "demo-pristine"; }
+
+bool AssembleDosProgram(const std::string& source, const fs::path& program) {
+  std::string command = "nasm -f bin -o '" + program.string() + "' '" ZANTOLIX_SOURCE_DIR "/tests/" + source + "'";
+  return std::system(command.c_str()) == 0;
+}
 
 }  // namespace test_support

@@ -117,5 +117,8 @@ fs::path BinDir();                 // build/bin: hostdos, ZANTOLIX.EXE
 fs::path ZDriveDir();              // build/bin/zdrive: COMMAND.COM, PKZIP.EXE, PKUNZIP.EXE
 fs::path StandInGame();            // the stand-in game H&H.EXE
 fs::path DemoDir();                // the demo installation as the build laid it out (never run)
+// Assembles the nasm source `source` (a path below tests/, "cycle/data/dos_game.asm") into the .COM
+// or .EXE file `program`; false when nasm failed.
+bool AssembleDosProgram(const std::string& source, const fs::path& program);
 
 }  // namespace test_support
