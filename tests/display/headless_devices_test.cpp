@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "display_test_util.h"
-#include "frontend/devices.h"
+#include "frontend/devices/devices.h"
 
 namespace hostdos::frontend {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "frontend/input_script.h"
-#include "frontend/key_codes.h"
+#include "frontend/input/input_script.h"
+#include "frontend/input/key_codes.h"
 
 namespace hostdos::frontend {
 namespace {

@@ -1,6 +1,6 @@
 // With a window, its keys wait in the session's queue until the program takes them at a retrace, and
 // only whole: a program between the two polls of one pass never sees half of an extended key.
-#include "frontend/key_queue.h"
+#include "frontend/input/key_queue.h"
 
 #include <gtest/gtest.h>
 

@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "display_test_util.h"
-#include "frontend/input_feed.h"
-#include "frontend/screen_geometry.h"
-#include "frontend/screen_picture.h"
-#include "frontend/sdl_keys.h"
+#include "frontend/devices/screen_geometry.h"
+#include "frontend/devices/sdl_keys.h"
+#include "frontend/input/input_feed.h"
+#include "frontend/pictures/screen_picture.h"
 #include "video/shown_screen.h"
 
 namespace hostdos::frontend {

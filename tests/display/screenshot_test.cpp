@@ -5,10 +5,10 @@
 #include <thread>
 
 #include "display_test_util.h"
-#include "frontend/devices.h"
-#include "frontend/screen_picture.h"
-#include "frontend/screenshot.h"
-#include "frontend/text_font.h"
+#include "frontend/devices/devices.h"
+#include "frontend/pictures/screen_picture.h"
+#include "frontend/pictures/screenshot.h"
+#include "frontend/pictures/text_font.h"
 
 namespace hostdos::frontend {
 namespace {

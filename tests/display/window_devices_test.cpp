@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "display_test_util.h"
-#include "frontend/devices.h"
-#include "frontend/display_device.h"
-#include "frontend/input_script.h"
-#include "frontend/window_input.h"
+#include "frontend/devices/devices.h"
+#include "frontend/devices/display_device.h"
+#include "frontend/devices/window_input.h"
+#include "frontend/input/input_script.h"
 #include "video/window_clock.h"
 
 namespace hostdos::frontend {

@@ -20,10 +20,10 @@
 #include <thread>
 
 #include "display_test_util.h"
-#include "frontend/command_line.h"
-#include "frontend/devices.h"
-#include "frontend/screen_geometry.h"
-#include "frontend/screenshot.h"
+#include "frontend/devices/devices.h"
+#include "frontend/devices/screen_geometry.h"
+#include "frontend/options/command_line.h"
+#include "frontend/pictures/screenshot.h"
 #include "session/session.h"
 #include "support/session_fixture.h"
 #include "x11_tools.h"

@@ -9,7 +9,7 @@
 #include "dos/dos_paths.h"
 #include "dos/emulator_run_files.h"
 #include "dos/emulator_sandbox.h"
-#include "frontend/config_file.h"
+#include "frontend/options/config_file.h"
 #include "session/session_environment.h"
 #include "support/session_fixture.h"
 

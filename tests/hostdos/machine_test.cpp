@@ -12,8 +12,8 @@
 #include <thread>
 #include <vector>
 
-#include "frontend/key_queue.h"
-#include "frontend/retrace_clock.h"
+#include "frontend/devices/retrace_clock.h"
+#include "frontend/input/key_queue.h"
 #include "input/keyboard.h"
 #include "video/shown_screen.h"
 #include "video/vga.h"

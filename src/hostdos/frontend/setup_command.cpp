@@ -14,13 +14,13 @@
 #include <vector>
 
 #include "dos/dos_names.h"
-#include "frontend/command_line.h"
-#include "frontend/config_place.h"
 #include "frontend/game_folder.h"
-#include "frontend/program_files.h"
+#include "frontend/options/command_line.h"
+#include "frontend/options/config_place.h"
 #include "frontend/setup_disk.h"
 #include "frontend/setup_files.h"
 #include "frontend/setup_stores.h"
+#include "frontend/start/program_files.h"
 
 namespace hostdos::frontend {
 
