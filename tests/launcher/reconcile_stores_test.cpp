@@ -110,22 +110,22 @@ class ReconcileTest : public screen_test::ScreenTest {
     session.Trust("C:\\LOGCMD.COM");
     hostdos::SetDosVariable("COMSPEC", "C:\\LOGCMD.COM");
 
-    S.gameDrive = 'd';
-    S.gameDatDir = "\\hh\\gamedats";
-    S.gdiDir = "\\hh\\gdi";
-    S.nodDir = "\\hh\\nod";
-    S.covDir = "\\hh\\cov";
-    S.gdiMixName = "general";
-    S.nodMixName = "general";
-    S.covMixName = "general";
-    S.singleCollectionDir = "\\hh\\single";
-    S.multiCollectionDir = "\\hh\\multi";
-    S.startDir = "C:\\ZANTOLIX";
+    LaunchSettings.gameDrive = 'd';
+    LaunchSettings.gameDatDir = "\\hh\\gamedats";
+    LaunchSettings.gdiDir = "\\hh\\gdi";
+    LaunchSettings.nodDir = "\\hh\\nod";
+    LaunchSettings.covDir = "\\hh\\cov";
+    LaunchSettings.gdiMixName = "general";
+    LaunchSettings.nodMixName = "general";
+    LaunchSettings.covMixName = "general";
+    LaunchSettings.singleCollectionDir = "\\hh\\single";
+    LaunchSettings.multiCollectionDir = "\\hh\\multi";
+    LaunchSettings.startDir = "C:\\ZANTOLIX";
     for (const char* dir : {"HH/GAMEDATS", "HH/GDI", "HH/NOD", "HH/COV", "HH/SINGLE", "HH/MULTI"})
       fs::create_directories(d / dir);
     // Everything kept unpacked unless a test says otherwise.
-    S.compressGameDats = S.compressGeneralMix = S.compressSavegames = Off;
-    S.compressSingleMissions = S.compressMultiMaps = Off;
+    LaunchSettings.compressGameDats = LaunchSettings.compressGeneralMix = LaunchSettings.compressSavegames = Off;
+    LaunchSettings.compressSingleMissions = LaunchSettings.compressMultiMaps = Off;
   }
   void TearDown() override { hostdos::SetDosVariable("PATH", savedPath_); }
 
@@ -167,7 +167,6 @@ class ReconcileTest : public screen_test::ScreenTest {
     EXPECT_STREQ(dir, "ZANTOLIX");
   }
 
-  LaunchSettingsRecord& S = LaunchSettings;
   TempDir c, d;
   uint32_t statusLines = 0;
   std::string menuArea;
@@ -180,8 +179,8 @@ TEST_F(ReconcileTest, StoresAlreadyInTheirFormCostNoCommandAndNoStatus) {
   for (Toggle form : {On, Off}) {
     SCOPED_TRACE(form == On ? "packed" : "unpacked");
     fs::remove(c / "tails.log");
-    S.compressGameDats = S.compressGeneralMix = S.compressSavegames = form;
-    S.compressSingleMissions = S.compressMultiMaps = form;
+    LaunchSettings.compressGameDats = LaunchSettings.compressGeneralMix = LaunchSettings.compressSavegames = form;
+    LaunchSettings.compressSingleMissions = LaunchSettings.compressMultiMaps = form;
     for (const char* dir : {"HH/GAMEDATS", "HH/GDI", "HH/NOD", "HH/COV", "HH/SINGLE/COLL1", "HH/MULTI/COLL1"}) {
       fs::remove_all(D(dir));
       fs::create_directories(D(dir));
@@ -205,7 +204,7 @@ TEST_F(ReconcileTest, StoresAlreadyInTheirFormCostNoCommandAndNoStatus) {
 }
 
 TEST_F(ReconcileTest, PackingGameDatsGivesEveryArchiveTheSingleMemberGameDat) {
-  S.compressGameDats = On;
+  LaunchSettings.compressGameDats = On;
   Loose("HH/GAMEDATS", {"GAME.DAT", "GAME1.DAT", "GAME2.DAT"});
   Reconcile();
   fs::path store = D("HH/GAMEDATS");
@@ -259,7 +258,7 @@ TEST_F(ReconcileTest, TheNumberedWalkStopsAtTheFirstNumberWithoutWork) {
     fs::path store = D("HH/GAMEDATS");
     fs::remove_all(store);
     fs::create_directories(store);
-    S.compressGameDats = walk.compress;
+    LaunchSettings.compressGameDats = walk.compress;
     for (const std::string& name : walk.before) {
       if (name.ends_with(".ZIP")) MakeZip(store, name, {"GAME.DAT"});
       else Loose("HH/GAMEDATS", {name});
@@ -274,7 +273,7 @@ TEST_F(ReconcileTest, TheNumberedWalkStopsAtTheFirstNumberWithoutWork) {
 // 1, so its marker stays, nothing takes it for the plain game.dat, and the next start gives the file
 // its number back and packs it.
 TEST_F(ReconcileTest, ANumberThatCannotGoBackKeepsItsMarker) {
-  S.compressGameDats = On;
+  LaunchSettings.compressGameDats = On;
   fs::path store = D("HH/GAMEDATS");
   MakeZip(store, "GAME.ZIP", {"GAME.DAT"});
   WriteFile(store / "GAME1.DAT", "number 1");
@@ -295,7 +294,7 @@ TEST_F(ReconcileTest, ANumberThatCannotGoBackKeepsItsMarker) {
 
 // With game.zip present the plain game.dat stays loose; it must never end up in a numbered archive.
 TEST_F(ReconcileTest, ThePlainGameDatNeverGoesIntoANumberedArchive) {
-  S.compressGameDats = On;
+  LaunchSettings.compressGameDats = On;
   fs::path store = D("HH/GAMEDATS");
   MakeZip(store, "GAME.ZIP", {"GAME.DAT"});
   Loose("HH/GAMEDATS", {"GAME.DAT", "GAME1.DAT", "GAME2.DAT"});
@@ -319,7 +318,7 @@ TEST_F(ReconcileTest, UnpackingANumberBesideALooseGameDatKeepsBoth) {
 }
 
 TEST_F(ReconcileTest, SidesPackAndUnpackTheirMixAndSavegames) {
-  S.compressGeneralMix = S.compressSavegames = On;
+  LaunchSettings.compressGeneralMix = LaunchSettings.compressSavegames = On;
   for (const char* side : {"HH/GDI", "HH/NOD", "HH/COV"}) Loose(side, {"GENERAL.MIX", "SAVEGAME.000", "SAVEGAME.001"});
   Reconcile();
   for (const char* side : {"HH/GDI", "HH/NOD", "HH/COV"}) {
@@ -331,7 +330,7 @@ TEST_F(ReconcileTest, SidesPackAndUnpackTheirMixAndSavegames) {
   EXPECT_TRUE(Shows("packing covert savegames..."));
 
   fs::remove(c / "tails.log");
-  S.compressGeneralMix = S.compressSavegames = Off;
+  LaunchSettings.compressGeneralMix = LaunchSettings.compressSavegames = Off;
   Reconcile();
   for (const char* side : {"HH/GDI", "HH/NOD", "HH/COV"}) {
     SCOPED_TRACE(side);
@@ -373,14 +372,14 @@ TEST_F(ReconcileTest, AParkedArchiveGetsItsNameBackAndIsThenUnpacked) {
 // Without the covert-operations files their savegames and (unpacking) their general.mix are left
 // alone, but a parked archive gets its name back and (packing) the general.mix is packed.
 TEST_F(ReconcileTest, CovertAbsentLeavesTheCovertSavegamesAlone) {
-  S.covertAbsent = 1;
-  S.compressGeneralMix = On;
+  LaunchSettings.covertAbsent = 1;
+  LaunchSettings.compressGeneralMix = On;
   Loose("HH/COV", {"GENERAL.MIX", "SAVEGAME.000"});
   MakeZip(D("HH/COV"), "ZANTOLIX.TMP", {"SAVEGAME.001"});
   Reconcile();
   EXPECT_EQ(Listing(D("HH/COV")), (Files{"GENERAL.ZIP", "SAVEGAME.000", "SAVEGAME.ZIP"}));
 
-  S.compressGeneralMix = Off;
+  LaunchSettings.compressGeneralMix = Off;
   Reconcile();
   EXPECT_EQ(Listing(D("HH/COV")), (Files{"GENERAL.ZIP", "SAVEGAME.000", "SAVEGAME.ZIP"}));
   EXPECT_EQ(statusLines, 0u);
@@ -388,8 +387,8 @@ TEST_F(ReconcileTest, CovertAbsentLeavesTheCovertSavegamesAlone) {
 
 // A side without a directory setting is skipped, not worked on in whatever directory is current.
 TEST_F(ReconcileTest, ASideWithoutADirectoryIsSkipped) {
-  S.gdiDir = "";
-  S.compressGeneralMix = S.compressSavegames = On;
+  LaunchSettings.gdiDir = "";
+  LaunchSettings.compressGeneralMix = LaunchSettings.compressSavegames = On;
   Loose("", {"GENERAL.MIX", "SAVEGAME.000"});  // in D:\, the game drive's current directory
   Reconcile();
   EXPECT_EQ(Listing(D("")), (Files{"GENERAL.MIX", "SAVEGAME.000"}));
@@ -397,7 +396,7 @@ TEST_F(ReconcileTest, ASideWithoutADirectoryIsSkipped) {
 }
 
 TEST_F(ReconcileTest, CollectionsUpToTheFirstGap) {
-  S.compressSingleMissions = S.compressMultiMaps = On;
+  LaunchSettings.compressSingleMissions = LaunchSettings.compressMultiMaps = On;
   Loose("HH/SINGLE/COLL1", {"SCG01EA.INI", "SCB01EA.INI", "README.TXT"});
   Loose("HH/SINGLE/COLL3", {"SCG03EA.INI"});
   fs::create_directories(D("HH/MULTI/COLL1"));
@@ -414,7 +413,7 @@ TEST_F(ReconcileTest, CollectionsUpToTheFirstGap) {
             (Files{"SCM01EA.INI:packed SCM01EA.INI", "SCM01EB.INI:loose SCM01EB.INI"}));
   EXPECT_TRUE(Shows("packing multiplayer maps..."));
 
-  S.compressSingleMissions = S.compressMultiMaps = Off;
+  LaunchSettings.compressSingleMissions = LaunchSettings.compressMultiMaps = Off;
   Reconcile();
   EXPECT_EQ(Listing(D("HH/SINGLE/COLL1")), (Files{"README.TXT", "SCB01EA.INI", "SCG01EA.INI"}));
   EXPECT_EQ(Listing(D("HH/MULTI/COLL1")), (Files{"SCM01EA.INI", "SCM01EB.INI"}));
@@ -436,7 +435,7 @@ TEST_F(ReconcileTest, GameDataLeftPartWayIsBroughtToItsForm) {
   fs::path store = D("HH/GAMEDATS");
   {
     SCOPED_TRACE("packing: number 1 cut off while it was called game.dat");
-    S.compressGameDats = On;
+    LaunchSettings.compressGameDats = On;
     MakeGameDatZip(store, "GAME.ZIP", "plain");
     WriteFile(store / "GAME.DAT", "number 1");
     WriteFile(store / "GDMOVE.1", "");
@@ -451,7 +450,7 @@ TEST_F(ReconcileTest, GameDataLeftPartWayIsBroughtToItsForm) {
     SCOPED_TRACE("unpacking: number 1 extracted as game.dat, the plain file set aside");
     fs::remove_all(store);
     fs::create_directories(store);
-    S.compressGameDats = Off;
+    LaunchSettings.compressGameDats = Off;
     WriteFile(store / "ZANTOLIX.GDT", "plain");
     MakeGameDatZip(store, "GAME1.ZIP", "number 1");
     WriteFile(store / "GAME.DAT", "number 1");
@@ -465,7 +464,7 @@ TEST_F(ReconcileTest, GameDataLeftPartWayIsBroughtToItsForm) {
     SCOPED_TRACE("packing: numbers both loose and packed");
     fs::remove_all(store);
     fs::create_directories(store);
-    S.compressGameDats = On;
+    LaunchSettings.compressGameDats = On;
     MakeGameDatZip(store, "GAME1.ZIP", "number 1");
     WriteFile(store / "GAME1.DAT", "number 1");
     MakeGameDatZip(store, "GAME2.ZIP", "number 2");
@@ -494,7 +493,7 @@ TEST_F(ReconcileTest, ArchivesGoOnlyWhenEveryMemberIsLoose) {
   EXPECT_EQ(Listing(D("HH/GDI")), (Files{"SAVEGAME.000", "SAVEGAME.ZIP"}));
   EXPECT_EQ(Listing(D("HH/SINGLE/COLL1")), Files{"SCG01EA.INI"});
 
-  S.compressSavegames = On;
+  LaunchSettings.compressSavegames = On;
   fs::remove(D("HH/GDI") / "SAVEGAME.001");
   MakeZip(D("HH/COV"), "SAVEGAME.ZIP", {"SAVEGAME.000"});
   WriteFile(D("HH/COV") / "SAVEGAME.000", "packed SAVEGAME.000");  // a -m pack cut off before the deletion
@@ -507,7 +506,7 @@ TEST_F(ReconcileTest, ArchivesGoOnlyWhenEveryMemberIsLoose) {
 
 // A packing cut off before its deletions leaves every savegame both packed and loose, however many.
 TEST_F(ReconcileTest, EveryLooseCopyOfAPackedSavegameGoes) {
-  S.compressSavegames = On;
+  LaunchSettings.compressSavegames = On;
   Files names;
   for (int n = 100; n < 250; ++n) names.push_back("SAVEGAME." + std::to_string(n));
   MakeZip(D("HH/NOD"), "SAVEGAME.ZIP", names);

@@ -26,8 +26,6 @@
 
 namespace {
 
-LaunchSettingsRecord& S = LaunchSettings;
-
 bool GameFileExists(const Text<80>& directory, std::string_view name) {
   return FileExists(GamePath(directory, name).View());
 }
@@ -68,10 +66,10 @@ void CheckLeftoverMissions(const Text<80>& directory, std::string_view detail) {
 }
 
 void CheckLeftoverMissions() {
-  if (S.singleCollection == "0") return;
+  if (LaunchSettings.singleCollection == "0") return;
   KeepScreen();
-  CheckLeftoverMissions(S.cdromDir, "CD-ROM");
-  if (S.noHarddiskVersion == 0) CheckLeftoverMissions(S.harddiskDir, "Harddisk");
+  CheckLeftoverMissions(LaunchSettings.cdromDir, "CD-ROM");
+  if (LaunchSettings.noHarddiskVersion == 0) CheckLeftoverMissions(LaunchSettings.harddiskDir, "Harddisk");
   BlankScreen();
   SetVideoMode(false, 0x13);
   BlankScreen();
@@ -80,9 +78,9 @@ void CheckLeftoverMissions() {
 }
 
 void CheckFixedMapCollection() {
-  if (S.autouseMultiCollection != 1 || S.multiCollection == "0") return;
-  LongText dir = GamePath(S.multiCollectionDir, "coll");
-  dir.Append(S.multiCollection.View());
+  if (LaunchSettings.autouseMultiCollection != 1 || LaunchSettings.multiCollection == "0") return;
+  LongText dir = GamePath(LaunchSettings.multiCollectionDir, "coll");
+  dir.Append(LaunchSettings.multiCollection.View());
   if (DirExists(dir.View())) return;
   KeepScreen();
   ReportError(13, "");  // either answer goes on: the picker later, or no collection
@@ -94,13 +92,13 @@ void CheckFixedMapCollection() {
 }
 
 void CheckCdRomDriver() {
-  if (S.version != Pick && S.version != CdRom) return;
+  if (LaunchSettings.version != Pick && LaunchSettings.version != CdRom) return;
   if (CdRomDriverPresent()) return;
   KeepScreen();
-  bool hardDiskVersion = S.noHarddiskVersion == 0;
-  if (S.version == CdRom && hardDiskVersion) {
+  bool hardDiskVersion = LaunchSettings.noHarddiskVersion == 0;
+  if (LaunchSettings.version == CdRom && hardDiskVersion) {
     ReportError(11, "");
-    S.version = HardDisk;
+    LaunchSettings.version = HardDisk;
   } else if (!hardDiskVersion) {
     ReportError(12, "");
   }
@@ -122,11 +120,11 @@ void CheckStraySavegames(const Text<80>& directory, std::string_view detail) {
 }
 
 void CheckStraySavegames() {
-  if (S.separateSavegames != On) return;
-  CheckStraySavegames(S.cdromDir, "CD-ROM");
+  if (LaunchSettings.separateSavegames != On) return;
+  CheckStraySavegames(LaunchSettings.cdromDir, "CD-ROM");
   // One directory shared by both versions is asked about once.
-  if (S.noHarddiskVersion == 0 && S.harddiskDir.View() != S.cdromDir.View()) {
-    CheckStraySavegames(S.harddiskDir, "HardDisk");
+  if (LaunchSettings.noHarddiskVersion == 0 && LaunchSettings.harddiskDir.View() != LaunchSettings.cdromDir.View()) {
+    CheckStraySavegames(LaunchSettings.harddiskDir, "HardDisk");
   }
 }
 
@@ -180,27 +178,28 @@ void StartUp() {
 
   DropCollectionCopies();
   CheckLeftoverMissions();
-  S.gameDriveDir = CurrentDirectoryWithDrive(static_cast<uint8_t>(S.gameDrive - 'a' + 1), S.gameDrive);
+  LaunchSettings.gameDriveDir =
+      CurrentDirectoryWithDrive(static_cast<uint8_t>(LaunchSettings.gameDrive - 'a' + 1), LaunchSettings.gameDrive);
   CheckFixedMapCollection();
   CheckCdRomDriver();
-  S.moviesZipAbsent = GameFileExists(S.cdromDir, "HHMOVIES.ZIP") ? 0 : 1;
-  S.covertAbsent = GameFileExists(S.cdromDir, "SC-*.*") ? 0 : 1;
+  LaunchSettings.moviesZipAbsent = GameFileExists(LaunchSettings.cdromDir, "HHMOVIES.ZIP") ? 0 : 1;
+  LaunchSettings.covertAbsent = GameFileExists(LaunchSettings.cdromDir, "SC-*.*") ? 0 : 1;
   ReturnUnplayedSavegames();
   ResumeMovieParking();
   CheckStraySavegames();
 
   ResumeGameDatTransit();
-  ReadDescriptionFile(GameDatFile, S.gameDatDescriptions);
+  ReadDescriptionFile(GameDatFile, LaunchSettings.gameDatDescriptions);
   ReadDefaultsFile();
 
-  S.gameType.Clear();
-  S.movieAnswer = 0;
-  S.exitRequested = 0;
-  S.startDir = CurrentDirectoryWithDrive(0, static_cast<char>('A' + machine::CurrentDrive()));
+  LaunchSettings.gameType.Clear();
+  LaunchSettings.movieAnswer = 0;
+  LaunchSettings.exitRequested = 0;
+  LaunchSettings.startDir = CurrentDirectoryWithDrive(0, static_cast<char>('A' + machine::CurrentDrive()));
 
   ComposeStartScreen();
-  CleanUpVersionDir(S.cdromDir);
-  if (S.noHarddiskVersion == 0) CleanUpVersionDir(S.harddiskDir);
-  S.startVersion = S.version;
+  CleanUpVersionDir(LaunchSettings.cdromDir);
+  if (LaunchSettings.noHarddiskVersion == 0) CleanUpVersionDir(LaunchSettings.harddiskDir);
+  LaunchSettings.startVersion = LaunchSettings.version;
   UnblankScreen();
 }

@@ -20,8 +20,6 @@
 
 namespace {
 
-LaunchSettingsRecord& S = LaunchSettings;
-
 constexpr uint8_t kBlack = 0;
 constexpr uint8_t kBlue = 1;
 constexpr uint8_t kLightGrey = 7;
@@ -65,17 +63,17 @@ void ReadAfterGameSettings() {
     if (line[0] != '#') continue;
     SplitSettingsLine(line, key, value);
     std::string_view k = key.View();
-    if (k == "#harrowandhold_drive") S.gameDrive = value[0];
-    else if (k == "#harddisk-version_path") S.harddiskDir = value;
-    else if (k == "#cdrom-version_path") S.cdromDir = value;
-    else if (k == "#gdi_path") S.gdiDir = value;
-    else if (k == "#nod_path") S.nodDir = value;
-    else if (k == "#cov_path") S.covDir = value;
-    else if (k == "#seperate_savegames") S.separateSavegames = ToggleOf(value, "on");
-    else if (k == "#autouse_singleplayermission_collection") S.singleCollection.Assign(value.View());
-    else if (k == "#autouse_multiplayermap_collection") S.multiCollection.Assign(value.View());
-    else if (k == "#compress_multimaps") S.compressMultiMaps = ToggleOf(value, "yes");
-    else if (k == "#multiplayermap_collection_path") S.multiCollectionDir = value;
+    if (k == "#harrowandhold_drive") LaunchSettings.gameDrive = value[0];
+    else if (k == "#harddisk-version_path") LaunchSettings.harddiskDir = value;
+    else if (k == "#cdrom-version_path") LaunchSettings.cdromDir = value;
+    else if (k == "#gdi_path") LaunchSettings.gdiDir = value;
+    else if (k == "#nod_path") LaunchSettings.nodDir = value;
+    else if (k == "#cov_path") LaunchSettings.covDir = value;
+    else if (k == "#seperate_savegames") LaunchSettings.separateSavegames = ToggleOf(value, "on");
+    else if (k == "#autouse_singleplayermission_collection") LaunchSettings.singleCollection.Assign(value.View());
+    else if (k == "#autouse_multiplayermap_collection") LaunchSettings.multiCollection.Assign(value.View());
+    else if (k == "#compress_multimaps") LaunchSettings.compressMultiMaps = ToggleOf(value, "yes");
+    else if (k == "#multiplayermap_collection_path") LaunchSettings.multiCollectionDir = value;
     else continue;
     ++found;
   }
@@ -105,10 +103,10 @@ uint8_t CollectionNumber(const Text<6>& text) {
 // The store whose savegames the game type plays: a side directory, or the multiplayer game's; nullptr
 // for the types without one.
 const Text<80>* SideDirectory() {
-  if (S.gameType == "GDI") return &S.gdiDir;
-  if (S.gameType == "NOD") return &S.nodDir;
-  if (S.gameType == "COV" || S.gameType == "UNT") return &S.covDir;
-  if (S.gameType == "MUL") return MultiplayerSavegameDir();
+  if (LaunchSettings.gameType == "GDI") return &LaunchSettings.gdiDir;
+  if (LaunchSettings.gameType == "NOD") return &LaunchSettings.nodDir;
+  if (LaunchSettings.gameType == "COV" || LaunchSettings.gameType == "UNT") return &LaunchSettings.covDir;
+  if (LaunchSettings.gameType == "MUL") return MultiplayerSavegameDir();
   return nullptr;
 }
 
@@ -132,8 +130,8 @@ void DeleteStoredSavegames(std::string_view archive) {
 // The savegames the side played go back to its directory: packed into a new savegame.zip when its
 // archive was parked as zantolix.tmp, else moved as loose files.
 void ReturnSideSavegames() {
-  if (!FileExists(GamePath(S.cdromDir, "savegame.*").View()) &&
-      !FileExists(GamePath(S.harddiskDir, "savegame.*").View())) {
+  if (!FileExists(GamePath(LaunchSettings.cdromDir, "savegame.*").View()) &&
+      !FileExists(GamePath(LaunchSettings.harddiskDir, "savegame.*").View())) {
     // The savegames in play go only once their new archive is there: with none left and both
     // archives present, a run was cut off just before the parked archive's deletion.
     const Text<80>* side = SideDirectory();
@@ -176,9 +174,9 @@ void ReturnSideSavegames() {
 // A collection's scenario files lie in the hard-disk version's directory when that version was played
 // and holds them, else in the CD-ROM version's directory.
 void DeleteScenarioFiles(std::string_view pattern) {
-  LongText hardDisk = GamePath(S.harddiskDir, pattern);
-  LongText cdrom = GamePath(S.cdromDir, pattern);
-  if (S.version == HardDisk && FileExists(hardDisk.View())) {
+  LongText hardDisk = GamePath(LaunchSettings.harddiskDir, pattern);
+  LongText cdrom = GamePath(LaunchSettings.cdromDir, pattern);
+  if (LaunchSettings.version == HardDisk && FileExists(hardDisk.View())) {
     DeleteFiles(hardDisk.View());
     if (FileExists(hardDisk.View())) allBack = false;
   } else if (FileExists(cdrom.View())) {
@@ -189,10 +187,12 @@ void DeleteScenarioFiles(std::string_view pattern) {
 
 // A hard-disk game took hallfame.dat along from the CD-ROM version's directory; it goes back there.
 void ReturnHallOfFame() {
-  if (S.version != HardDisk || S.gameType == "HHM" || S.harddiskDir.View() == S.cdromDir.View()) return;
-  LongText hallOfFame = GamePath(S.harddiskDir, "hallfame.dat");
+  if (LaunchSettings.version != HardDisk || LaunchSettings.gameType == "HHM" ||
+      LaunchSettings.harddiskDir.View() == LaunchSettings.cdromDir.View())
+    return;
+  LongText hallOfFame = GamePath(LaunchSettings.harddiskDir, "hallfame.dat");
   if (!FileExists(hallOfFame.View())) return;
-  MoveFiles(hallOfFame.View(), GamePath(S.cdromDir, "").View());
+  MoveFiles(hallOfFame.View(), GamePath(LaunchSettings.cdromDir, "").View());
   if (FileExists(hallOfFame.View())) allBack = false;
 }
 
@@ -219,23 +219,23 @@ void RestoreAfterGame() {
     machine::WriteLn();
   }
 
-  S.gameType = machine::ParamStr(3);
-  S.version = std::string_view(machine::ParamStr(4)) == "cd" ? CdRom : HardDisk;
+  LaunchSettings.gameType = machine::ParamStr(3);
+  LaunchSettings.version = std::string_view(machine::ParamStr(4)) == "cd" ? CdRom : HardDisk;
   ReadAfterGameSettings();
 
-  if (S.gameType == "HHM") {
+  if (LaunchSettings.gameType == "HHM") {
     if (!ReturnMovieRunSavegames()) allBack = false;
-  } else if (S.separateSavegames == On) {
+  } else if (LaunchSettings.separateSavegames == On) {
     ReturnSideSavegames();
     ClearSavegamesInPlay();
   }
 
-  if (S.gameType == "COV" && CollectionNumber(S.singleCollection) > 0) {
+  if (LaunchSettings.gameType == "COV" && CollectionNumber(LaunchSettings.singleCollection) > 0) {
     machine::WriteLn("Deleting SinglePlayer-Missions...");
     DeleteScenarioFiles("scb*.*");
     DeleteScenarioFiles("scg*.*");
   }
-  if (S.gameType == "MUL" && CollectionNumber(S.multiCollection) > 0) {
+  if (LaunchSettings.gameType == "MUL" && CollectionNumber(LaunchSettings.multiCollection) > 0) {
     machine::WriteLn("Deleting MultiPlayer-Maps...");
     DeleteScenarioFiles("scm*.*");
   }
@@ -257,7 +257,7 @@ void RestoreAfterGame() {
       machine::WriteLn();
       machine::WriteLn(kMarkerKept1);
       machine::WriteLn(kMarkerKept2);
-    } else if (S.gameType == "HHM") {
+    } else if (LaunchSettings.gameType == "HHM") {
       EndMovieReturn();
     }
   } else {

@@ -15,32 +15,32 @@
 
 namespace {
 
-LaunchSettingsRecord& S = LaunchSettings;
-
 // Between games hallfame.dat lies in the CD-ROM version directory; a hard-disk game takes it along,
 // and the after-game run brings it back, so both versions share one hall of fame.
 void MoveHallOfFame() {
-  if (S.version != HardDisk || S.gameType == "HHM" || S.harddiskDir.View() == S.cdromDir.View()) return;
-  LongText from = GamePath(S.cdromDir, "hallfame.dat");
+  if (LaunchSettings.version != HardDisk || LaunchSettings.gameType == "HHM" ||
+      LaunchSettings.harddiskDir.View() == LaunchSettings.cdromDir.View())
+    return;
+  LongText from = GamePath(LaunchSettings.cdromDir, "hallfame.dat");
   if (!FileExists(from.View())) return;
-  MoveFiles(from.View(), GamePath(S.harddiskDir, "").View());
+  MoveFiles(from.View(), GamePath(LaunchSettings.harddiskDir, "").View());
 }
 
 void CreateCrashMarker() {
   uint16_t handle = 0;
-  IoCheck(machine::CreateFile(PathIn(S.startDir.View(), kCrashMarker).CStr(), 0, handle));
+  IoCheck(machine::CreateFile(PathIn(LaunchSettings.startDir.View(), kCrashMarker).CStr(), 0, handle));
   IoCheck(machine::CloseFile(handle));
 }
 
 void WriteGameLine(uint16_t bat) {
-  if (S.version == CdRom) {
+  if (LaunchSettings.version == CdRom) {
     BatchWrite(bat, "h&h.exe ");
   } else {
     BatchWrite(bat, "h&h.exe -cd");
-    BatchWrite(bat, S.mixFilesDir.View());
+    BatchWrite(bat, LaunchSettings.mixFilesDir.View());
     BatchWrite(bat, " ");
   }
-  if (S.gameType == "UNT") BatchWrite(bat, "FUNPARK ");
+  if (LaunchSettings.gameType == "UNT") BatchWrite(bat, "FUNPARK ");
 
   int count = machine::ParamCount();
   if (count >= 1) {
@@ -51,23 +51,23 @@ void WriteGameLine(uint16_t bat) {
       BatchWrite(bat, parameter);
       BatchWrite(bat, " ");
     }
-  } else if (S.gameType == "MUL") {
+  } else if (LaunchSettings.gameType == "MUL") {
     BatchWrite(bat, "-SOCKET ");
-    BatchWrite(bat, SocketOrZero(S.socket));
+    BatchWrite(bat, SocketOrZero(LaunchSettings.socket));
     BatchWrite(bat, " ");
-    if (S.messages == On) BatchWrite(bat, "-MESSAGES ");
-    if (S.stealth == On) BatchWrite(bat, "-STEALTH ");
-    if (S.compatability == On) BatchWrite(bat, "-o");
+    if (LaunchSettings.messages == On) BatchWrite(bat, "-MESSAGES ");
+    if (LaunchSettings.stealth == On) BatchWrite(bat, "-STEALTH ");
+    if (LaunchSettings.compatability == On) BatchWrite(bat, "-o");
   }
 }
 
 // The parameters shared by the after-game and the repair line: startDir, gameType, version.
 void WriteAfterGameParameters(uint16_t bat) {
-  BatchWrite(bat, S.startDir.View());
+  BatchWrite(bat, LaunchSettings.startDir.View());
   BatchWrite(bat, " ");
-  BatchWrite(bat, S.gameType.View());
+  BatchWrite(bat, LaunchSettings.gameType.View());
   BatchWrite(bat, " ");
-  BatchWrite(bat, S.version == CdRom ? "cd" : "hd");
+  BatchWrite(bat, LaunchSettings.version == CdRom ? "cd" : "hd");
 }
 
 }  // namespace
@@ -78,7 +78,7 @@ void WriteAfterGameParameters(uint16_t bat) {
 // (which the next start's reconciliation handles like any unfinished menu run) or a launch variant
 // whose repair line matches the marker. The hall of fame moves last, under the marker's protection.
 void LaunchGame() {
-  std::string_view startDir = S.startDir.View();
+  std::string_view startDir = LaunchSettings.startDir.View();
   uint16_t bat = CreateBatchFile(startDir);
   BatchWriteStart(bat, kLaunchLine3);
   BatchWriteLine(bat, "if errorlevel 100 goto end");
@@ -87,7 +87,7 @@ void LaunchGame() {
   BatchWrite(bat, "zantolix.exe printbar ");
   WriteAfterGameParameters(bat);
   BatchWrite(bat, " ");
-  BatchWriteLine(bat, S.gameDriveDir.View());
+  BatchWriteLine(bat, LaunchSettings.gameDriveDir.View());
   BatchWriteLine(bat, "goto end");
   BatchWriteLine(bat, ":fix");
   BatchWrite(bat, "zantolix.exe fix ");
@@ -101,7 +101,7 @@ void LaunchGame() {
 
   // The game drive and its version directory stay current when the program ends: the game line runs
   // there. From here on the program's own files are named by their full paths.
-  SelectDrive(S.gameDrive);
+  SelectDrive(LaunchSettings.gameDrive);
   IoCheck(machine::ChangeDirectory(VersionDir().CStr()));
 
   CloseBatchFile(bat, startDir);

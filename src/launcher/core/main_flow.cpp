@@ -24,8 +24,6 @@
 
 namespace {
 
-LaunchSettingsRecord& S = LaunchSettings;
-
 // The number value of a collection text, kept in one byte; a text that is not a number gives 0.
 uint8_t CollectionNumber(std::string_view text) {
   if (text.empty()) return 0;
@@ -39,8 +37,8 @@ uint8_t CollectionNumber(std::string_view text) {
 
 // {gameDrive}:{multiCollectionDir}\coll{multiCollection}: the number as written, so 07 names coll07.
 LongText FixedCollectionDir() {
-  LongText dir = GamePath(S.multiCollectionDir, "coll");
-  dir.Append(S.multiCollection.View());
+  LongText dir = GamePath(LaunchSettings.multiCollectionDir, "coll");
+  dir.Append(LaunchSettings.multiCollection.View());
   return dir;
 }
 
@@ -48,29 +46,29 @@ LongText FixedCollectionDir() {
 // goes back to the side screen.
 bool RunMultiplayerLevel() {
   // "back" on the setup gives the collection picker the default it had when this level began.
-  S.savedMultiDefault = S.defaultMultiCollection;
+  LaunchSettings.savedMultiDefault = LaunchSettings.defaultMultiCollection;
   for (;;) {
     // The user picks the maps, or the INI fixes them. A "back" that reaches a fixed collection (from
     // the setup) passes on to the side screen, as does "back" on the picker.
-    if (S.autouseMultiCollection == 0) PickMultiCollection();
-    if (S.backRequested == 1) {
-      S.backRequested = 0;
-      S.lastKey = 0;
-      S.gameType.Clear();
+    if (LaunchSettings.autouseMultiCollection == 0) PickMultiCollection();
+    if (LaunchSettings.backRequested == 1) {
+      LaunchSettings.backRequested = 0;
+      LaunchSettings.lastKey = 0;
+      LaunchSettings.gameType.Clear();
       return false;
     }
-    if (S.autouseMultiCollection != 0) PutFixedMapCollectionInPlace();
+    if (LaunchSettings.autouseMultiCollection != 0) PutFixedMapCollectionInPlace();
 
     MultiplayerSetup();
-    if (S.backRequested == 0) {
+    if (LaunchSettings.backRequested == 0) {
       // The multiplayer game's own savegames, lent only now that no back can follow.
       const Text<80>* store = MultiplayerSavegameDir();
-      if (S.separateSavegames == On && store != nullptr) LendSavegames(*store);
+      if (LaunchSettings.separateSavegames == On && store != nullptr) LendSavegames(*store);
       return true;
     }
     // Back from the setup: the maps leave the version directory again, and backRequested stays set
     // so that a fixed collection leads on to the side screen; the picker clears it on entry.
-    S.defaultMultiCollection = S.savedMultiDefault;
+    LaunchSettings.defaultMultiCollection = LaunchSettings.savedMultiDefault;
     RemoveMultiplayerMaps();
   }
 }
@@ -81,21 +79,21 @@ bool RunMultiplayerLevel() {
 bool RunSideLevel() {
   for (;;) {
     SelectSide();
-    if (S.backRequested == 1) {
-      S.lastKey = 0;  // the side screen keeps the letter it finds; this one was its back
-      S.autouseGameDat = S.savedGameDat;
+    if (LaunchSettings.backRequested == 1) {
+      LaunchSettings.lastKey = 0;  // the side screen keeps the letter it finds; this one was its back
+      LaunchSettings.autouseGameDat = LaunchSettings.savedGameDat;
       return false;
     }
-    if (S.gameType == "COV") {
+    if (LaunchSettings.gameType == "COV") {
       PickSingleCollection();
-      if (S.backRequested == 1) {
+      if (LaunchSettings.backRequested == 1) {
         ReturnLentSavegames();  // covert's savegames, lent by the side screen
-        S.backRequested = 0;
-        S.gameType.Clear();
+        LaunchSettings.backRequested = 0;
+        LaunchSettings.gameType.Clear();
         continue;
       }
     }
-    if (!(S.gameType == "MUL")) return true;
+    if (!(LaunchSettings.gameType == "MUL")) return true;
     if (RunMultiplayerLevel()) return true;
   }
 }
@@ -107,28 +105,28 @@ void RunScreenLevels() {
   for (;;) {
     ChooseVersion();
     OfferMovies();
-    if (S.backRequested == 1) {
-      S.backRequested = 0;
-      S.version = S.startVersion;
+    if (LaunchSettings.backRequested == 1) {
+      LaunchSettings.backRequested = 0;
+      LaunchSettings.version = LaunchSettings.startVersion;
       continue;
     }
-    S.savedGameDat = S.autouseGameDat;
+    LaunchSettings.savedGameDat = LaunchSettings.autouseGameDat;
     for (;;) {
       PickGameDat();
-      if (S.backRequested == 1) break;
+      if (LaunchSettings.backRequested == 1) break;
       if (RunSideLevel()) return;
     }
-    S.backRequested = 0;
-    S.version = S.startVersion;
+    LaunchSettings.backRequested = 0;
+    LaunchSettings.version = LaunchSettings.startVersion;
   }
 }
 
 }  // namespace
 
 void PutFixedMapCollectionInPlace() {
-  S.multiCollectionNumber = CollectionNumber(S.multiCollection.View());
-  if (S.multiCollectionNumber == 0) return;  // the normal maps: nothing to copy
-  if (S.compressMultiMaps == Off) {
+  LaunchSettings.multiCollectionNumber = CollectionNumber(LaunchSettings.multiCollection.View());
+  if (LaunchSettings.multiCollectionNumber == 0) return;  // the normal maps: nothing to copy
+  if (LaunchSettings.compressMultiMaps == Off) {
     ShowStatus("copying multiplayer maps...");
     CopyFiles(FixedCollectionDir().View(), GameDirectory(VersionDir()).View());
   } else {
@@ -143,9 +141,9 @@ void PutFixedMapCollectionInPlace() {
 }
 
 void RemoveMultiplayerMaps() {
-  LongText hardDiskMaps = GamePath(S.harddiskDir, "scm*.*");
-  LongText cdromMaps = GamePath(S.cdromDir, "scm*.*");
-  if (S.version == HardDisk && FileExists(hardDiskMaps.View())) {
+  LongText hardDiskMaps = GamePath(LaunchSettings.harddiskDir, "scm*.*");
+  LongText cdromMaps = GamePath(LaunchSettings.cdromDir, "scm*.*");
+  if (LaunchSettings.version == HardDisk && FileExists(hardDiskMaps.View())) {
     ShowStatus("deleting multiplayer maps...");
     DeleteFiles(hardDiskMaps.View());
   } else if (FileExists(cdromMaps.View())) {
@@ -168,7 +166,7 @@ void MainFlow() {
   }
   StartUp();
   ReconcileStores();
-  S.ipxPresent = IpxDriverPresent() ? 1 : 0;
+  LaunchSettings.ipxPresent = IpxDriverPresent() ? 1 : 0;
   RunScreenLevels();
   LaunchGame();
 }

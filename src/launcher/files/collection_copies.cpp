@@ -15,8 +15,6 @@
 
 namespace {
 
-LaunchSettingsRecord& S = LaunchSettings;
-
 constexpr uint8_t kLastCollection = 99;
 
 LongText CollectionDir(const Text<80>& collections, uint8_t n) {
@@ -52,15 +50,16 @@ void DropCopies(const Text<80>& versionDir, std::string_view pattern, const Text
 }
 
 void DropCopiesIn(const Text<80>& versionDir) {
-  DropCopies(versionDir, "scg*.*", S.singleCollectionDir, "missions.zip");
-  DropCopies(versionDir, "scb*.*", S.singleCollectionDir, "missions.zip");
-  DropCopies(versionDir, "scm*.*", S.multiCollectionDir, "hhmaps.zip");
+  DropCopies(versionDir, "scg*.*", LaunchSettings.singleCollectionDir, "missions.zip");
+  DropCopies(versionDir, "scb*.*", LaunchSettings.singleCollectionDir, "missions.zip");
+  DropCopies(versionDir, "scm*.*", LaunchSettings.multiCollectionDir, "hhmaps.zip");
 }
 
 }  // namespace
 
 void DropCollectionCopies() {
   if (FileExists("hhcrash.hhx")) return;  // a game ran: the repair deletes what it brought in
-  DropCopiesIn(S.cdromDir);
-  if (S.noHarddiskVersion == 0 && S.harddiskDir.View() != S.cdromDir.View()) DropCopiesIn(S.harddiskDir);
+  DropCopiesIn(LaunchSettings.cdromDir);
+  if (LaunchSettings.noHarddiskVersion == 0 && LaunchSettings.harddiskDir.View() != LaunchSettings.cdromDir.View())
+    DropCopiesIn(LaunchSettings.harddiskDir);
 }

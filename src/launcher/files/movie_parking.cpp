@@ -12,12 +12,10 @@
 
 namespace {
 
-LaunchSettingsRecord& S = LaunchSettings;
-
 constexpr std::string_view kParking = "hhm.prk";
 constexpr std::string_view kReturning = "hhm.ret";
 
-LongText InCdRomDir(std::string_view name) { return GamePath(S.cdromDir, name); }
+LongText InCdRomDir(std::string_view name) { return GamePath(LaunchSettings.cdromDir, name); }
 
 void WriteMarker(std::string_view name) {
   LongText marker = InCdRomDir(name);

@@ -18,8 +18,6 @@
 
 namespace {
 
-LaunchSettingsRecord& S = LaunchSettings;
-
 constexpr uint8_t kLastNumber = 99;
 
 // Where the plain game.dat waits while a numbered game-data file passes through the name game.dat.
@@ -121,20 +119,20 @@ bool EndTransitOnceFree(uint8_t n) {
 // A run cut off while game.dat held number n: the file goes back to its number, or, when its archive
 // already holds it as it is, the loose copy goes. Works by full paths, so the current directory stays.
 void ResumeGameDatTransit() {
-  if (S.gameDatDir.Empty()) return;
+  if (LaunchSettings.gameDatDir.Empty()) return;
   machine::SearchRecord record;
-  LongText markers = GamePath(S.gameDatDir, "gdmove.*");
+  LongText markers = GamePath(LaunchSettings.gameDatDir, "gdmove.*");
   if (machine::FindFirst(markers.CStr(), 39, record) != 0) return;
-  LongText marker = GamePath(S.gameDatDir, record.name);
+  LongText marker = GamePath(LaunchSettings.gameDatDir, record.name);
   uint32_t number = NumberValue(std::string_view(record.name).substr(7));
   if (number < 1 || number > kLastNumber) {
     machine::DeleteFile(marker.CStr());
     return;
   }
   uint8_t n = static_cast<uint8_t>(number);
-  LongText archive = GamePath(S.gameDatDir, Numbered("game", n, ".zip").View());
-  LongText file = GamePath(S.gameDatDir, Numbered("game", n, ".dat").View());
-  LongText inTransit = GamePath(S.gameDatDir, "game.dat");
+  LongText archive = GamePath(LaunchSettings.gameDatDir, Numbered("game", n, ".zip").View());
+  LongText file = GamePath(LaunchSettings.gameDatDir, Numbered("game", n, ".dat").View());
+  LongText inTransit = GamePath(LaunchSettings.gameDatDir, "game.dat");
   if (FileExists(inTransit.View()) && !FileExists(file.View())) {
     if (ArchiveHoldsFile(archive.View(), "game.dat", inTransit.View())) DeleteFiles(inTransit.View());
     else RenameFiles(inTransit.View(), Numbered("game", n, ".dat").View());
@@ -236,14 +234,14 @@ void UnpackGameDats() {
 }
 
 void ReconcileGameDats() {
-  if (S.gameDatDir.Empty()) return;  // no directory to work in: the current one is not the store
+  if (LaunchSettings.gameDatDir.Empty()) return;  // no directory to work in: the current one is not the store
   ResumeGameDatTransit();
   // A numbered file that could not get its number back still holds the name game.dat: nothing may
   // take it for the plain one, so the game-data files wait for the next start.
-  if (FileExists(GamePath(S.gameDatDir, "gdmove.*").View())) return;
-  EnterDirectory(S.gameDatDir.View());
+  if (FileExists(GamePath(LaunchSettings.gameDatDir, "gdmove.*").View())) return;
+  EnterDirectory(LaunchSettings.gameDatDir.View());
   RestorePlainGameDat();
-  if (S.compressGameDats == On) PackGameDats();
+  if (LaunchSettings.compressGameDats == On) PackGameDats();
   else UnpackGameDats();
 }
 
@@ -257,9 +255,9 @@ struct Side {
 };
 
 const Side kSides[] = {
-    {S.gdiDir, S.gdiMixName, "gdi", false},
-    {S.nodDir, S.nodMixName, "nod", false},
-    {S.covDir, S.covMixName, "covert", true},
+    {LaunchSettings.gdiDir, LaunchSettings.gdiMixName, "gdi", false},
+    {LaunchSettings.nodDir, LaunchSettings.nodMixName, "nod", false},
+    {LaunchSettings.covDir, LaunchSettings.covMixName, "covert", true},
 };
 
 // The multiplayer game's savegames are kept apart too, in the directory of its map collections; it
@@ -269,12 +267,14 @@ struct SavegameStore {
   std::string_view label;  // in the status lines
 };
 
-const SavegameStore kSavegameStores[] = {
-    {S.gdiDir, "gdi"}, {S.nodDir, "nod"}, {S.covDir, "covert"}, {S.multiCollectionDir, "multiplayer"}};
+const SavegameStore kSavegameStores[] = {{LaunchSettings.gdiDir, "gdi"},
+                                         {LaunchSettings.nodDir, "nod"},
+                                         {LaunchSettings.covDir, "covert"},
+                                         {LaunchSettings.multiCollectionDir, "multiplayer"}};
 
 // A store without a directory setting is skipped: it is not the current directory.
 bool InUse(const SavegameStore& store) {
-  if (&store.directory == &S.multiCollectionDir) return MultiplayerSavegameDir() != nullptr;
+  if (&store.directory == &LaunchSettings.multiCollectionDir) return MultiplayerSavegameDir() != nullptr;
   return !store.directory.Empty();
 }
 
@@ -294,14 +294,14 @@ LongText MixFileName(const Side& side) {
 }
 
 void ReconcileGeneralMix(const Side& side) {
-  if (S.compressGeneralMix == On) {
+  if (LaunchSettings.compressGeneralMix == On) {
     EnterDirectory(side.directory.View());
     DropPackedCopies("general.zip", MixFileName(side).View());
     if (!FileExists("general.zip") && FileExists("general.mix")) {
       ShowStatus(SideStatus("packing ", side.label, " general.mix file...").View());
       ZipFiles("-m general", MixFileName(side).View());
     }
-  } else if (!side.covert || S.covertAbsent == 0) {
+  } else if (!side.covert || LaunchSettings.covertAbsent == 0) {
     EnterDirectory(side.directory.View());
     if (FileExists("general.zip")) {
       ShowStatus(SideStatus("unpacking ", side.label, " general.mix file...").View());
@@ -342,7 +342,7 @@ void RestoreParkedArchive(const SavegameStore& store) {
 
 void ReconcileSavegames(const SavegameStore& store) {
   EnterDirectory(store.directory.View());
-  if (S.compressSavegames == On) {
+  if (LaunchSettings.compressSavegames == On) {
     DropPackedCopies("savegame.zip", "savegame.*");
     if (!FileExists("savegame.zip") && FileExists("savegame.*")) {
       ShowStatus(SideStatus("packing ", store.label, " savegames...").View());
@@ -367,11 +367,21 @@ struct CollectionStore {
   std::string_view unpacking;
 };
 
-const CollectionStore kSingleMissions = {S.singleCollectionDir, S.compressSingleMissions, "missions.zip", "sc*.*",
-                                         "-a -m missions.zip", "-m missions.zip", "packing singleplayer missions...",
+const CollectionStore kSingleMissions = {LaunchSettings.singleCollectionDir,
+                                         LaunchSettings.compressSingleMissions,
+                                         "missions.zip",
+                                         "sc*.*",
+                                         "-a -m missions.zip",
+                                         "-m missions.zip",
+                                         "packing singleplayer missions...",
                                          "unpacking singleplayer missions..."};
-const CollectionStore kMultiMaps = {S.multiCollectionDir, S.compressMultiMaps, "hhmaps.zip", "scm*.*",
-                                    "-a -m hhmaps.zip", "-m hhmaps.zip", "packing multiplayer maps...",
+const CollectionStore kMultiMaps = {LaunchSettings.multiCollectionDir,
+                                    LaunchSettings.compressMultiMaps,
+                                    "hhmaps.zip",
+                                    "scm*.*",
+                                    "-a -m hhmaps.zip",
+                                    "-m hhmaps.zip",
+                                    "packing multiplayer maps...",
                                     "unpacking multiplayer maps..."};
 
 void ReconcileCollections(const CollectionStore& store) {
@@ -399,7 +409,7 @@ void ReconcileCollections(const CollectionStore& store) {
 }  // namespace
 
 void ReconcileStores() {
-  SelectDrive(ascii::Lower(S.gameDrive));
+  SelectDrive(ascii::Lower(LaunchSettings.gameDrive));
   ReconcileGameDats();
   // A side without a directory setting is skipped: its store is not the current directory.
   for (const Side& side : kSides)
@@ -407,12 +417,13 @@ void ReconcileStores() {
   for (const SavegameStore& store : kSavegameStores)
     if (InUse(store)) RestoreParkedArchive(store);
   for (const SavegameStore& store : kSavegameStores)
-    if (InUse(store) && (&store.directory != &S.covDir || S.covertAbsent == 0)) ReconcileSavegames(store);
-  SelectDrive(ascii::Lower(S.gameDrive));
+    if (InUse(store) && (&store.directory != &LaunchSettings.covDir || LaunchSettings.covertAbsent == 0))
+      ReconcileSavegames(store);
+  SelectDrive(ascii::Lower(LaunchSettings.gameDrive));
   ReconcileCollections(kSingleMissions);
   ReconcileCollections(kMultiMaps);
-  if (!S.startDir.Empty()) {
-    SelectDrive(ascii::Lower(S.startDir[0]));
-    IoCheck(machine::ChangeDirectory(S.startDir.CStr()));
+  if (!LaunchSettings.startDir.Empty()) {
+    SelectDrive(ascii::Lower(LaunchSettings.startDir[0]));
+    IoCheck(machine::ChangeDirectory(LaunchSettings.startDir.CStr()));
   }
 }

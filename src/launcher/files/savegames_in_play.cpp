@@ -17,12 +17,10 @@
 
 namespace {
 
-LaunchSettingsRecord& S = LaunchSettings;
-
 const Text<80>* SideOf(std::string_view code) {
-  if (code == "gdi") return &S.gdiDir;
-  if (code == "nod") return &S.nodDir;
-  if (code == "cov" || code == "unt") return &S.covDir;
+  if (code == "gdi") return &LaunchSettings.gdiDir;
+  if (code == "nod") return &LaunchSettings.nodDir;
+  if (code == "cov" || code == "unt") return &LaunchSettings.covDir;
   if (code == "mul") return MultiplayerSavegameDir();
   return nullptr;
 }
@@ -112,7 +110,7 @@ void ReturnLentSavegames() {
 
 void MarkSavegamesInPlay() {
   LongText name("inplay.");
-  name.Append(LowerCase(S.gameType.View()).View());
+  name.Append(LowerCase(LaunchSettings.gameType.View()).View());
   LongText marker = GamePath(VersionDir(), name.View());
   uint16_t handle = 0;
   IoCheck(machine::CreateFile(marker.CStr(), 2, handle));
@@ -121,8 +119,9 @@ void MarkSavegamesInPlay() {
 
 void ReturnUnplayedSavegames() {
   if (FileExists("hhcrash.hhx")) return;  // a game ran: the repair deals with its savegames
-  ReturnFrom(S.cdromDir);
-  if (S.noHarddiskVersion == 0 && S.harddiskDir.View() != S.cdromDir.View()) ReturnFrom(S.harddiskDir);
+  ReturnFrom(LaunchSettings.cdromDir);
+  if (LaunchSettings.noHarddiskVersion == 0 && LaunchSettings.harddiskDir.View() != LaunchSettings.cdromDir.View())
+    ReturnFrom(LaunchSettings.harddiskDir);
 }
 
 void ClearSavegamesInPlay() {

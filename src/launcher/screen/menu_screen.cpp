@@ -12,8 +12,6 @@
 
 namespace {
 
-LaunchSettingsRecord& S = LaunchSettings;
-
 uint8_t ItemCount(MenuItems items) { return static_cast<uint8_t>(items.size()); }
 
 char LowerCaseLetter(uint16_t key) {
@@ -44,14 +42,14 @@ void DrawItem(MenuItems items, uint8_t item, uint8_t style) {
 }
 
 void RedrawItems(MenuItems items, ItemSet shown) {
-  if (S.currentItem == S.drawnItem) return;
+  if (LaunchSettings.currentItem == LaunchSettings.drawnItem) return;
   MouseHide();
   for (uint8_t item = 1; item <= ItemCount(items); ++item) {
     if (Shows(shown, item)) DrawItem(items, item, ButtonNormal);
   }
-  if (Shows(shown, S.currentItem)) DrawItem(items, S.currentItem, ButtonFocused);
+  if (Shows(shown, LaunchSettings.currentItem)) DrawItem(items, LaunchSettings.currentItem, ButtonFocused);
   MouseShow();
-  S.drawnItem = S.currentItem;
+  LaunchSettings.drawnItem = LaunchSettings.currentItem;
 }
 
 void DrawPressed(MenuItems items, uint8_t item) {
@@ -79,17 +77,17 @@ void DrawClicked(MenuItems items, ItemSet shown, uint8_t item) {
 void FinishClick() {
   MouseShow();
   while (!MouseButtonIsNot(1)) WaitRetrace();
-  if (S.exitRequested == 1) AbortToDos();
+  if (LaunchSettings.exitRequested == 1) AbortToDos();
 }
 
 uint16_t ReadMenuKey() {
   uint8_t key = PollKey();
   if (key != 0) {
-    S.lastKey = static_cast<char>(key);
+    LaunchSettings.lastKey = static_cast<char>(key);
     return key;
   }
   uint8_t scanCode = PollKey();
-  S.lastKey = 0;
+  LaunchSettings.lastKey = 0;
   return scanCode == 0 ? 0 : Extended(scanCode);
 }
 
@@ -118,12 +116,12 @@ bool MoveFocus(MenuItems items, ItemSet shown, uint16_t key) {
     case Extended(KeyLeft):
     case Extended(KeyUp):
     case Extended(KeyShiftTab):
-      S.currentItem = PreviousItem(items, shown, S.currentItem);
+      LaunchSettings.currentItem = PreviousItem(items, shown, LaunchSettings.currentItem);
       return true;
     case Extended(KeyRight):
     case Extended(KeyDown):
     case KeyTab:
-      S.currentItem = NextItem(items, shown, S.currentItem);
+      LaunchSettings.currentItem = NextItem(items, shown, LaunchSettings.currentItem);
       return true;
     default:
       return false;
@@ -140,8 +138,8 @@ uint8_t ShortcutItem(std::span<const ShortcutKey> letters, ItemSet shown, uint16
 }
 
 void FocusItem(uint8_t item) {
-  S.currentItem = item;
-  S.drawnItem = 0;
+  LaunchSettings.currentItem = item;
+  LaunchSettings.drawnItem = 0;
 }
 
 void FocusByKey(MenuItems items, ItemSet shown, std::span<const ShortcutKey> letters, uint16_t key) {
@@ -161,12 +159,12 @@ uint16_t CommonPassStart(MenuItems items, ItemSet shown, std::span<const Shortcu
     choose(hit);
     FinishClick();
   }
-  if (uint8_t item = ShortcutItem(letters, shown, static_cast<uint8_t>(S.lastKey))) choose(item);
+  if (uint8_t item = ShortcutItem(letters, shown, static_cast<uint8_t>(LaunchSettings.lastKey))) choose(item);
   MouseShow();
   uint16_t key = ReadMenuKey();
   if (key == Extended(KeyAltX)) {
     DrawPressed(items, exitItem);
-    S.exitRequested = 1;
+    LaunchSettings.exitRequested = 1;
   }
   return key;
 }

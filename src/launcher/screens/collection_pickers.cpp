@@ -20,8 +20,6 @@
 
 namespace {
 
-LaunchSettingsRecord& S = LaunchSettings;
-
 struct Variant {
   DescriptionKind file;
   const Text<80>& store;
@@ -58,7 +56,7 @@ uint8_t ShowPicker(const Variant& k) {
   ListPicker picker{{&collections, k.builtIn}, &k.defaultEntry, true, multi};
   uint8_t chosen = RunListPicker(picker, k.entryDefault);
   bool changed = !(k.defaultEntry == k.entryDefault.View());
-  if (S.backRequested == 1) {
+  if (LaunchSettings.backRequested == 1) {
     if (multi && changed) WriteDefaultsFile();
     return kNothingChosen;
   }
@@ -90,25 +88,25 @@ void PutInPlace(const Variant& k, uint8_t entry) {
 // The label of the multiplayer setup: the description, cut with "..." when it does not fit.
 void SetMultiCollectionLabel(std::string_view description) {
   if (description.size() > 39) {
-    S.multiCollectionLabel = description.substr(0, 36);
-    S.multiCollectionLabel.Append("...");
+    LaunchSettings.multiCollectionLabel = description.substr(0, 36);
+    LaunchSettings.multiCollectionLabel.Append("...");
   } else {
-    S.multiCollectionLabel = description;
+    LaunchSettings.multiCollectionLabel = description;
   }
 }
 
 }  // namespace
 
 void PickSingleCollection() {
-  if (S.autouseSingleCollection == 1) return;
+  if (LaunchSettings.autouseSingleCollection == 1) return;
   const Variant k{SingleCollectionFile,
-                  S.singleCollectionDir,
+                  LaunchSettings.singleCollectionDir,
                   false,
                   3,
                   "[please select a singleplayer mission collection:]",
                   "normal singleplayer missions.",
-                  S.defaultSingleCollection,
-                  S.entryDefaultSingleCollection,
+                  LaunchSettings.defaultSingleCollection,
+                  LaunchSettings.entryDefaultSingleCollection,
                   "missions.zip",
                   "sc*.*",
                   "unpacking singleplayer missions...",
@@ -119,16 +117,16 @@ void PickSingleCollection() {
 }
 
 void PickMultiCollection() {
-  S.lastKey = 0;
-  if (S.autouseMultiCollection == 0) S.backRequested = 0;
+  LaunchSettings.lastKey = 0;
+  if (LaunchSettings.autouseMultiCollection == 0) LaunchSettings.backRequested = 0;
   const Variant k{MultiCollectionFile,
-                  S.multiCollectionDir,
+                  LaunchSettings.multiCollectionDir,
                   true,
                   6,
                   "[please select a multiplayermap collection:]",
                   "normal multiplayer maps.",
-                  S.defaultMultiCollection,
-                  S.entryDefaultMultiCollection,
+                  LaunchSettings.defaultMultiCollection,
+                  LaunchSettings.entryDefaultMultiCollection,
                   "hhmaps.zip",
                   "scm*.*",
                   "unpacking multiplayer maps...",
@@ -136,7 +134,7 @@ void PickMultiCollection() {
   uint8_t chosen = ShowPicker(k);
   if (chosen == kNothingChosen) return;
   if (chosen == 0) {
-    S.multiCollectionLabel = "normal multiplayer maps.";
+    LaunchSettings.multiCollectionLabel = "normal multiplayer maps.";
     return;
   }
   SetMultiCollectionLabel(collections.slots[chosen].View());

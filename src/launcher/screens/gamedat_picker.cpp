@@ -20,13 +20,11 @@
 
 namespace {
 
-LaunchSettingsRecord& S = LaunchSettings;
-
 constexpr uint8_t kMissingGameDatError = 17;
 
 // {gameDrive}:{gameDatDir}\game{number}{extension}; the game's own file has no number.
 LongText StoreFile(std::string_view number, std::string_view extension) {
-  LongText path = GamePath(S.gameDatDir, "game");
+  LongText path = GamePath(LaunchSettings.gameDatDir, "game");
   path.Append(number);
   path.Append(extension);
   return path;
@@ -97,30 +95,33 @@ void ShowOwnGameDatMissing() {
 // The list screen; returns the chosen entry, or kNothingChosen after back. Writes the defaults
 // file after a choice when the default changed, never after back.
 uint8_t ShowPicker() {
-  S.backRequested = 0;
+  LaunchSettings.backRequested = 0;
   MouseHide();
   DrawMenuBackground(WideOrnaments);
   DrawText(Heading, 14, 60, "[please select a game.dat:]");
   MouseSetPos(70, 122);
-  S.entryDefaultGameDat = S.defaultGameDat;
-  ListPicker picker{{&S.gameDatDescriptions, "normal game.dat."}, &S.defaultGameDat, S.noHarddiskVersion == 0, false};
-  uint8_t chosen = RunListPicker(picker, S.entryDefaultGameDat);
-  if (S.backRequested == 1) return kNothingChosen;
-  if (!(S.defaultGameDat == S.entryDefaultGameDat.View())) WriteDefaultsFile();
+  LaunchSettings.entryDefaultGameDat = LaunchSettings.defaultGameDat;
+  ListPicker picker{{&LaunchSettings.gameDatDescriptions, "normal game.dat."},
+                    &LaunchSettings.defaultGameDat,
+                    LaunchSettings.noHarddiskVersion == 0,
+                    false};
+  uint8_t chosen = RunListPicker(picker, LaunchSettings.entryDefaultGameDat);
+  if (LaunchSettings.backRequested == 1) return kNothingChosen;
+  if (!(LaunchSettings.defaultGameDat == LaunchSettings.entryDefaultGameDat.View())) WriteDefaultsFile();
   return chosen;
 }
 
 }  // namespace
 
 void InstallFixedGameDat() {
-  std::string_view number = S.autouseGameDat.View();
+  std::string_view number = LaunchSettings.autouseGameDat.View();
   std::string_view fileNumber = number == "0" ? std::string_view() : number;
-  LongText announced = StoreFile(fileNumber, S.compressGameDats == On ? ".zip" : ".dat");
+  LongText announced = StoreFile(fileNumber, LaunchSettings.compressGameDats == On ? ".zip" : ".dat");
   if (!FileExists(announced.View())) ReportError(kMissingGameDatError, "");
 
-  if (S.version == CdRom) {
-    if (MarkerExists(S.cdromDir, number)) return;
-  } else if (MarkerExists(S.harddiskDir, number) || MarkerExists(S.cdromDir, number)) {
+  if (LaunchSettings.version == CdRom) {
+    if (MarkerExists(LaunchSettings.cdromDir, number)) return;
+  } else if (MarkerExists(LaunchSettings.harddiskDir, number) || MarkerExists(LaunchSettings.cdromDir, number)) {
     return;
   }
   PutInPlace(fileNumber, number);
@@ -133,8 +134,8 @@ void InstallChosenGameDat(uint8_t entry) {
 }
 
 void PickGameDat() {
-  if (S.backRequested == 1) return;
-  if (!(S.autouseGameDat == "100")) {
+  if (LaunchSettings.backRequested == 1) return;
+  if (!(LaunchSettings.autouseGameDat == "100")) {
     InstallFixedGameDat();
     return;
   }

@@ -11,8 +11,6 @@
 
 namespace {
 
-LaunchSettingsRecord& S = LaunchSettings;
-
 constexpr uint8_t kListItem = 1;
 constexpr uint8_t kOkItem = 2;
 constexpr uint8_t kMarkItem = 3;
@@ -39,13 +37,14 @@ ItemSet ShownButtons() {
 }
 
 void RedrawFocus() {
-  if (S.currentItem == S.drawnItem) return;
+  if (LaunchSettings.currentItem == LaunchSettings.drawnItem) return;
   MouseHide();
-  DrawScrollListFrame(S.currentItem == kListItem);
+  DrawScrollListFrame(LaunchSettings.currentItem == kListItem);
   for (uint8_t button = 1; button <= 4; ++button)
     if (Shows(ShownButtons(), button)) DrawItem(kButtons, button, ButtonNormal);
-  if (S.currentItem >= kOkItem) DrawItem(kButtons, static_cast<uint8_t>(S.currentItem - 1), ButtonFocused);
-  S.drawnItem = S.currentItem;
+  if (LaunchSettings.currentItem >= kOkItem)
+    DrawItem(kButtons, static_cast<uint8_t>(LaunchSettings.currentItem - 1), ButtonFocused);
+  LaunchSettings.drawnItem = LaunchSettings.currentItem;
 }
 
 void LeftButton() {
@@ -58,7 +57,7 @@ void LeftButton() {
   if (!arrow) {
     while (!MouseButtonIsNot(1)) WaitRetrace();
   }
-  if (S.exitRequested == 1) LeaveByExit();
+  if (LaunchSettings.exitRequested == 1) LeaveByExit();
 }
 
 // A button's action on a click (which also moves the focus) or on Enter.
@@ -74,13 +73,13 @@ void Activate(uint8_t item, bool click) {
     case kBackItem:
       if (click) {
         FocusItem(kBackItem);
-        S.backRequested = 1;
+        LaunchSettings.backRequested = 1;
       } else {
-        S.lastKey = 'b';  // back is asked for in the next pass
+        LaunchSettings.lastKey = 'b';  // back is asked for in the next pass
       }
       break;
     case kExitItem:
-      S.exitRequested = 1;
+      LaunchSettings.exitRequested = 1;
       break;
     default:
       break;
@@ -89,7 +88,7 @@ void Activate(uint8_t item, bool click) {
 
 // A letter read in the previous pass, now that its button is drawn focused.
 void ActOnLastKey() {
-  switch (S.lastKey) {
+  switch (LaunchSettings.lastKey) {
     case 'o':
     case 'O':
       chosenEntry = ScrollList.listCursor;
@@ -100,13 +99,13 @@ void ActOnLastKey() {
       break;
     case 'b':
     case 'B':
-      if (running->backShown) S.backRequested = 1;
+      if (running->backShown) LaunchSettings.backRequested = 1;
       break;
     case 'e':
     case 'E':
     case 'x':
     case 'X':
-      S.exitRequested = 1;
+      LaunchSettings.exitRequested = 1;
       break;
     default:
       break;
@@ -118,24 +117,24 @@ void ExtendedKey(uint8_t scanCode) {
     case KeyAltX:
       MouseHide();
       DrawItem(kButtons, 4, ButtonPressed);
-      S.exitRequested = 1;
+      LaunchSettings.exitRequested = 1;
       return;
     case KeyLeft:
     case KeyShiftTab:
-      S.currentItem = PreviousFocus();
+      LaunchSettings.currentItem = PreviousFocus();
       return;
     case KeyRight:
-      S.currentItem = NextFocus();
+      LaunchSettings.currentItem = NextFocus();
       return;
     default:
-      if (S.currentItem == kListItem) ScrollListKey(running->entries, scanCode);
+      if (LaunchSettings.currentItem == kListItem) ScrollListKey(running->entries, scanCode);
   }
 }
 
 void CharacterKey(uint16_t key) {
   switch (key) {
     case KeyTab:
-      S.currentItem = NextFocus();
+      LaunchSettings.currentItem = NextFocus();
       break;
     case 'o':
     case 'O':
@@ -156,7 +155,7 @@ void CharacterKey(uint16_t key) {
       FocusItem(kExitItem);
       break;
     case KeyEnter: {
-      uint8_t item = S.currentItem == kListItem ? kOkItem : S.currentItem;
+      uint8_t item = LaunchSettings.currentItem == kListItem ? kOkItem : LaunchSettings.currentItem;
       MouseHide();
       DrawItem(kButtons, static_cast<uint8_t>(item - 1), ButtonPressed);
       Activate(item, false);
@@ -168,13 +167,15 @@ void CharacterKey(uint16_t key) {
 }
 
 uint8_t PreviousFocus() {
-  uint8_t item = S.currentItem <= kListItem ? kExitItem : static_cast<uint8_t>(S.currentItem - 1);
+  uint8_t item =
+      LaunchSettings.currentItem <= kListItem ? kExitItem : static_cast<uint8_t>(LaunchSettings.currentItem - 1);
   if (item == kBackItem && !running->backShown) item = kMarkItem;
   return item;
 }
 
 uint8_t NextFocus() {
-  uint8_t item = S.currentItem >= kExitItem ? kListItem : static_cast<uint8_t>(S.currentItem + 1);
+  uint8_t item =
+      LaunchSettings.currentItem >= kExitItem ? kListItem : static_cast<uint8_t>(LaunchSettings.currentItem + 1);
   if (item == kBackItem && !running->backShown) item = kExitItem;
   return item;
 }
@@ -202,7 +203,7 @@ void Pass() {
   } else if (key != 0) {
     CharacterKey(key);
   }
-  if (S.exitRequested == 1) LeaveByExit();
+  if (LaunchSettings.exitRequested == 1) LeaveByExit();
   MouseShow();
 }
 
@@ -212,11 +213,11 @@ uint8_t RunListPicker(const ListPicker& picker, const Text<3>& entryDefault) {
   running = &picker;
   runningEntryDefault = &entryDefault;
   chosenEntry = kNothingChosen;
-  S.currentItem = kListItem;
-  S.drawnItem = 0;
+  LaunchSettings.currentItem = kListItem;
+  LaunchSettings.drawnItem = 0;
   PlaceScrollList(picker.entries, NumberValue(picker.defaultEntry->View()));
-  while (chosenEntry == kNothingChosen && S.backRequested != 1) Pass();
-  return S.backRequested == 1 ? kNothingChosen : chosenEntry;
+  while (chosenEntry == kNothingChosen && LaunchSettings.backRequested != 1) Pass();
+  return LaunchSettings.backRequested == 1 ? kNothingChosen : chosenEntry;
 }
 
 Text<3> EntryText(uint8_t entry) {

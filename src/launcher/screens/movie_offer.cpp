@@ -17,8 +17,6 @@
 
 namespace {
 
-LaunchSettingsRecord& S = LaunchSettings;
-
 constexpr uint8_t kYesItem = 1;
 constexpr uint8_t kNoItem = 2;
 constexpr uint8_t kBackItem = 3;
@@ -38,15 +36,15 @@ constexpr ShortcutKey kLetters[] = {
 // Without a hard-disk version there is no version screen to go back to.
 ItemSet ShownItems() {
   ItemSet shown = ItemBit(kYesItem) | ItemBit(kNoItem) | ItemBit(kExitItem);
-  if (S.noHarddiskVersion == 0) shown |= ItemBit(kBackItem);
+  if (LaunchSettings.noHarddiskVersion == 0) shown |= ItemBit(kBackItem);
   return shown;
 }
 
 void Choose(uint8_t item) {
-  if (item == kYesItem) S.movieAnswer = 1;
-  if (item == kNoItem) S.movieAnswer = 2;
-  if (item == kBackItem) S.backRequested = 1;
-  if (item == kExitItem) S.exitRequested = 1;
+  if (item == kYesItem) LaunchSettings.movieAnswer = 1;
+  if (item == kNoItem) LaunchSettings.movieAnswer = 2;
+  if (item == kBackItem) LaunchSettings.backRequested = 1;
+  if (item == kExitItem) LaunchSettings.exitRequested = 1;
 }
 
 void DrawScreen() {
@@ -55,8 +53,8 @@ void DrawScreen() {
   DrawText(Heading, 11, 60, "[do you wish to see the hhmovies?]");
   DrawText(PlainText, 3, 82, "do you wish to temporarily install and watch the   ");
   DrawText(PlainText, 3, 95, "harrow & hold movies?");
-  S.currentItem = kNoItem;
-  S.drawnItem = 0;
+  LaunchSettings.currentItem = kNoItem;
+  LaunchSettings.drawnItem = 0;
   MouseSetPos(239, 122);
 }
 
@@ -65,17 +63,17 @@ void DrawScreen() {
 void Pass() {
   uint16_t key = CommonPassStart(kItems, ShownItems(), kLetters, Choose, kExitItem);
   if (key == KeyEnter) {
-    if (S.currentItem == kBackItem) {
-      S.lastKey = 'b';
+    if (LaunchSettings.currentItem == kBackItem) {
+      LaunchSettings.lastKey = 'b';
     } else {
-      DrawPressed(kItems, S.currentItem);
-      Choose(S.currentItem);
+      DrawPressed(kItems, LaunchSettings.currentItem);
+      Choose(LaunchSettings.currentItem);
     }
   } else {
     FocusByKey(kItems, ShownItems(), kLetters, key);  // every other key (Alt+X is done) is ignored
   }
 
-  if (S.exitRequested == 1) AbortToDos();
+  if (LaunchSettings.exitRequested == 1) AbortToDos();
 }
 
 // The after-game run of the movie run deletes savegame.* and then renames zantolix.* back, so a
@@ -84,8 +82,8 @@ void Pass() {
 // and a rename that left a savegame behind (REN passes over hidden and system files) is undone; both
 // end on the error screen before the movies or the batch file are touched.
 void ParkSavegames() {
-  LongText savegames = GamePath(S.cdromDir, "savegame.*");
-  LongText parked = GamePath(S.cdromDir, "zantolix.*");
+  LongText savegames = GamePath(LaunchSettings.cdromDir, "savegame.*");
+  LongText parked = GamePath(LaunchSettings.cdromDir, "zantolix.*");
   if (FileExists(parked.View())) ReportError(kMovieParkingError, "");
   if (!FileExists(savegames.View())) return;
   BeginMovieParking();
@@ -102,13 +100,13 @@ void ParkSavegames() {
 // interpreter's ren takes. Members already there are left as they are: without the overwrite option
 // the archiver skips them and asks nothing, and its files are only ever put in place whole.
 [[noreturn]] void InstallAndLaunch() {
-  if (!RoomForMovies(machine::DiskFree(static_cast<uint8_t>(S.gameDrive - 'a' + 1)))) ReportError(14, "");
+  if (!RoomForMovies(machine::DiskFree(static_cast<uint8_t>(LaunchSettings.gameDrive - 'a' + 1)))) ReportError(14, "");
   ShowStatus("installing hhmovies...");
   ParkSavegames();
   LongText archive("-x*.txt ");
-  archive.Append(GamePath(S.cdromDir, "hhmovies.zip").View());
-  UnzipArchive(archive.View(), GamePath(S.cdromDir, "").View());
-  S.gameType = "HHM";
+  archive.Append(GamePath(LaunchSettings.cdromDir, "hhmovies.zip").View());
+  UnzipArchive(archive.View(), GamePath(LaunchSettings.cdromDir, "").View());
+  LaunchSettings.gameType = "HHM";
   LaunchGame();
 }
 
@@ -117,11 +115,11 @@ void ParkSavegames() {
 bool RoomForMovies(int32_t freeBytes) { return freeBytes / 1048576 >= 14; }
 
 void OfferMovies() {
-  if (S.version != CdRom || S.moviesZipAbsent == 1) return;
+  if (LaunchSettings.version != CdRom || LaunchSettings.moviesZipAbsent == 1) return;
   DrawScreen();
   do {
     Pass();
-  } while (S.movieAnswer == 0 && S.backRequested == 0);
-  if (S.backRequested == 1 || S.movieAnswer != 1) return;
+  } while (LaunchSettings.movieAnswer == 0 && LaunchSettings.backRequested == 0);
+  if (LaunchSettings.backRequested == 1 || LaunchSettings.movieAnswer != 1) return;
   InstallAndLaunch();
 }

@@ -14,8 +14,6 @@
 
 namespace {
 
-LaunchSettingsRecord& S = LaunchSettings;
-
 constexpr uint8_t kSocketItem = 1;
 constexpr uint8_t kCompatabilityItem = 2;
 constexpr uint8_t kMessagesItem = 3;
@@ -70,7 +68,7 @@ const Switch& SwitchOf(uint8_t item) { return kSwitches[item - kCompatabilityIte
 
 void DrawSwitch(uint8_t item, uint8_t style) {
   const Switch& s = SwitchOf(item);
-  DrawText(style, s.column, s.row, S.*s.field == On ? s.on : s.off);
+  DrawText(style, s.column, s.row, LaunchSettings.*s.field == On ? s.on : s.off);
 }
 
 void DrawSocketFrames(uint8_t colour) {
@@ -81,8 +79,8 @@ void DrawSocketFrames(uint8_t colour) {
 void DrawSocketLine() {
   FillBox(175, 77, 85, 107, 91);
   Text<17> line("socket    : ");
-  for (uint8_t pad = S.socket.length; pad < 5; ++pad) line.Append(' ');
-  line.Append(S.socket.View());
+  for (uint8_t pad = LaunchSettings.socket.length; pad < 5; ++pad) line.Append(' ');
+  line.Append(LaunchSettings.socket.View());
   DrawText(PlainText, 2, 84, line);
 }
 
@@ -114,7 +112,7 @@ Text<5> SocketText(uint16_t value) {
   return text;
 }
 
-uint16_t SocketValue() { return static_cast<uint16_t>(NumberValue(S.socket.View())); }
+uint16_t SocketValue() { return static_cast<uint16_t>(NumberValue(LaunchSettings.socket.View())); }
 
 // One step of an arrow: the left button's single steps wrap at the ends, the right button's steps of
 // ten wrap round the 16384 values.
@@ -128,7 +126,7 @@ void StepSocket(bool up, bool fast) {
   } else {
     v = v == 0 ? kMaxSocket : static_cast<uint16_t>(v > kMaxSocket ? kMaxSocket : v - 1);
   }
-  S.socket = SocketText(v).View();
+  LaunchSettings.socket = SocketText(v).View();
   DrawArrows(up, !up);
 }
 
@@ -140,7 +138,7 @@ bool PressSocketField(bool fast) {
     w.socketHold = 2;
   } else {
     w.socketHold = 1;
-    S.currentItem = kSocketItem;
+    LaunchSettings.currentItem = kSocketItem;
     DrawSocketFrames(kFocusFrameColour);
   }
   bool up = PointerIn(kUpBox), down = PointerIn(kDownBox);
@@ -163,14 +161,14 @@ void DrawScreen() {
   MouseHide();
   DrawMenuBackground(WideOrnaments);
   DrawText(Heading, 16, 55, "[multiplayer-game setup]");
-  S.currentItem = kOkItem;
-  S.drawnItem = 0;
+  LaunchSettings.currentItem = kOkItem;
+  LaunchSettings.drawnItem = 0;
   MouseSetPos(118, 122);
   w = WorkingState{};
   w.arrowsDirty = true;
-  S.lastKey = 0;
+  LaunchSettings.lastKey = 0;
   Text<51> collection("collection: ");
-  collection.Append(S.multiCollectionLabel.View());
+  collection.Append(LaunchSettings.multiCollectionLabel.View());
   DrawText(PlainText, 2, 70, collection);
   DrawSocketLine();
   DrawFrame(kMenuFrameColour, 76, 84, 108, 92);
@@ -179,9 +177,9 @@ void DrawScreen() {
 }
 
 void Redraw() {
-  if (S.currentItem == S.drawnItem) return;
+  if (LaunchSettings.currentItem == LaunchSettings.drawnItem) return;
   MouseHide();
-  if (S.currentItem == kSocketItem || S.drawnItem == kSocketRedraw) {
+  if (LaunchSettings.currentItem == kSocketItem || LaunchSettings.drawnItem == kSocketRedraw) {
     DrawSocketLine();
     DrawSocketFrames(kFocusFrameColour);
   } else {
@@ -189,7 +187,7 @@ void Redraw() {
   }
   if (w.socketHold == 0) {
     for (uint8_t item = kOkItem; item <= kExitItem; ++item)
-      DrawAnyItem(item, item == S.currentItem ? ButtonFocused : ButtonNormal);
+      DrawAnyItem(item, item == LaunchSettings.currentItem ? ButtonFocused : ButtonNormal);
     if (w.waitForRelease) {
       MouseShow();
       while (!MouseButtonIsNot(1)) WaitRetrace();
@@ -197,10 +195,10 @@ void Redraw() {
     }
     w.waitForRelease = false;
     for (uint8_t item = kCompatabilityItem; item <= kStealthItem; ++item)
-      DrawAnyItem(item, item == S.currentItem ? ButtonFocused : ButtonNormal);
+      DrawAnyItem(item, item == LaunchSettings.currentItem ? ButtonFocused : ButtonNormal);
   }
   MouseShow();
-  S.drawnItem = S.currentItem;
+  LaunchSettings.drawnItem = LaunchSettings.currentItem;
 }
 
 // The right button held in the field: a step of ten every three retraces, the number drawn anew at
@@ -219,8 +217,8 @@ void RightButton() {
 
 // A press of the left button on the items below the field.
 void ClickItem(uint8_t item) {
-  S.drawnItem = S.currentItem;
-  S.currentItem = item;
+  LaunchSettings.drawnItem = LaunchSettings.currentItem;
+  LaunchSettings.currentItem = item;
   MouseHide();
   DrawAnyItem(item, ButtonPressed);
   switch (item) {
@@ -231,10 +229,10 @@ void ClickItem(uint8_t item) {
       SaveDefaults();
       break;
     case kBackItem:
-      S.backRequested = 1;
+      LaunchSettings.backRequested = 1;
       break;
     case kExitItem:
-      S.exitRequested = 1;
+      LaunchSettings.exitRequested = 1;
       break;
     default:
       break;
@@ -251,10 +249,10 @@ void LeftButton() {
     w.socketHold = 0;
     for (uint8_t item = kCompatabilityItem; item <= kStealthItem; ++item) {
       if (!PointerIn(SwitchOf(item).box)) continue;
-      Toggle& field = S.*SwitchOf(item).field;
+      Toggle& field = LaunchSettings.*SwitchOf(item).field;
       field = field == On ? Off : On;
-      S.drawnItem = S.currentItem;
-      S.currentItem = item;
+      LaunchSettings.drawnItem = LaunchSettings.currentItem;
+      LaunchSettings.currentItem = item;
       w.unsavedChanges = true;
       MouseHide();
       DrawSwitch(item, ButtonPressed);
@@ -264,15 +262,15 @@ void LeftButton() {
       if (PointerIn(kButtons[item - kOkItem].box)) ClickItem(item);
     }
   }
-  if (w.socketHold != 2 && S.drawnItem != S.currentItem) {
+  if (w.socketHold != 2 && LaunchSettings.drawnItem != LaunchSettings.currentItem) {
     MouseHide();
-    DrawAnyItem(S.drawnItem, ButtonNormal);
+    DrawAnyItem(LaunchSettings.drawnItem, ButtonNormal);
   }
   MouseShow();
   if (w.stepped || !inField) Retraces(5);
-  S.drawnItem = kRedrawAll;
+  LaunchSettings.drawnItem = kRedrawAll;
   if (inField) {
-    if (S.currentItem != kSocketItem) {
+    if (LaunchSettings.currentItem != kSocketItem) {
       while (!MouseButtonIsNot(1)) WaitRetrace();
     } else if (MouseButtonIsNot(1)) {
       w.socketHold = 0;
@@ -284,7 +282,7 @@ void LeftButton() {
 // A digit typed while the field has the focus: the value never goes past 16383 and the text keeps
 // at most five digits. True when the digit counts as a change.
 bool TypeDigit(char digit) {
-  Text<5>& t = S.socket;
+  Text<5>& t = LaunchSettings.socket;
   if (t.length == 4) {
     uint32_t value = NumberValue(t.View());
     if (value < 1638 || (value == 1638 && digit <= '3')) {
@@ -312,20 +310,20 @@ void Keyboard() {
       case KeyAltX:
         MouseHide();
         DrawAnyItem(kExitItem, ButtonPressed);
-        S.exitRequested = 1;
+        LaunchSettings.exitRequested = 1;
         break;
       case KeyLeft:
       case KeyShiftTab:
-        S.currentItem = Previous(S.currentItem);
+        LaunchSettings.currentItem = Previous(LaunchSettings.currentItem);
         break;
       case KeyRight:
-        S.currentItem = Next(S.currentItem);
+        LaunchSettings.currentItem = Next(LaunchSettings.currentItem);
         break;
       case KeyUp:
-        S.currentItem = kUp[S.currentItem <= kItems ? S.currentItem : kOkItem];
+        LaunchSettings.currentItem = kUp[LaunchSettings.currentItem <= kItems ? LaunchSettings.currentItem : kOkItem];
         break;
       case KeyDown:
-        S.currentItem = kDown[S.currentItem <= kItems ? S.currentItem : kOkItem];
+        LaunchSettings.currentItem = kDown[LaunchSettings.currentItem <= kItems ? LaunchSettings.currentItem : kOkItem];
         break;
       default:
         break;
@@ -334,34 +332,45 @@ void Keyboard() {
   }
   char c = static_cast<char>(key);
   if (key == KeyBackspace) {
-    if (!S.socket.Empty()) S.socket = S.socket.View().substr(0, S.socket.length - 1);
-    S.currentItem = kSocketItem;
-    S.drawnItem = kSocketRedraw;
+    if (!LaunchSettings.socket.Empty())
+      LaunchSettings.socket = LaunchSettings.socket.View().substr(0, LaunchSettings.socket.length - 1);
+    LaunchSettings.currentItem = kSocketItem;
+    LaunchSettings.drawnItem = kSocketRedraw;
   } else if (c >= '0' && c <= '9') {
-    if (S.currentItem != kSocketItem) {
-      S.socket = std::string_view(&c, 1);
-      S.currentItem = kSocketItem;
-      S.drawnItem = kSocketRedraw;
+    if (LaunchSettings.currentItem != kSocketItem) {
+      LaunchSettings.socket = std::string_view(&c, 1);
+      LaunchSettings.currentItem = kSocketItem;
+      LaunchSettings.drawnItem = kSocketRedraw;
     } else if (TypeDigit(c)) {
-      S.currentItem = kSocketItem;
-      S.drawnItem = kSocketRedraw;
+      LaunchSettings.currentItem = kSocketItem;
+      LaunchSettings.drawnItem = kSocketRedraw;
       w.unsavedChanges = true;
     }
   } else if (key == KeyTab) {
-    S.currentItem = Next(S.currentItem);
+    LaunchSettings.currentItem = Next(LaunchSettings.currentItem);
   } else if (key == KeyEnter) {
-    switch (S.currentItem) {
+    switch (LaunchSettings.currentItem) {
       case kSocketItem:
       case kOkItem: w.okChosen = true; break;
-      case kCompatabilityItem: S.lastKey = 'c'; break;
-      case kMessagesItem: S.lastKey = 'm'; break;
-      case kStealthItem: S.lastKey = 's'; break;
-      case kMarkItem: S.lastKey = 'd'; break;
-      case kBackItem: S.lastKey = 'b'; break;
+      case kCompatabilityItem:
+        LaunchSettings.lastKey = 'c';
+        break;
+      case kMessagesItem:
+        LaunchSettings.lastKey = 'm';
+        break;
+      case kStealthItem:
+        LaunchSettings.lastKey = 's';
+        break;
+      case kMarkItem:
+        LaunchSettings.lastKey = 'd';
+        break;
+      case kBackItem:
+        LaunchSettings.lastKey = 'b';
+        break;
       case kExitItem:
         MouseHide();
         DrawAnyItem(kExitItem, ButtonPressed);
-        S.exitRequested = 1;
+        LaunchSettings.exitRequested = 1;
         break;
       default: break;
     }
@@ -375,13 +384,13 @@ void Keyboard() {
 
 // The letters act in the pass that read them, once their item has the focus.
 void ActOnLastKey() {
-  switch (S.lastKey) {
+  switch (LaunchSettings.lastKey) {
     case 'c': case 'C': case 'm': case 'M': case 's': case 'S': {
-      char letter = S.lastKey | 0x20;
+      char letter = LaunchSettings.lastKey | 0x20;
       uint8_t item = letter == 'c' ? kCompatabilityItem : letter == 'm' ? kMessagesItem : kStealthItem;
-      Toggle& field = S.*SwitchOf(item).field;
+      Toggle& field = LaunchSettings.*SwitchOf(item).field;
       field = field == On ? Off : On;
-      S.drawnItem = kRedrawAll;
+      LaunchSettings.drawnItem = kRedrawAll;
       w.unsavedChanges = true;
       Retraces(3);
       break;
@@ -393,7 +402,7 @@ void ActOnLastKey() {
       }
       break;
     case 'b': case 'B':
-      S.backRequested = 1;
+      LaunchSettings.backRequested = 1;
       break;
     default:
       break;
@@ -415,11 +424,11 @@ void Pass() {
     w.arrowsDirty = false;
   }
   Keyboard();
-  if (S.exitRequested == 1) AbortToDos();
+  if (LaunchSettings.exitRequested == 1) AbortToDos();
   ActOnLastKey();
-  if (S.currentItem != kSocketItem && S.socket.Empty()) {
-    S.socket = "0";
-    S.drawnItem = kSocketRedraw;
+  if (LaunchSettings.currentItem != kSocketItem && LaunchSettings.socket.Empty()) {
+    LaunchSettings.socket = "0";
+    LaunchSettings.drawnItem = kSocketRedraw;
   }
   MouseShow();
 }
@@ -428,5 +437,5 @@ void Pass() {
 
 void MultiplayerSetup() {
   DrawScreen();
-  while (!w.okChosen && S.backRequested != 1) Pass();
+  while (!w.okChosen && LaunchSettings.backRequested != 1) Pass();
 }

@@ -26,8 +26,6 @@
 
 namespace {
 
-LaunchSettingsRecord& S = LaunchSettings;
-
 constexpr uint8_t kFirstItem = 1;  // gdi, or normal in normal mode
 constexpr uint8_t kNodItem = 2;
 constexpr uint8_t kCovertItem = 3;
@@ -57,12 +55,12 @@ struct Side {
   std::string_view marker;
 };
 
-Side Gdi() { return {S.gdiDir, S.gdiMixName, "gdi.sid"}; }
-Side Nod() { return {S.nodDir, S.nodMixName, "nod.sid"}; }
-Side Covert() { return {S.covDir, S.covMixName, "cov.sid"}; }
+Side Gdi() { return {LaunchSettings.gdiDir, LaunchSettings.gdiMixName, "gdi.sid"}; }
+Side Nod() { return {LaunchSettings.nodDir, LaunchSettings.nodMixName, "nod.sid"}; }
+Side Covert() { return {LaunchSettings.covDir, LaunchSettings.covMixName, "cov.sid"}; }
 
 // The sides' files are not kept apart on the CD-ROM version when the savegames are not separated.
-bool NormalMode() { return S.separateSavegames == Off && S.version == CdRom; }
+bool NormalMode() { return LaunchSettings.separateSavegames == Off && LaunchSettings.version == CdRom; }
 
 MenuItems Items() { return NormalMode() ? MenuItems(kNormalItems) : MenuItems(kSideItems); }
 
@@ -70,9 +68,9 @@ ItemSet ShownItems() {
   ItemSet shown = ItemBit(kFirstItem) | ItemBit(kUntamedItem) | ItemBit(kBackItem) | ItemBit(kExitItem);
   if (!NormalMode()) {
     shown |= ItemBit(kNodItem);
-    if (S.covertAbsent == 0) shown |= ItemBit(kCovertItem);
+    if (LaunchSettings.covertAbsent == 0) shown |= ItemBit(kCovertItem);
   }
-  if (S.ipxPresent == 1) shown |= ItemBit(kMultiplayerItem);
+  if (LaunchSettings.ipxPresent == 1) shown |= ItemBit(kMultiplayerItem);
   return shown;
 }
 
@@ -101,8 +99,9 @@ void DeleteMarkers(const Text<80>& versionDir) {
 }
 
 void DeleteMarkers() {
-  DeleteMarkers(S.cdromDir);
-  if (S.noHarddiskVersion == 0 && S.harddiskDir.View() != S.cdromDir.View()) DeleteMarkers(S.harddiskDir);
+  DeleteMarkers(LaunchSettings.cdromDir);
+  if (LaunchSettings.noHarddiskVersion == 0 && LaunchSettings.harddiskDir.View() != LaunchSettings.cdromDir.View())
+    DeleteMarkers(LaunchSettings.harddiskDir);
 }
 
 // Puts the side's general.mix into the mix-files directory unless its marker says it is there. The
@@ -117,7 +116,7 @@ bool SwitchGeneralMix(const Side& side) {
   LongText mixFile(side.mixName.View());
   mixFile.Append(".mix");
   LongText stored = GamePath(side.dir, mixFile.View());
-  LongText inPlace = GamePath(S.mixFilesDir, mixFile.View());
+  LongText inPlace = GamePath(LaunchSettings.mixFilesDir, mixFile.View());
   if (FileExists(stored.View())) {
     ShowStatus("copying general.mix file...");
     CopyFileBinary(stored.View(), inPlace.View());
@@ -127,7 +126,7 @@ bool SwitchGeneralMix(const Side& side) {
     archive.Append(".zip");
     LongText options("-o ");
     options.Append(archive.View());
-    UnzipArchive(options.View(), GamePath(S.mixFilesDir, "").View());
+    UnzipArchive(options.View(), GamePath(LaunchSettings.mixFilesDir, "").View());
     if (!ArchiveHoldsFile(archive.View(), mixFile.View(), inPlace.View())) {
       // A side whose store holds no general.mix of its own (a CD-ROM version's, whose names the INI
       // need not give) has nothing to switch: the game plays with the one in place, unmarked.
@@ -147,21 +146,29 @@ void ChooseSide(const Side& side, std::string_view gameType, bool alwaysMark) {
     DeleteMarkers();
     WriteMarker(side);
   }
-  S.gameType = gameType;
+  LaunchSettings.gameType = gameType;
 }
 
 // The action of the letter left in `lastKey`.
 void ActOnLastKey() {
-  switch (S.lastKey) {
-    case 'B': case 'b': S.backRequested = 1; break;
-    case 'E': case 'e': case 'X': case 'x': S.exitRequested = 1; break;
+  switch (LaunchSettings.lastKey) {
+    case 'B':
+    case 'b':
+      LaunchSettings.backRequested = 1;
+      break;
+    case 'E':
+    case 'e':
+    case 'X':
+    case 'x':
+      LaunchSettings.exitRequested = 1;
+      break;
     case 'M': case 'm':
-      if (S.ipxPresent == 1) S.gameType = "MUL";
+      if (LaunchSettings.ipxPresent == 1) LaunchSettings.gameType = "MUL";
       break;
     case 'G': case 'g': ChooseSide(Gdi(), "GDI", false); break;
     case 'N': case 'n':
       if (NormalMode()) {
-        S.gameType = "NOR";
+        LaunchSettings.gameType = "NOR";
       } else {
         ChooseSide(Nod(), "NOD", false);
       }
@@ -178,7 +185,7 @@ void HandleCharacter(uint16_t key) {
   switch (key) {
     case 'G': case 'g':
       if (NormalMode()) {
-        S.lastKey = 0;
+        LaunchSettings.lastKey = 0;
       } else {
         FocusItem(kFirstItem);
       }
@@ -186,7 +193,7 @@ void HandleCharacter(uint16_t key) {
     case 'N': case 'n':
       if (NormalMode()) {
         DrawPressed(Items(), kFirstItem);
-        S.gameType = "NOR";
+        LaunchSettings.gameType = "NOR";
       } else {
         FocusItem(kNodItem);
       }
@@ -195,7 +202,7 @@ void HandleCharacter(uint16_t key) {
       if (Shows(ShownItems(), kCovertItem)) {
         FocusItem(kCovertItem);
       } else {
-        S.lastKey = 0;
+        LaunchSettings.lastKey = 0;
       }
       return;
     case 'M': case 'm':
@@ -205,16 +212,16 @@ void HandleCharacter(uint16_t key) {
     case 'B': case 'b': FocusItem(kBackItem); return;
     case 'E': case 'e': case 'X': case 'x': FocusItem(kExitItem); return;
     case KeyEnter:
-      if (S.currentItem == kFirstItem && NormalMode()) {
+      if (LaunchSettings.currentItem == kFirstItem && NormalMode()) {
         MouseHide();
         DrawItem(Items(), kFirstItem, ButtonNormal);
         MouseShow();
-        S.gameType = "NOR";
-      } else if (S.currentItem == kExitItem) {
+        LaunchSettings.gameType = "NOR";
+      } else if (LaunchSettings.currentItem == kExitItem) {
         DrawPressed(Items(), kExitItem);
-        S.exitRequested = 1;
-      } else if (S.currentItem >= kFirstItem && S.currentItem < kExitItem) {
-        S.lastKey = ItemLetter(S.currentItem);
+        LaunchSettings.exitRequested = 1;
+      } else if (LaunchSettings.currentItem >= kFirstItem && LaunchSettings.currentItem < kExitItem) {
+        LaunchSettings.lastKey = ItemLetter(LaunchSettings.currentItem);
       }
       return;
     default: MoveFocus(Items(), ShownItems(), key); return;  // Tab; every other key is ignored
@@ -227,13 +234,13 @@ void DrawScreen() {
   DrawMenuBackground(SmallOrnaments);
   DrawText(Heading, 8, 55, "[select a side or type of game to play:]");
   if (Shows(ShownItems(), kCovertItem)) {
-    S.currentItem = kCovertItem;
+    LaunchSettings.currentItem = kCovertItem;
     MouseSetPos(322, 93);
   } else {
-    S.currentItem = kFirstItem;
+    LaunchSettings.currentItem = kFirstItem;
     MouseSetPos(322, 71);
   }
-  S.drawnItem = 0;
+  LaunchSettings.drawnItem = 0;
 }
 
 void Pass() {
@@ -243,7 +250,7 @@ void Pass() {
   if (uint8_t hit = ClickedItem(Items(), ShownItems())) {
     DrawClicked(Items(), ShownItems(), hit);
     MouseShow();
-    S.lastKey = ItemLetter(hit);
+    LaunchSettings.lastKey = ItemLetter(hit);
   }
 
   ActOnLastKey();
@@ -251,38 +258,38 @@ void Pass() {
   uint16_t key = ReadMenuKey();
   if (key == Extended(KeyAltX)) {
     DrawPressed(Items(), kExitItem);
-    S.exitRequested = 1;
+    LaunchSettings.exitRequested = 1;
   } else if (key > 0xFF) {
     MoveFocus(Items(), ShownItems(), key);
   } else if (key != 0) {
     HandleCharacter(key);
   }
 
-  if (S.exitRequested == 1) AbortToDos();
+  if (LaunchSettings.exitRequested == 1) AbortToDos();
   MouseShow();
 }
 
 void SavegameStep() {
-  if (S.gameType == "NOR") {
-    LongText archive = GamePath(S.cdromDir, "savegame.zip");
+  if (LaunchSettings.gameType == "NOR") {
+    LongText archive = GamePath(LaunchSettings.cdromDir, "savegame.zip");
     if (FileExists(archive.View())) {
       ShowStatus("unpacking savegames...");
-      UnzipArchive(archive.View(), GamePath(S.cdromDir, "").View());
+      UnzipArchive(archive.View(), GamePath(LaunchSettings.cdromDir, "").View());
     }
     return;
   }
-  if (S.separateSavegames != On) return;
-  if (S.gameType == "GDI") LendSavegames(S.gdiDir);
-  if (S.gameType == "NOD") LendSavegames(S.nodDir);
-  if (S.gameType == "COV" || S.gameType == "UNT") LendSavegames(S.covDir);
+  if (LaunchSettings.separateSavegames != On) return;
+  if (LaunchSettings.gameType == "GDI") LendSavegames(LaunchSettings.gdiDir);
+  if (LaunchSettings.gameType == "NOD") LendSavegames(LaunchSettings.nodDir);
+  if (LaunchSettings.gameType == "COV" || LaunchSettings.gameType == "UNT") LendSavegames(LaunchSettings.covDir);
 }
 
 }  // namespace
 
 void SelectSide() {
   DrawScreen();
-  while (S.gameType.Empty() && S.backRequested == 0) Pass();
+  while (LaunchSettings.gameType.Empty() && LaunchSettings.backRequested == 0) Pass();
   while (!MouseButtonIs(0)) WaitRetrace();
-  if (S.backRequested == 1) return;
+  if (LaunchSettings.backRequested == 1) return;
   SavegameStep();
 }

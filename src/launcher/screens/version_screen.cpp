@@ -11,8 +11,6 @@
 
 namespace {
 
-LaunchSettingsRecord& S = LaunchSettings;
-
 constexpr uint8_t kCdRomItem = 1;
 constexpr uint8_t kHardDiskItem = 2;
 constexpr uint8_t kExitItem = 3;
@@ -37,21 +35,21 @@ ItemSet ShownItems() {
 }
 
 void Choose(uint8_t item) {
-  if (item == kCdRomItem) S.version = CdRom;
-  if (item == kHardDiskItem) S.version = HardDisk;
-  if (item == kExitItem) S.exitRequested = 1;
+  if (item == kCdRomItem) LaunchSettings.version = CdRom;
+  if (item == kHardDiskItem) LaunchSettings.version = HardDisk;
+  if (item == kExitItem) LaunchSettings.exitRequested = 1;
 }
 
 void DrawScreen() {
   MouseHide();
   DrawMenuBackground(WideOrnaments);
-  S.drawnItem = 0;
-  S.lastKey = 0;
+  LaunchSettings.drawnItem = 0;
+  LaunchSettings.lastKey = 0;
   if (CdRomDriverPresent()) {
-    S.currentItem = kCdRomItem;
+    LaunchSettings.currentItem = kCdRomItem;
     MouseSetPos(320, 84);
   } else {
-    S.currentItem = kHardDiskItem;
+    LaunchSettings.currentItem = kHardDiskItem;
     MouseSetPos(320, 104);
   }
   DrawText(Heading, 20, 60, "[please choose:]");
@@ -62,20 +60,20 @@ void DrawScreen() {
 void Pass() {
   uint16_t key = CommonPassStart(kItems, ShownItems(), kLetters, Choose, kExitItem);
   if (key == KeyEnter) {
-    DrawPressed(kItems, S.currentItem);
-    Choose(S.currentItem);
+    DrawPressed(kItems, LaunchSettings.currentItem);
+    Choose(LaunchSettings.currentItem);
   } else {
     FocusByKey(kItems, ShownItems(), kLetters, key);  // every other key (Alt+X is done) is ignored
   }
 
-  if (S.exitRequested == 1) AbortToDos();
+  if (LaunchSettings.exitRequested == 1) AbortToDos();
 }
 
 }  // namespace
 
 void ChooseVersion() {
-  if (S.noHarddiskVersion == 1) S.version = CdRom;
-  if (S.version != Pick) return;
+  if (LaunchSettings.noHarddiskVersion == 1) LaunchSettings.version = CdRom;
+  if (LaunchSettings.version != Pick) return;
   DrawScreen();
-  while (S.version == Pick) Pass();
+  while (LaunchSettings.version == Pick) Pass();
 }
