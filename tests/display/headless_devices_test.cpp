@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstring>
 #include <map>
 #include <thread>
 
@@ -149,6 +150,18 @@ TEST(HeadlessDevices, EndsWhenTheSessionEnds) {
   DeviceOptions options;
   options.headless = true;
   EXPECT_EQ(RunDevices(*session, options, [] { return true; }), -1);
+}
+
+TEST(HeadlessDevices, AMessageLeftOnTheScreenEndsTheRunAtOnce) {
+  // Nobody sees a headless screen: the run ends with the program, the text screen as it left it.
+  auto session = display_test::NewSession(true);
+  session->display.mode = 3;
+  std::memset(session->display.text.cells, ' ', sizeof session->display.text.cells);
+  session->screenHeld = 1;
+  DeviceOptions options;
+  options.headless = true;
+  EXPECT_EQ(RunDevices(*session, options, [] { return false; }), -1);
+  for (int i = 0; i < kTextRows * kTextColumns; ++i) ASSERT_EQ(session->display.text.cells[i * 2], ' ') << i;
 }
 
 TEST(HeadlessDevices, FaultyScriptIsRefusedBeforeAnythingRuns) {

@@ -4,113 +4,25 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <deque>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "display_test_util.h"
+#include "fake_display.h"
 #include "frontend/devices/devices.h"
-#include "frontend/devices/display_device.h"
-#include "frontend/devices/window_input.h"
 #include "frontend/input/input_script.h"
 #include "video/window_clock.h"
 
 namespace hostdos::frontend {
 namespace {
 
-constexpr Rect kArea{0, 0, 960, 600};
-
-// A display whose window system has, at each look, the next batch of events. Its input goes through
-// the window's own WindowInput; the rest is counted.
-class FakeDisplay final : public DisplayDevice {
- public:
-  std::deque<std::vector<SDL_Event>> batches;
-  std::function<void(SessionState&)> beforeLook;  // runs at every look, before the batch
-  int looks = 0, presents = 0, hides = 0, shows = 0, toggles = 0;
-  int emulatorStarts = 0, emulatorEnds = 0;
-  uint32_t emulatorWindowId = 0;  // what StartEmulatorView names in the session
-  bool close = false;
-
-  bool Update(SessionState&) override { return true; }
-  void Present() override { ++presents; }
-  void HandleEvents(SessionState& session) override {
-    ++looks;
-    if (beforeLook) beforeLook(session);
-    input.ApplyPendingReleases(session);
-    if (batches.empty()) return;
-    for (const SDL_Event& event : batches.front()) {
-      if (event.type == SDL_QUIT) close = true;
-      else if (input.Apply(event, session, kArea)) ++toggles;
-    }
-    batches.pop_front();
-  }
-  void Wait(int, int64_t) override {}
-  bool NeedsEveryFrame() const override { return input.ReleasePending(); }
-  bool CloseRequested() const override { return close; }
-  bool TakeKeyPressed() override { return input.TakeKeyPressed(); }
-  void StartEmulatorView(SessionState& session) override {
-    ++emulatorStarts;
-    input.SetEmulatorView(emulatorWindowId != 0);
-    session.emulatorWindow.store(emulatorWindowId);
-  }
-  void EndEmulatorView(SessionState& session) override {
-    ++emulatorEnds;
-    input.SetEmulatorView(false);
-    session.emulatorWindow.store(0);
-  }
-  void Hide() override { ++hides; }
-  void Show() override { ++shows; }
-
-  WindowInput input;
-};
-
-SDL_Event Key(SDL_Keycode key, uint16_t modifiers = KMOD_NONE, bool repeat = false) {
-  SDL_Event event{};
-  event.type = SDL_KEYDOWN;
-  event.key.keysym.sym = key;
-  event.key.keysym.mod = modifiers;
-  event.key.repeat = repeat ? 1 : 0;
-  return event;
-}
-
-SDL_Event Text(const char* text) {
-  SDL_Event event{};
-  event.type = SDL_TEXTINPUT;
-  std::strncpy(event.text.text, text, sizeof event.text.text - 1);
-  return event;
-}
-
-SDL_Event Motion(int x, int y) {
-  SDL_Event event{};
-  event.type = SDL_MOUSEMOTION;
-  event.motion.x = x;
-  event.motion.y = y;
-  return event;
-}
-
-SDL_Event Button(bool down, uint8_t button, int x, int y) {
-  SDL_Event event{};
-  event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-  event.button.button = button;
-  event.button.x = x;
-  event.button.y = y;
-  return event;
-}
-
-SDL_Event Wheel(int y, bool flipped) {
-  SDL_Event event{};
-  event.type = SDL_MOUSEWHEEL;
-  event.wheel.y = y;
-  event.wheel.direction = flipped ? SDL_MOUSEWHEEL_FLIPPED : SDL_MOUSEWHEEL_NORMAL;
-  return event;
-}
-
-SDL_Event Quit() {
-  SDL_Event event{};
-  event.type = SDL_QUIT;
-  return event;
-}
+using fake::Button;
+using fake::FakeDisplay;
+using fake::Key;
+using fake::Motion;
+using fake::Quit;
+using fake::Text;
+using fake::Wheel;
 
 std::unique_ptr<SessionState> WindowSession(int mode = 3) {
   std::unique_ptr<SessionState> session = display_test::NewSession(false);
@@ -207,6 +119,28 @@ TEST(WindowInputTest, AQuickClickStaysPressedForTwoRetraces) {
   EXPECT_EQ(buttonsSeen[2], 1);
   EXPECT_EQ(session->mouse.buttons, 0);
   EXPECT_EQ(retracesPassed, 3);
+}
+
+TEST(WindowLoopTest, TheScriptsKeysWaitInTheWindowQueueAndComeAtTheClocksRetraces) {
+  auto session = WindowSession();
+  // Retraces pass only when the test says so: one between looks.
+  session->retrace.frameNs = 3600 * 1000000000LL;
+  InputScript script;
+  std::string error;
+  ASSERT_TRUE(ParseInputScript("key a\nwait 3\nkey Up\n", script, error)) << error;
+  FakeDisplay display;
+  std::vector<std::vector<int>> queued;  // at each look
+  display.beforeLook = [&](SessionState& s) {
+    queued.push_back(QueuedKeys(s));
+    s.retrace.epoch.fetch_sub(s.retrace.frameNs);
+  };
+  ScriptRunner runner(std::move(script), *session, ".");
+  RunDisplayLoop(*session, runner, display, [&] { return queued.size() < 6; });
+  // The commands of a retrace come at the first look after it, as headless; the keyboard buffer stays
+  // the program's to fill.
+  const std::vector<std::vector<int>> expected = {{}, {'a'}, {'a'}, {'a'}, {'a', 0, 72}, {'a', 0, 72}};
+  EXPECT_EQ(queued, expected);
+  EXPECT_EQ(session->keyboard.tail.load(), session->keyboard.head.load());
 }
 
 TEST(WindowLoopTest, ClosingIsTheProgramsExitAndHidesTheWindow) {

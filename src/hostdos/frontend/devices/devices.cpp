@@ -7,9 +7,9 @@
 #include <optional>
 
 #include "frontend/devices/display_device.h"
+#include "frontend/devices/headless_device.h"
 #include "frontend/devices/retrace_clock.h"
 #include "frontend/devices/window.h"
-#include "frontend/devices/window_wakes.h"
 #include "frontend/input/input_feed.h"
 #include "frontend/input/input_script.h"
 #include "frontend/input/key_queue.h"
@@ -21,8 +21,6 @@ namespace hostdos::frontend {
 
 namespace {
 
-// Headless, how long the clock sleeps between looks at the program when no retrace is wanted.
-constexpr int kHeadlessPollMs = 20;
 // With a window, how long the program has to end after the user closed it.
 constexpr int64_t kCloseGraceNanoseconds = 2000000000LL;
 // With a window and nothing to do, how often the loop looks around all the same (a picture drawn
@@ -45,31 +43,17 @@ std::filesystem::path ScreenshotDir(const DeviceOptions& options) {
   return options.screenshotDir.empty() ? std::filesystem::path(".") : std::filesystem::path(options.screenshotDir);
 }
 
-// Lock step: a retrace starts whenever the program waits for one, after the script's commands for it.
-int RunHeadless(SessionState& session, const DeviceOptions& options, ScriptRunner& runner, bool haveScript,
-                const std::function<bool()>& programRunning) {
-  const long long idleLimit = static_cast<long long>(options.idleLimitSeconds) * kRetraceHz;
-  long long idleFrames = 0;
-  for (;;) {
-    if (Ending(session)) return -1;
-    if (!RetraceRequested(session, kHeadlessPollMs)) {
-      if (!programRunning()) return -1;
-      continue;
-    }
-    // The idle time counts the retraces that pass once the script is used up.
-    bool usedUp = runner.Done();
-    runner.Step();
-    if (usedUp && idleLimit > 0 && ++idleFrames > idleLimit) {
-      std::fprintf(stderr,
-                   haveScript ? "hostdos: the input script is used up and the program has waited for input for %d "
-                                "seconds of session time; ending the session\n"
-                              : "hostdos: there is no input script and the program has waited for input for %d "
-                                "seconds of session time; ending the session\n",
-                   options.idleLimitSeconds);
-      return kIdleLimitStatus;
-    }
-    StartRetrace(session);
-  }
+// The script used up and the program still waiting for input at the idle limit: says so. True when
+// the limit has passed.
+bool IdleLimitPassed(const IdleLimit& idle, long long& idleFrames) {
+  if (idle.frames <= 0 || ++idleFrames <= idle.frames) return false;
+  std::fprintf(stderr,
+               idle.haveScript ? "hostdos: the input script is used up and the program has waited for input for %d "
+                                 "seconds of session time; ending the session\n"
+                               : "hostdos: there is no input script and the program has waited for input for %d "
+                                 "seconds of session time; ending the session\n",
+               idle.seconds);
+  return true;
 }
 
 // The last line of the text screen says how to close the window; the screen moves up a line when
@@ -91,7 +75,7 @@ void AddCloseNotice(SessionState& session) {
 
 // The session has ended with a message on the screen that the user has not had the moment to read:
 // the window stays with it until a key, a click or the window's close.
-void HoldMessage(SessionState& session, DisplayDevice& display, WindowWakes& wakes) {
+void HoldMessage(SessionState& session, DisplayDevice& display) {
   AddCloseNotice(session);
   display.Show();
   display.TakeKeyPressed();
@@ -100,8 +84,7 @@ void HoldMessage(SessionState& session, DisplayDevice& display, WindowWakes& wak
     if (display.CloseRequested() || display.TakeKeyPressed()) return;
     display.Update(session);
     display.Present();
-    display.Wait(wakes.fd(), video::MonotonicNow() + kQuietLookNanoseconds);
-    wakes.Drain();
+    display.Wait(video::MonotonicNow() + kQuietLookNanoseconds);
   }
 }
 
@@ -117,27 +100,29 @@ int RunWindowed(SessionState& session, const DeviceOptions& options, ScriptRunne
     std::fprintf(stderr, "hostdos: %s (hostdos run --headless runs without a window)\n", error.c_str());
     return kDevicesFailed;
   }
+  // The window has no idle limit: the user may take over.
   return RunDisplayLoop(session, runner, *window, programRunning);
 }
 
 }  // namespace
 
-// The window follows the session's clock, which the program reads itself; the loop sleeps until
+// A window follows the session's clock, which the program reads itself; the loop sleeps until
 // something happens: input from the window system, a program saying the picture may have changed
 // (video::WantRedraw), or a deadline. With nothing to do it looks around twice a second. While
-// an input script runs or the emulator has stepped in, it looks once a frame.
+// an input script runs or the emulator has stepped in, it looks once a frame. Headless, the same
+// loop sleeps until the program waits for a retrace, and starts it after the script's commands.
 int RunDisplayLoop(SessionState& session, ScriptRunner& runner, DisplayDevice& display,
-                   const std::function<bool()>& programRunning) {
-  WindowWakes wakes(session);
-  runner.QueueKeys();
+                   const std::function<bool()>& programRunning, const IdleLimit& idle) {
+  if (display.QueuesKeys()) runner.QueueKeys();
   int64_t closeDeadline = 0;
   bool steppedAside = false;
   int64_t lastDraw = 0;
   bool drawPending = true;
-  int64_t scriptFrame = WindowFrame(session, video::MonotonicNow());
+  long long idleFrames = 0;
   for (;;) {
     if (Ending(session) || !programRunning()) {
-      if (!closeDeadline && !programRunning() && MessageHeld(session)) HoldMessage(session, display, wakes);
+      if (!closeDeadline && !programRunning() && display.Watched() && MessageHeld(session))
+        HoldMessage(session, display);
       return -1;
     }
     int64_t now = video::MonotonicNow();
@@ -156,9 +141,17 @@ int RunDisplayLoop(SessionState& session, ScriptRunner& runner, DisplayDevice& d
       steppedAside = emulator;
     }
     if (closeDeadline && now >= closeDeadline) return kWindowClosedStatus;
-    // The script's commands come at the retraces of the session's clock; its keys reach the program
-    // at its next retrace, as the window's do.
-    for (int64_t frame = WindowFrame(session, now); scriptFrame < frame; ++scriptFrame) runner.Step();
+    // The script's commands come at the display's retraces; with a window its keys reach the program
+    // at its next retrace, as the window's do. The idle time counts the retraces that pass once the
+    // script is used up.
+    if (int64_t due = display.TakeDueRetraces(session, now); due > 0) {
+      for (int64_t i = 0; i < due; ++i) {
+        bool usedUp = runner.Done();
+        runner.Step();
+        if (usedUp && IdleLimitPassed(idle, idleFrames)) return kIdleLimitStatus;
+      }
+      display.StartDueRetraces(session);
+    }
     display.HandleEvents(session);
     if (display.CloseRequested() && !closeDeadline) {
       // Closing the window is the user's exit: the program gets Alt+X and ends as it would on exit.
@@ -178,11 +171,11 @@ int RunDisplayLoop(SessionState& session, ScriptRunner& runner, DisplayDevice& d
       drawPending = true;
     }
     int64_t until = now + kQuietLookNanoseconds;
-    if (!runner.Done() || emulator || display.NeedsEveryFrame()) until = std::min(until, NextFrameStart(session, now));
+    if (!runner.Done() || emulator || display.NeedsEveryFrame())
+      until = std::min(until, display.NextRetrace(session, now));
     if (drawPending) until = std::min(until, lastDraw + kShortestDrawGap);
     if (closeDeadline) until = std::min(until, closeDeadline);
-    display.Wait(wakes.fd(), until);
-    wakes.Drain();
+    display.Wait(until);
   }
 }
 
@@ -208,8 +201,11 @@ int RunDevices(SessionState& session, const DeviceOptions& options, const std::f
     return kDevicesFailed;
   }
   ScriptRunner runner(script ? std::move(*script) : InputScript{}, session, ScreenshotDir(options));
-  if (options.headless) return RunHeadless(session, options, runner, script.has_value(), programRunning);
-  return RunWindowed(session, options, runner, programRunning);
+  if (!options.headless) return RunWindowed(session, options, runner, programRunning);
+  HeadlessDevice headless(session);
+  IdleLimit idle{static_cast<long long>(options.idleLimitSeconds) * kRetraceHz, options.idleLimitSeconds,
+                 script.has_value()};
+  return RunDisplayLoop(session, runner, headless, programRunning, idle);
 }
 
 }  // namespace hostdos::frontend

@@ -5,13 +5,24 @@
 
 namespace hostdos::frontend {
 
+namespace {
+
+bool Pending(const Retrace& retrace, uint32_t requested) {
+  return static_cast<int32_t>(requested - retrace.frames.load(std::memory_order_acquire)) > 0;
+}
+
+}  // namespace
+
+bool RetracePending(const SessionState& session) {
+  return Pending(session.retrace, session.retrace.requested.load(std::memory_order_acquire));
+}
+
 bool RetraceRequested(SessionState& session, int timeoutMs) {
   Retrace& retrace = session.retrace;
   uint32_t requested = retrace.requested.load(std::memory_order_acquire);
-  if (static_cast<int32_t>(requested - retrace.frames.load(std::memory_order_acquire)) > 0) return true;
+  if (Pending(retrace, requested)) return true;
   FutexWait(retrace.requested, requested, timeoutMs);
-  requested = retrace.requested.load(std::memory_order_acquire);
-  return static_cast<int32_t>(requested - retrace.frames.load(std::memory_order_acquire)) > 0;
+  return RetracePending(session);
 }
 
 void StartRetrace(SessionState& session) {

@@ -9,8 +9,9 @@
 
 namespace hostdos::frontend {
 
-// Headless: whether the program waits for a retrace that has not started yet. Sleeps up to
-// `timeoutMs` for such a request when there is none.
+// Headless: whether the program waits for a retrace that has not started yet.
+bool RetracePending(const SessionState& session);
+// The same, sleeping up to `timeoutMs` for such a request when there is none.
 bool RetraceRequested(SessionState& session, int timeoutMs);
 
 // Headless: a retrace starts (phase 1, one more frame, the waiting program woken); it lasts until

@@ -69,6 +69,7 @@ std::unique_ptr<Window> Window::Open(const DeviceOptions& options, SessionState&
     return nullptr;  // the destructor closes what was opened
   }
   window->events_ = std::make_unique<WindowEvents>(window->window_);
+  window->wakes_ = std::make_unique<WindowWakes>(session);
   if (options.fullscreen) window->SetFullscreen(session, true);
   window->warpVersion_ = session.mouse.warpVersion.load(std::memory_order_acquire);
   window->PublishPlace(session);
@@ -184,13 +185,13 @@ void Window::HandleEvents(SessionState& session) {
   }
 }
 
-void Window::Wait(int wakeFd, int64_t until) {
+void Window::Wait(int64_t until) {
   // The pump sends what SDL has buffered for the window system and reads what came meanwhile (with
   // the reply to a request, say): the loop does not sleep on events that are here already.
   SDL_PumpEvents();
   lastPump_ = video::MonotonicNow();
-  if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return;
-  events_->Wait(wakeFd, until);
+  if (!SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) events_->Wait(wakes_->fd(), until);
+  wakes_->Drain();
 }
 
 void Window::FollowWarp(SessionState& session) {

@@ -13,6 +13,7 @@
 #include "frontend/devices/screen_geometry.h"
 #include "frontend/devices/window_events.h"
 #include "frontend/devices/window_input.h"
+#include "frontend/devices/window_wakes.h"
 #include "frontend/input/key_queue.h"
 #include "frontend/pictures/screen_picture.h"
 #include "session/session_state.h"
@@ -42,8 +43,9 @@ class Window final : public DisplayDevice {
   // Applies the window's pending events to the session, after moving the host pointer to the
   // driver's position when the program set it. Keys are queued for the program's next retrace.
   void HandleEvents(SessionState& session) override;
-  // Sleeps until the window system has input, `wakeFd` is readable or the clock reaches `until`.
-  void Wait(int wakeFd, int64_t until) override;
+  // Sleeps until the window system has input, a program of the session woke the front end (the
+  // picture may have changed) or the clock reaches `until`.
+  void Wait(int64_t until) override;
   // Whether the loop must look once a frame: a quick click's release is due, or the window system's
   // connection cannot be slept on.
   bool NeedsEveryFrame() const override { return input_.ReleasePending() || !events_->CanWait(); }
@@ -92,6 +94,7 @@ class Window final : public DisplayDevice {
   SDL_Rect windowed_{};        // the window's place before it covered the display by itself
   uint32_t warpVersion_ = 0;
   std::unique_ptr<WindowEvents> events_;
+  std::unique_ptr<WindowWakes> wakes_;
   WindowInput input_;
   int64_t lastPump_ = 0;
   Picture picture_;
