@@ -12,8 +12,8 @@
 #include "central_directory.h"
 #include "command_line.h"
 #include "dos/dos_files.h"
-#include "dos/dos_name_index.h"
 #include "dos/dos_names.h"
+#include "dos/folder_hold.h"
 #include "dos/worker_threads.h"
 #include "dos_support.h"
 #include "exit_codes.h"
@@ -82,7 +82,7 @@ class Extraction {
     bool mayReplace = false;
     InstallFolder folder;
     ExtractStatus status = ExtractStatus::Ok;
-    dos::Fd file;
+    dos::File file;
     std::vector<std::string> after;  // lines of the later members, printed once this one is done
     int selected = 0;                // the counts once it was decided
     bool warned = false;
@@ -91,7 +91,7 @@ class Extraction {
   // A member filled without a name, named once the data of all such members is on the disk.
   struct Filled {
     InstallFolder folder;
-    dos::Fd file;
+    dos::File file;
     bool mayReplace = false;
     dos::Location location;
     std::string name;
@@ -212,10 +212,8 @@ bool Extraction::MayReplace(const Member& member, const dos::Location& location,
   }
   if (onlyNewer) {
     // DOS keeps times to two seconds: a member is newer only beyond that.
-    struct stat info;
-    dos::Fd entry;
-    if (dos::OpenLocation(location, O_PATH, entry) == 0 && ::fstat(entry.Get(), &info) == 0 &&
-        member.mtime <= info.st_mtime + 1)
+    dos::EntryFacts facts;
+    if (dos::FactsOf(location, facts) && member.mtime <= facts.modified + 1)
       return false;
   } else if (!command_.overwrite) {
     Warn("Skipped " + dos::UpperName(name) + ": the file exists (-o overwrites it)");
@@ -422,7 +420,7 @@ void Extraction::CompleteFirst() {
     warned_ = first.warned;
     next_ = first.index + 1;
     serial_ = true;
-    first.file = dos::Fd();
+    first.file = dos::File();
     status = FillUnnamed(first.folder.fd, first.member->mtime,
                          [&](int fd) { return reader_->ExtractTo(*first.member, fd); }, first.file);
   }
@@ -488,7 +486,7 @@ void Extraction::ShowComment(int fd) {
 }
 
 int Extraction::Test(const ZipReader& reader, const std::string& archiveDos) {
-  dos::Fd sink(::open("/dev/null", O_WRONLY | O_CLOEXEC));
+  dos::File sink(::open("/dev/null", O_WRONLY | O_CLOEXEC));
   for (const Member& member : reader.members()) {
     std::string name = LeafOf(member.name);
     if (name.empty() || !MemberSelected(member, patterns_) ||
@@ -528,9 +526,9 @@ int Extraction::Run() {
   mostPending_ = std::clamp(forMembers / 4, size_t{1}, kMostPending);
   mostFilled_ = std::clamp(forMembers - mostPending_, size_t{1}, kMostFilled);
   dos::Location archive;
-  dos::Fd archiveFile;
+  dos::File archiveFile;
   if (dos::Resolve(command_.archive, archive) != dos::kOk || !archive.exists || archive.isDirectory ||
-      archive.isDevice || dos::OpenLocation(archive, O_RDONLY | O_NOCTTY, archiveFile) != 0) {
+      archive.isDevice || dos::OpenFile(archive, dos::Access::Read, archiveFile) != dos::kOk) {
     report_("PKUNZIP: ZIP file not found: " + dos::UpperName(command_.archive));
     return kUnzipNotFound;
   }

@@ -8,8 +8,8 @@
 
 #include "command_line.h"
 #include "dos/dos_files.h"
-#include "dos/dos_name_index.h"
 #include "dos/dos_names.h"
+#include "dos/folder_hold.h"
 #include "dos_support.h"
 #include "exit_codes.h"
 #include "member_listing.h"
@@ -27,28 +27,6 @@ struct Source {
   NewMember member;
 };
 
-// The host facts of a file found or resolved on a drive, through its drive's folder.
-bool StatOf(const dos::Location& where, struct stat& info) {
-  dos::Fd entry;
-  return dos::OpenLocation(where, O_PATH, entry) == 0 && ::fstat(entry.Get(), &info) == 0;
-}
-
-// True when the host holds an entry under a name DOS does not see (a link leading out of the drive).
-bool OccupiedByHidden(const dos::Location& where, struct stat& info) {
-  const dos::HostRoot* root = dos::DriveRoot(where.drive);
-  dos::Fd parent;
-  std::string leaf;
-  if (!root || dos::OpenParentBeneath(*root, where.hostEntry, parent, leaf) != 0) return false;
-  return ::fstatat(parent.Get(), leaf.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0;
-}
-
-bool StatOf(const dos::FindResult& file, struct stat& info) {
-  dos::Location where;
-  where.drive = file.drive;
-  where.hostEntry = file.hostEntry;
-  return StatOf(where, info);
-}
-
 int ExitFor(WriteStatus status) {
   switch (status) {
     case WriteStatus::Ok: return kZipOk;
@@ -65,7 +43,7 @@ int ExitFor(WriteStatus status) {
 
 // The ZIP file to write: resolved, named as DOS names it, and writable. kZipOk or the exit code.
 int CheckArchive(const std::string& given, dos::Location& archive, std::string& archiveDos,
-                 struct stat& archiveStat, const Report& report) {
+                 dos::EntryFacts& archiveFacts, const Report& report) {
   uint16_t error = dos::Resolve(given, archive);
   if (error == dos::kPathNotFound) {
     report("PKZIP: Path not found for ZIP file " + dos::UpperName(given));
@@ -79,12 +57,12 @@ int CheckArchive(const std::string& given, dos::Location& archive, std::string& 
   archiveDos = JoinDos(DirectoryDosPath(archive), dos::UpperName(archive.name));
   if (archive.exists) {
     uint8_t attributes = 0;
-    if (!StatOf(archive, archiveStat) || dos::IsReadOnlyDrive(archive.drive) ||
+    if (!dos::FactsOf(archive, archiveFacts) || dos::IsReadOnlyDrive(archive.drive) ||
         (dos::GetAttributes(archiveDos, attributes) == dos::kOk && (attributes & dos::kReadOnly) != 0)) {
       report("PKZIP: ZIP file is read-only: " + archiveDos);
       return kZipReadOnly;
     }
-  } else if (struct stat host; dos::IsReadOnlyDrive(archive.drive) || OccupiedByHidden(archive, host)) {
+  } else if (dos::IsReadOnlyDrive(archive.drive) || dos::NameHeldHidden(archive)) {
     // Something DOS cannot see (a link leading out of the drive) holds the name: leave it alone.
     report("PKZIP: Can't create the ZIP file " + archiveDos);
     return kZipReadOnly;
@@ -99,9 +77,9 @@ int CheckArchive(const std::string& given, dos::Location& archive, std::string& 
 // `code` becomes kZipCannotOpenFile when one cannot be read.
 class SourceGatherer {
  public:
-  SourceGatherer(const ZipCommand& command, const dos::Location& archive, const struct stat& archiveStat,
+  SourceGatherer(const ZipCommand& command, const dos::Location& archive, const dos::EntryFacts& archiveFacts,
                  const Report& report, int& code)
-      : command_(command), archive_(archive), archiveStat_(archiveStat), report_(report), code_(code) {}
+      : command_(command), archive_(archive), archiveFacts_(archiveFacts), report_(report), code_(code) {}
 
   std::vector<Source> Gather() {
     for (const std::string& pattern : command_.files) {
@@ -115,9 +93,9 @@ class SourceGatherer {
       }
       searched_.clear();
       dos::Location top;
-      struct stat info;
-      if (dos::ResolveDirectory(DirectoryDosPath(where), top) == dos::kOk && StatOf(top, info))
-        searched_.insert({info.st_dev, info.st_ino});
+      dos::EntryFacts facts;
+      if (dos::ResolveDirectory(DirectoryDosPath(where), top) == dos::kOk && dos::FactsOf(top, facts))
+        searched_.insert(facts.identity);
       Directory(DirectoryDosPath(where), where.name.empty() ? std::string("*.*") : where.name, "");
     }
     return std::move(sources_);
@@ -145,9 +123,9 @@ class SourceGatherer {
     for (const dos::FindResult& entry : entries) {
       if ((entry.attributes & dos::kDirectory) == 0) continue;
       std::string name = dos::UpperName(entry.name);
-      struct stat info;
-      if (!StatOf(entry, info)) continue;
-      if (!searched_.insert({info.st_dev, info.st_ino}).second) {
+      dos::EntryFacts facts;
+      if (!dos::FactsOf(entry, facts)) continue;
+      if (!searched_.insert(facts.identity).second) {
         report_("PKZIP: Warning! " + prefix + name + "/ is a directory already searched; not searched again");
         continue;
       }
@@ -156,9 +134,9 @@ class SourceGatherer {
   }
 
   void Add(const std::string& dirDos, const dos::FindResult& file, const std::string& prefix) {
-    struct stat info;
-    if (!StatOf(file, info)) return;
-    if (archive_.exists && info.st_dev == archiveStat_.st_dev && info.st_ino == archiveStat_.st_ino) return;
+    dos::EntryFacts facts;
+    if (!dos::FactsOf(file, facts)) return;
+    if (archive_.exists && facts.identity == archiveFacts_.identity) return;
     std::string name = dos::UpperName(file.name);
     std::string stored = command_.paths ? prefix + name : name;
     if (!names_.insert(stored).second) {
@@ -177,14 +155,14 @@ class SourceGatherer {
     source.dosPath = dosPath;
     source.member.dosPath = dosPath;
     source.member.name = stored;
-    source.member.mtime = info.st_mtime;
+    source.member.mtime = static_cast<time_t>(facts.modified);
     source.member.dosAttributes = static_cast<uint8_t>(file.attributes & (dos::kReadOnly | dos::kArchive));
     sources_.push_back(std::move(source));
   }
 
   const ZipCommand& command_;
   const dos::Location& archive_;
-  const struct stat& archiveStat_;
+  const dos::EntryFacts& archiveFacts_;
   const Report& report_;
   int& code_;
   std::vector<Source> sources_;
@@ -195,9 +173,9 @@ class SourceGatherer {
 // The members of the existing ZIP file; false (with the message reported) when it cannot be read.
 bool ReadMembers(const dos::Location& archive, const std::string& archiveDos, std::vector<Member>& members,
                  const Report& report, int& code) {
-  dos::Fd file;
+  dos::File file;
   std::unique_ptr<ZipReader> reader;
-  if (dos::OpenLocation(archive, O_RDONLY | O_NOCTTY, file) != 0 ||
+  if (dos::OpenFile(archive, dos::Access::Read, file) != dos::kOk ||
       ZipReader::Open(file.Get(), reader) != OpenStatus::Ok) {
     report("PKZIP: " + archiveDos + " is not a ZIP file or is damaged");
     code = kZipError;
@@ -278,8 +256,8 @@ int RunPkzip(const std::vector<std::string>& words, const Report& report) {
   dos::FolderHold hold;
   dos::Location archive;
   std::string archiveDos;
-  struct stat archiveStat = {};
-  if (int code = CheckArchive(command.archive, archive, archiveDos, archiveStat, report); code != kZipOk) {
+  dos::EntryFacts archiveFacts;
+  if (int code = CheckArchive(command.archive, archive, archiveDos, archiveFacts, report); code != kZipOk) {
     return code;
   }
   int code = kZipOk;
@@ -296,7 +274,7 @@ int RunPkzip(const std::vector<std::string>& words, const Report& report) {
   }
   if (command.action == ZipAction::Delete) return DeleteSelected(command, archive, archiveDos, existing, report);
 
-  std::vector<Source> sources = SourceGatherer(command, archive, archiveStat, report, code).Gather();
+  std::vector<Source> sources = SourceGatherer(command, archive, archiveFacts, report, code).Gather();
   if (command.action == ZipAction::Update || command.action == ZipAction::Freshen)
     KeepNewer(sources, existing, command.action == ZipAction::Update);
   if (sources.empty()) {

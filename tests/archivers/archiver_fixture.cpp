@@ -29,9 +29,14 @@ void ArchiverTest::Cd(const std::string& dosDir) {
 }
 
 std::string ArchiverTest::ReadDos(const std::string& dosPath) const {
-  hostdos::dos::Location location;
-  if (hostdos::dos::Resolve(dosPath, location) != 0 || !location.exists) return "";
-  return test_support::ReadFile(hostdos::dos::DriveRoot(location.drive)->path + "/" + location.hostEntry);
+  namespace dos = hostdos::dos;
+  dos::Location location;
+  dos::File file;
+  if (dos::Resolve(dosPath, location) != 0 || dos::OpenFile(location, dos::Access::Read, file) != 0) return "";
+  std::string text;
+  char buffer[65536];
+  for (ssize_t got; (got = read(file.Get(), buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(got));
+  return text;
 }
 
 int ArchiverTest::Run(const std::string& program, const std::string& tail) {

@@ -250,7 +250,19 @@ uint16_t OpenFile(std::string_view path, Access access, int& handle) {
   Location where;
   uint16_t error = ResolveFile(path, where);
   if (error) return error;
-  if (where.isDevice) return OpenDevice(where.name, access, handle);
+  File file;
+  if ((error = OpenFile(where, access, file))) return error;
+  handle = file.Release();
+  return kOk;
+}
+
+uint16_t OpenFile(const Location& where, Access access, File& out) {
+  if (where.isDevice) {
+    int handle = -1;
+    uint16_t error = OpenDevice(where.name, access, handle);
+    if (!error) out = File(handle);
+    return error;
+  }
   if (!where.exists) return kFileNotFound;
   if (where.isDirectory) return kAccessDenied;
   if (access != Access::Read && IsReadOnlyDrive(where.drive)) return kAccessDenied;
@@ -262,8 +274,28 @@ uint16_t OpenFile(std::string_view path, Access access, int& handle) {
   uint8_t attributes = 0;
   if (access != Access::Read && ReadHostAttributes(file.Get(), attributes) && (attributes & kReadOnly))
     return kAccessDenied;
-  handle = file.Release();
+  out = std::move(file);
   return kOk;
+}
+
+bool FactsOf(const Location& where, EntryFacts& facts) {
+  if (where.isDevice) return false;
+  Fd entry;
+  struct stat info;
+  if (OpenLocation(where, O_PATH, entry) != 0 || fstat(entry.Get(), &info) != 0) return false;
+  facts.size = static_cast<uint64_t>(info.st_size);
+  facts.modified = static_cast<int64_t>(info.st_mtime);
+  facts.identity = {static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)};
+  return true;
+}
+
+bool NameHeldHidden(const Location& where) {
+  const HostRoot* root = DriveRoot(where.drive);
+  Fd parent;
+  std::string leaf;
+  struct stat info;
+  if (!root || OpenParentBeneath(*root, where.hostEntry, parent, leaf) != 0) return false;
+  return fstatat(parent.Get(), leaf.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
 uint16_t ReadFile(int handle, void* buffer, uint32_t count, uint32_t& done) {
@@ -486,6 +518,13 @@ Location ListedEntry(const Location& folder, const FindResult& entry) {
   out.isDirectory = (entry.attributes & kDirectory) != 0;
   out.isDevice = false;
   return out;
+}
+
+bool FactsOf(const FindResult& entry, EntryFacts& facts) {
+  Location where;
+  where.drive = entry.drive;
+  where.hostEntry = entry.hostEntry;
+  return FactsOf(where, facts);
 }
 
 }  // namespace hostdos::dos

@@ -4,9 +4,11 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "dos/dos_errors.h"
+#include "dos/dos_file.h"
 #include "dos/dos_paths.h"
 
 namespace hostdos::dos {
@@ -27,6 +29,8 @@ enum class Access : uint8_t { Read = 0, Write = 1, ReadWrite = 2 };
 uint16_t CreateFile(std::string_view path, uint8_t attributes, int& handle);   // fn 3Ch, truncates
 uint16_t CreateNewFile(std::string_view path, uint8_t attributes, int& handle); // fn 5Bh, fails if present
 uint16_t OpenFile(std::string_view path, Access access, int& handle);          // fn 3Dh
+// The same for a location resolved already (a device included), its file in `out`.
+uint16_t OpenFile(const Location& where, Access access, File& out);
 uint16_t ReadFile(int handle, void* buffer, uint32_t count, uint32_t& done);  // fn 3Fh
 uint16_t WriteFile(int handle, const void* buffer, uint32_t count, uint32_t& done);  // fn 40h
 uint16_t CloseFile(int handle);                                                // fn 3Eh
@@ -44,6 +48,20 @@ uint16_t RenameFile(const Location& source, const Location& target);
 uint16_t ReplaceFile(std::string_view from, std::string_view to);
 // Whether the existing entry at `where` may give way to a new file: not a directory, not read-only.
 bool MayReplaceEntry(const Location& where);
+
+// What the host says of an existing entry, for comparing times and telling files apart.
+struct EntryFacts {
+  uint64_t size = 0;
+  int64_t modified = 0;  // its last change, seconds since 1970
+  // Which file it is: locations with one identity (links, a directory reached twice) are one file.
+  std::pair<uint64_t, uint64_t> identity;
+};
+// The facts of an existing entry of a resolved location (a directory included); false when there is
+// none to look at (missing, a device, a link leading out).
+bool FactsOf(const Location& where, EntryFacts& facts);
+// Whether a name DOS sees as missing is held on the host by something DOS cannot see (a link leading
+// out of the drive): nothing may be made under it.
+bool NameHeldHidden(const Location& where);
 
 // ---- attributes (read-only is the host write bit; hidden, system, archive in user.DOSATTRIB)
 uint16_t GetAttributes(std::string_view path, uint8_t& attributes);  // fn 4300h
@@ -68,5 +86,7 @@ uint16_t FindAll(std::string_view pattern, uint8_t mask, std::vector<FindResult>
 // The location of an entry that FindAll listed in the directory `folder` (a directory location),
 // without looking it up again: for commands that act on each entry of their listing in turn.
 Location ListedEntry(const Location& folder, const FindResult& entry);
+// The facts of an entry FindAll listed, without looking it up again.
+bool FactsOf(const FindResult& entry, EntryFacts& facts);
 
 }  // namespace hostdos::dos

@@ -45,10 +45,6 @@ struct IndexedEntry {
 // Every entry of the folder with its DOS name. False when the folder cannot be read.
 bool IndexedEntries(const HostRoot& root, const std::string& folder, int folderFd, std::vector<IndexedEntry>& entries);
 
-// This program added (`present`) or removed the entry of a resolved location. Changes not noted
-// are found all the same (the folder's change time moves), at the cost of reading the folder again.
-void NoteFolderChange(const Location& entry, bool present);
-
 // This program ran another program, which may have changed any folder.
 void NoteProgramRan();
 

@@ -67,6 +67,11 @@ uint16_t LocationError(int error);
 // Opens the current directory of the current drive (O_PATH), for a host program's working folder.
 int OpenCurrentDirectory(Fd& out);
 
+// This program added (`present`) or removed the entry of a resolved location by means of its own (a
+// file it made without a name and then named). Changes not noted are found all the same (the folder's
+// change time moves), at the cost of reading the folder again.
+void NoteFolderChange(const Location& entry, bool present);
+
 // True for a drive no program may change: Z:, which holds the session's own programs, and the
 // session's CD-ROM drive.
 bool IsReadOnlyDrive(uint8_t drive);

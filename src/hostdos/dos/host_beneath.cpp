@@ -16,7 +16,7 @@
 
 namespace hostdos::dos {
 
-Fd& Fd::operator=(Fd&& other) noexcept {
+File& File::operator=(File&& other) noexcept {
   if (this != &other) {
     if (fd_ >= 0) close(fd_);
     fd_ = other.Release();
@@ -24,11 +24,11 @@ Fd& Fd::operator=(Fd&& other) noexcept {
   return *this;
 }
 
-Fd::~Fd() {
+File::~File() {
   if (fd_ >= 0) close(fd_);
 }
 
-int Fd::Release() {
+int File::Release() {
   int fd = fd_;
   fd_ = -1;
   return fd;

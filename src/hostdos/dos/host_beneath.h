@@ -5,25 +5,13 @@
 #include <string>
 #include <string_view>
 
+#include "dos/dos_file.h"
+#include "dos/folder_hold.h"
+
 namespace hostdos::dos {
 
-// An owned file descriptor, closed when it goes.
-class Fd {
- public:
-  Fd() = default;
-  explicit Fd(int fd) : fd_(fd) {}
-  Fd(Fd&& other) noexcept : fd_(other.Release()) {}
-  Fd& operator=(Fd&& other) noexcept;
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  ~Fd();
-  int Get() const { return fd_; }
-  int Release();
-  explicit operator bool() const { return fd_ >= 0; }
-
- private:
-  int fd_ = -1;
-};
+// A host descriptor the back end holds: a drive's or a folder's, or an open file's.
+using Fd = File;
 
 // The folder of a drive, held open.
 struct HostRoot {
@@ -51,22 +39,6 @@ int OpenParentBeneath(const HostRoot& root, std::string_view relative, Fd& paren
 // The same without a descriptor of its own where a hold holds the folder: `fd` is the held one
 // (valid as OpenFolderBeneath's), else the one opened into `owned`.
 int OpenParentBeneath(const HostRoot& root, std::string_view relative, Fd& owned, int& fd, std::string& leaf);
-
-// While a hold lives, the folders below a drive's folder that lookups open (to find a name, to act on
-// an entry in its folder) are opened beneath the drive once and then held, and each drive's folder is
-// checked once for having been replaced: for the length of one command, whose thousands of files would
-// otherwise open every folder on their paths again for each file. Holds nest; the outermost one's end
-// closes the held folders.
-class FolderHold {
- public:
-  FolderHold();
-  ~FolderHold();
-  FolderHold(const FolderHold&) = delete;
-  FolderHold& operator=(const FolderHold&) = delete;
-};
-
-// The number of the hold in force (each outermost hold has its own), 0 when there is none.
-unsigned FolderHoldNumber();
 
 // Closes the held folders: a folder was removed or renamed, a drive's folder was opened again, or
 // another program ran and may have changed any folder.
