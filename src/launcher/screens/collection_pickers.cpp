@@ -35,12 +35,10 @@ struct Variant {
   std::string_view copying;
 };
 
-// The list is read anew at every entry, so it shows the description file as it is now.
-DescriptionList collections;
-
-// Runs the screen; the chosen entry, or kNothingChosen after back. The multiplayer variant writes a
+// Runs the screen over `collections`, read anew at every entry, so that it shows the description file
+// as it is now; the chosen entry, or kNothingChosen after back. The multiplayer variant writes a
 // changed default on every way out, the single-player one not on back.
-uint8_t ShowPicker(const Variant& k) {
+uint8_t ShowPicker(const Variant& k, DescriptionList& collections) {
   ReadDescriptionFile(k.file, collections);
   WaitRetrace();
   MouseHide();
@@ -111,7 +109,8 @@ void PickSingleCollection() {
                   "sc*.*",
                   "unpacking singleplayer missions...",
                   "copying singleplayer missions..."};
-  uint8_t chosen = ShowPicker(k);
+  DescriptionList collections;
+  uint8_t chosen = ShowPicker(k, collections);
   if (chosen == kNothingChosen || chosen == 0) return;
   PutInPlace(k, chosen);
 }
@@ -131,7 +130,8 @@ void PickMultiCollection() {
                   "scm*.*",
                   "unpacking multiplayer maps...",
                   "copying multiplayer maps..."};
-  uint8_t chosen = ShowPicker(k);
+  DescriptionList collections;
+  uint8_t chosen = ShowPicker(k, collections);
   if (chosen == kNothingChosen) return;
   if (chosen == 0) {
     LaunchSettings.multiCollectionLabel = "normal multiplayer maps.";

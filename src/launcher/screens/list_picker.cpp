@@ -20,55 +20,57 @@ constexpr uint8_t kExitItem = 5;
 // The buttons are items 2..5 of the screen and 1..4 of kButtonRow.
 constexpr MenuItems kButtons = kButtonRow;
 
-// The running picker: its variant, its default as it was on entry, and the choice.
-const ListPicker* running = nullptr;
-const Text<3>* runningEntryDefault = nullptr;
-uint8_t chosenEntry = kNothingChosen;
+// One run of the picker: its variant, its default as it was on entry, and the choice.
+struct PickerRun {
+  const ListPicker& picker;
+  const Text<3>& entryDefault;
+  uint8_t chosen = kNothingChosen;
+};
 
-[[noreturn]] void LeaveByExit();
-void Activate(uint8_t item, bool click);
-uint8_t PreviousFocus();
-uint8_t NextFocus();
+[[noreturn]] void LeaveByExit(const PickerRun& run);
+void Activate(PickerRun& run, uint8_t item, bool click);
+uint8_t PreviousFocus(const PickerRun& run);
+uint8_t NextFocus(const PickerRun& run);
 
-ItemSet ShownButtons() {
+ItemSet ShownButtons(const PickerRun& run) {
   ItemSet shown = ItemBit(1) | ItemBit(2) | ItemBit(4);
-  if (running->backShown) shown |= ItemBit(3);
+  if (run.picker.backShown) shown |= ItemBit(3);
   return shown;
 }
 
-void RedrawFocus() {
+void RedrawFocus(const PickerRun& run) {
   if (LaunchSettings.currentItem == LaunchSettings.drawnItem) return;
   MouseHide();
   DrawScrollListFrame(LaunchSettings.currentItem == kListItem);
   for (uint8_t button = 1; button <= 4; ++button)
-    if (Shows(ShownButtons(), button)) DrawItem(kButtons, button, ButtonNormal);
+    if (Shows(ShownButtons(run), button)) DrawItem(kButtons, button, ButtonNormal);
   if (LaunchSettings.currentItem >= kOkItem)
     DrawItem(kButtons, static_cast<uint8_t>(LaunchSettings.currentItem - 1), ButtonFocused);
   LaunchSettings.drawnItem = LaunchSettings.currentItem;
 }
 
-void LeftButton() {
-  bool arrow = ScrollListLeftButton(running->entries);
-  if (uint8_t button = ClickedItem(kButtons, ShownButtons())) {
-    DrawClicked(kButtons, ShownButtons(), button);
-    Activate(static_cast<uint8_t>(button + 1), true);
+void LeftButton(PickerRun& run) {
+  bool arrow = ScrollListLeftButton(run.picker.entries);
+  if (uint8_t button = ClickedItem(kButtons, ShownButtons(run))) {
+    DrawClicked(kButtons, ShownButtons(run), button);
+    Activate(run, static_cast<uint8_t>(button + 1), true);
   }
   MouseShow();
   if (!arrow) {
     while (!MouseButtonIsNot(1)) WaitRetrace();
   }
-  if (LaunchSettings.exitRequested == 1) LeaveByExit();
+  if (LaunchSettings.exitRequested == 1) LeaveByExit(run);
 }
 
 // A button's action on a click (which also moves the focus) or on Enter.
-void Activate(uint8_t item, bool click) {
+void Activate(PickerRun& run, uint8_t item, bool click) {
   switch (item) {
     case kOkItem:
-      chosenEntry = ScrollList.listCursor;
+      run.chosen = ScrollList.listCursor;
       break;
     case kMarkItem:
       if (click) FocusItem(kMarkItem);
-      *running->defaultEntry = EntryText(ScrollList.listCursor).View();
+      *run.picker.defaultEntry = EntryText(ScrollList.listCursor).View();
       break;
     case kBackItem:
       if (click) {
@@ -87,19 +89,19 @@ void Activate(uint8_t item, bool click) {
 }
 
 // A letter read in the previous pass, now that its button is drawn focused.
-void ActOnLastKey() {
+void ActOnLastKey(PickerRun& run) {
   switch (LaunchSettings.lastKey) {
     case 'o':
     case 'O':
-      chosenEntry = ScrollList.listCursor;
+      run.chosen = ScrollList.listCursor;
       break;
     case 'm':
     case 'M':
-      *running->defaultEntry = EntryText(ScrollList.listCursor).View();
+      *run.picker.defaultEntry = EntryText(ScrollList.listCursor).View();
       break;
     case 'b':
     case 'B':
-      if (running->backShown) LaunchSettings.backRequested = 1;
+      if (run.picker.backShown) LaunchSettings.backRequested = 1;
       break;
     case 'e':
     case 'E':
@@ -112,7 +114,7 @@ void ActOnLastKey() {
   }
 }
 
-void ExtendedKey(uint8_t scanCode) {
+void ExtendedKey(const PickerRun& run, uint8_t scanCode) {
   switch (scanCode) {
     case KeyAltX:
       MouseHide();
@@ -121,20 +123,20 @@ void ExtendedKey(uint8_t scanCode) {
       return;
     case KeyLeft:
     case KeyShiftTab:
-      LaunchSettings.currentItem = PreviousFocus();
+      LaunchSettings.currentItem = PreviousFocus(run);
       return;
     case KeyRight:
-      LaunchSettings.currentItem = NextFocus();
+      LaunchSettings.currentItem = NextFocus(run);
       return;
     default:
-      if (LaunchSettings.currentItem == kListItem) ScrollListKey(running->entries, scanCode);
+      if (LaunchSettings.currentItem == kListItem) ScrollListKey(run.picker.entries, scanCode);
   }
 }
 
-void CharacterKey(uint16_t key) {
+void CharacterKey(PickerRun& run, uint16_t key) {
   switch (key) {
     case KeyTab:
-      LaunchSettings.currentItem = NextFocus();
+      LaunchSettings.currentItem = NextFocus(run);
       break;
     case 'o':
     case 'O':
@@ -146,7 +148,7 @@ void CharacterKey(uint16_t key) {
       break;
     case 'b':
     case 'B':
-      if (running->backKeyFocuses) FocusItem(kBackItem);
+      if (run.picker.backKeyFocuses) FocusItem(kBackItem);
       break;
     case 'e':
     case 'E':
@@ -158,7 +160,7 @@ void CharacterKey(uint16_t key) {
       uint8_t item = LaunchSettings.currentItem == kListItem ? kOkItem : LaunchSettings.currentItem;
       MouseHide();
       DrawItem(kButtons, static_cast<uint8_t>(item - 1), ButtonPressed);
-      Activate(item, false);
+      Activate(run, item, false);
       break;
     }
     default:
@@ -166,58 +168,56 @@ void CharacterKey(uint16_t key) {
   }
 }
 
-uint8_t PreviousFocus() {
+uint8_t PreviousFocus(const PickerRun& run) {
   uint8_t item =
       LaunchSettings.currentItem <= kListItem ? kExitItem : static_cast<uint8_t>(LaunchSettings.currentItem - 1);
-  if (item == kBackItem && !running->backShown) item = kMarkItem;
+  if (item == kBackItem && !run.picker.backShown) item = kMarkItem;
   return item;
 }
 
-uint8_t NextFocus() {
+uint8_t NextFocus(const PickerRun& run) {
   uint8_t item =
       LaunchSettings.currentItem >= kExitItem ? kListItem : static_cast<uint8_t>(LaunchSettings.currentItem + 1);
-  if (item == kBackItem && !running->backShown) item = kExitItem;
+  if (item == kBackItem && !run.picker.backShown) item = kExitItem;
   return item;
 }
 
-[[noreturn]] void LeaveByExit() {
-  if (!(*running->defaultEntry == runningEntryDefault->View())) WriteDefaultsFile();
+[[noreturn]] void LeaveByExit(const PickerRun& run) {
+  if (!(*run.picker.defaultEntry == run.entryDefault.View())) WriteDefaultsFile();
   AbortToDos();
 }
 
 // One pass, once per retrace.
-void Pass() {
+void Pass(PickerRun& run) {
   WaitRetrace();
   RedrawScrollArrows();
-  RedrawScrollLines(running->entries);
-  RedrawFocus();
+  RedrawScrollLines(run.picker.entries);
+  RedrawFocus(run);
 
-  if (MouseButtonIs(2)) ScrollListRightButton(running->entries);
-  if (MouseButtonIs(1)) LeftButton();
-  ScrollListWheel(running->entries);
+  if (MouseButtonIs(2)) ScrollListRightButton(run.picker.entries);
+  if (MouseButtonIs(1)) LeftButton(run);
+  ScrollListWheel(run.picker.entries);
 
-  ActOnLastKey();
+  ActOnLastKey(run);
   uint16_t key = ReadMenuKey();
   if (key > 0xFF) {
-    ExtendedKey(static_cast<uint8_t>(key & 0xFF));
+    ExtendedKey(run, static_cast<uint8_t>(key & 0xFF));
   } else if (key != 0) {
-    CharacterKey(key);
+    CharacterKey(run, key);
   }
-  if (LaunchSettings.exitRequested == 1) LeaveByExit();
+  if (LaunchSettings.exitRequested == 1) LeaveByExit(run);
   MouseShow();
 }
 
 }  // namespace
 
 uint8_t RunListPicker(const ListPicker& picker, const Text<3>& entryDefault) {
-  running = &picker;
-  runningEntryDefault = &entryDefault;
-  chosenEntry = kNothingChosen;
+  PickerRun run{picker, entryDefault};
   LaunchSettings.currentItem = kListItem;
   LaunchSettings.drawnItem = 0;
   PlaceScrollList(picker.entries, NumberValue(picker.defaultEntry->View()));
-  while (chosenEntry == kNothingChosen && LaunchSettings.backRequested != 1) Pass();
-  return LaunchSettings.backRequested == 1 ? kNothingChosen : chosenEntry;
+  while (run.chosen == kNothingChosen && LaunchSettings.backRequested != 1) Pass(run);
+  return LaunchSettings.backRequested == 1 ? kNothingChosen : run.chosen;
 }
 
 Text<3> EntryText(uint8_t entry) {

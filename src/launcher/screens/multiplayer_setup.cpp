@@ -53,6 +53,7 @@ constexpr MenuItems kButtons = kButtonRow;
 constexpr uint8_t kUp[kItems + 1] = {0, 6, 7, 1, 2, 3, 3, 4, 4};
 constexpr uint8_t kDown[kItems + 1] = {0, 3, 4, 6, 7, 1, 1, 2, 2};
 
+// The screen's state while it runs.
 struct WorkingState {
   bool okChosen;
   uint8_t socketHold;  // 1: a click gave the field the focus in this pass; 2: still held after it
@@ -61,7 +62,6 @@ struct WorkingState {
   bool stepped;
   bool arrowsDirty;
 };
-WorkingState w;
 
 bool IsSwitch(uint8_t item) { return item >= kCompatabilityItem && item <= kStealthItem; }
 const Switch& SwitchOf(uint8_t item) { return kSwitches[item - kCompatabilityItem]; }
@@ -132,12 +132,12 @@ void StepSocket(bool up, bool fast) {
 
 // A press in the socket field: it takes the focus, and an arrow under the pointer steps. True when
 // an arrow stepped.
-bool PressSocketField(bool fast) {
+bool PressSocketField(WorkingState& state, bool fast) {
   MouseHide();
-  if (w.socketHold == 1) {
-    w.socketHold = 2;
+  if (state.socketHold == 1) {
+    state.socketHold = 2;
   } else {
-    w.socketHold = 1;
+    state.socketHold = 1;
     LaunchSettings.currentItem = kSocketItem;
     DrawSocketFrames(kFocusFrameColour);
   }
@@ -146,17 +146,17 @@ bool PressSocketField(bool fast) {
   return up || down;
 }
 
-void SaveDefaults() {
-  if (!w.unsavedChanges) return;
+void SaveDefaults(WorkingState& state) {
+  if (!state.unsavedChanges) return;
   WriteDefaultsFile();
-  w.unsavedChanges = false;
+  state.unsavedChanges = false;
 }
 
 void Retraces(int count) {
   for (int i = 0; i < count; ++i) WaitRetrace();
 }
 
-void DrawScreen() {
+void DrawScreen(WorkingState& state) {
   WaitRetrace();
   MouseHide();
   DrawMenuBackground(WideOrnaments);
@@ -164,8 +164,8 @@ void DrawScreen() {
   LaunchSettings.currentItem = kOkItem;
   LaunchSettings.drawnItem = 0;
   MouseSetPos(118, 122);
-  w = WorkingState{};
-  w.arrowsDirty = true;
+  state = WorkingState{};
+  state.arrowsDirty = true;
   LaunchSettings.lastKey = 0;
   Text<51> collection("collection: ");
   collection.Append(LaunchSettings.multiCollectionLabel.View());
@@ -176,7 +176,7 @@ void DrawScreen() {
   for (uint8_t item = kCompatabilityItem; item <= kExitItem; ++item) DrawAnyItem(item, ButtonNormal);
 }
 
-void Redraw() {
+void Redraw(WorkingState& state) {
   if (LaunchSettings.currentItem == LaunchSettings.drawnItem) return;
   MouseHide();
   if (LaunchSettings.currentItem == kSocketItem || LaunchSettings.drawnItem == kSocketRedraw) {
@@ -185,15 +185,15 @@ void Redraw() {
   } else {
     DrawSocketFrames(kMenuFrameColour);
   }
-  if (w.socketHold == 0) {
+  if (state.socketHold == 0) {
     for (uint8_t item = kOkItem; item <= kExitItem; ++item)
       DrawAnyItem(item, item == LaunchSettings.currentItem ? ButtonFocused : ButtonNormal);
-    if (w.waitForRelease) {
+    if (state.waitForRelease) {
       MouseShow();
       while (!MouseButtonIsNot(1)) WaitRetrace();
       MouseHide();
     }
-    w.waitForRelease = false;
+    state.waitForRelease = false;
     for (uint8_t item = kCompatabilityItem; item <= kStealthItem; ++item)
       DrawAnyItem(item, item == LaunchSettings.currentItem ? ButtonFocused : ButtonNormal);
   }
@@ -203,12 +203,12 @@ void Redraw() {
 
 // The right button held in the field: a step of ten every three retraces, the number drawn anew at
 // each, so that the fast repeat stays readable.
-void RightButton() {
+void RightButton(WorkingState& state) {
   if (!PointerIn(kSocketBox)) {
-    w.socketHold = 0;
+    state.socketHold = 0;
     return;
   }
-  if (PressSocketField(true)) {
+  if (PressSocketField(state, true)) {
     DrawSocketLine();
     MouseShow();
     Retraces(2);
@@ -216,17 +216,17 @@ void RightButton() {
 }
 
 // A press of the left button on the items below the field.
-void ClickItem(uint8_t item) {
+void ClickItem(WorkingState& state, uint8_t item) {
   LaunchSettings.drawnItem = LaunchSettings.currentItem;
   LaunchSettings.currentItem = item;
   MouseHide();
   DrawAnyItem(item, ButtonPressed);
   switch (item) {
     case kOkItem:
-      w.okChosen = true;
+      state.okChosen = true;
       break;
     case kMarkItem:
-      SaveDefaults();
+      SaveDefaults(state);
       break;
     case kBackItem:
       LaunchSettings.backRequested = 1;
@@ -239,44 +239,44 @@ void ClickItem(uint8_t item) {
   }
 }
 
-void LeftButton() {
+void LeftButton(WorkingState& state) {
   bool inField = PointerIn(kSocketBox);
-  w.stepped = false;
+  state.stepped = false;
   if (inField) {
-    w.arrowsDirty = false;
-    w.stepped = PressSocketField(false);
+    state.arrowsDirty = false;
+    state.stepped = PressSocketField(state, false);
   } else {
-    w.socketHold = 0;
+    state.socketHold = 0;
     for (uint8_t item = kCompatabilityItem; item <= kStealthItem; ++item) {
       if (!PointerIn(SwitchOf(item).box)) continue;
       Toggle& field = LaunchSettings.*SwitchOf(item).field;
       field = field == On ? Off : On;
       LaunchSettings.drawnItem = LaunchSettings.currentItem;
       LaunchSettings.currentItem = item;
-      w.unsavedChanges = true;
+      state.unsavedChanges = true;
       MouseHide();
       DrawSwitch(item, ButtonPressed);
-      w.waitForRelease = true;
+      state.waitForRelease = true;
     }
     for (uint8_t item = kOkItem; item <= kExitItem; ++item) {
-      if (PointerIn(kButtons[item - kOkItem].box)) ClickItem(item);
+      if (PointerIn(kButtons[item - kOkItem].box)) ClickItem(state, item);
     }
   }
-  if (w.socketHold != 2 && LaunchSettings.drawnItem != LaunchSettings.currentItem) {
+  if (state.socketHold != 2 && LaunchSettings.drawnItem != LaunchSettings.currentItem) {
     MouseHide();
     DrawAnyItem(LaunchSettings.drawnItem, ButtonNormal);
   }
   MouseShow();
-  if (w.stepped || !inField) Retraces(5);
+  if (state.stepped || !inField) Retraces(5);
   LaunchSettings.drawnItem = kRedrawAll;
   if (inField) {
     if (LaunchSettings.currentItem != kSocketItem) {
       while (!MouseButtonIsNot(1)) WaitRetrace();
     } else if (MouseButtonIsNot(1)) {
-      w.socketHold = 0;
+      state.socketHold = 0;
     }
   }
-  if (w.socketHold == 0) w.arrowsDirty = true;
+  if (state.socketHold == 0) state.arrowsDirty = true;
 }
 
 // A digit typed while the field has the focus: the value never goes past 16383 and the text keeps
@@ -303,7 +303,7 @@ bool TypeDigit(char digit) {
 uint8_t Previous(uint8_t item) { return item <= 1 ? kItems : static_cast<uint8_t>(item - 1); }
 uint8_t Next(uint8_t item) { return item >= kItems ? 1 : static_cast<uint8_t>(item + 1); }
 
-void Keyboard() {
+void Keyboard(WorkingState& state) {
   uint16_t key = ReadMenuKey();
   if (key > 0xFF) {
     switch (key & 0xFF) {
@@ -344,14 +344,16 @@ void Keyboard() {
     } else if (TypeDigit(c)) {
       LaunchSettings.currentItem = kSocketItem;
       LaunchSettings.drawnItem = kSocketRedraw;
-      w.unsavedChanges = true;
+      state.unsavedChanges = true;
     }
   } else if (key == KeyTab) {
     LaunchSettings.currentItem = Next(LaunchSettings.currentItem);
   } else if (key == KeyEnter) {
     switch (LaunchSettings.currentItem) {
       case kSocketItem:
-      case kOkItem: w.okChosen = true; break;
+      case kOkItem:
+        state.okChosen = true;
+        break;
       case kCompatabilityItem:
         LaunchSettings.lastKey = 'c';
         break;
@@ -383,7 +385,7 @@ void Keyboard() {
 }
 
 // The letters act in the pass that read them, once their item has the focus.
-void ActOnLastKey() {
+void ActOnLastKey(WorkingState& state) {
   switch (LaunchSettings.lastKey) {
     case 'c': case 'C': case 'm': case 'M': case 's': case 'S': {
       char letter = LaunchSettings.lastKey | 0x20;
@@ -391,13 +393,13 @@ void ActOnLastKey() {
       Toggle& field = LaunchSettings.*SwitchOf(item).field;
       field = field == On ? Off : On;
       LaunchSettings.drawnItem = kRedrawAll;
-      w.unsavedChanges = true;
+      state.unsavedChanges = true;
       Retraces(3);
       break;
     }
     case 'd': case 'D':
-      if (w.unsavedChanges) {
-        SaveDefaults();
+      if (state.unsavedChanges) {
+        SaveDefaults(state);
         Retraces(3);
       }
       break;
@@ -409,23 +411,23 @@ void ActOnLastKey() {
   }
 }
 
-void Pass() {
+void Pass(WorkingState& state) {
   WaitRetrace();
-  Redraw();
-  if (MouseButtonIs(2)) RightButton();
-  if (MouseButtons() != 0) w.arrowsDirty = !MouseButtonIs(2);
-  if (MouseButtonIs(1)) LeftButton();
-  if (MouseButtons() == 0) w.arrowsDirty = true;
-  if (w.arrowsDirty) {
+  Redraw(state);
+  if (MouseButtonIs(2)) RightButton(state);
+  if (MouseButtons() != 0) state.arrowsDirty = !MouseButtonIs(2);
+  if (MouseButtonIs(1)) LeftButton(state);
+  if (MouseButtons() == 0) state.arrowsDirty = true;
+  if (state.arrowsDirty) {
     WaitRetrace();
     MouseHide();
     DrawArrows(false, false);
     MouseShow();
-    w.arrowsDirty = false;
+    state.arrowsDirty = false;
   }
-  Keyboard();
+  Keyboard(state);
   if (LaunchSettings.exitRequested == 1) AbortToDos();
-  ActOnLastKey();
+  ActOnLastKey(state);
   if (LaunchSettings.currentItem != kSocketItem && LaunchSettings.socket.Empty()) {
     LaunchSettings.socket = "0";
     LaunchSettings.drawnItem = kSocketRedraw;
@@ -436,6 +438,7 @@ void Pass() {
 }  // namespace
 
 void MultiplayerSetup() {
-  DrawScreen();
-  while (!w.okChosen && LaunchSettings.backRequested != 1) Pass();
+  WorkingState state{};
+  DrawScreen(state);
+  while (!state.okChosen && LaunchSettings.backRequested != 1) Pass(state);
 }
