@@ -6,8 +6,8 @@
 
 #include "frontend/options/command_line.h"
 #include "frontend/options/config_place.h"
-#include "frontend/setup_command.h"
 #include "frontend/start/run_command.h"
+#include "frontend/start/setup_command.h"
 
 // D-Bus, which SDL opens for the screen saver and input methods, keeps an allocation to the end that
 // the leak checker of the sanitizer build would report as the front end's own; so does SDL's X11 code

@@ -1,13 +1,14 @@
-#include "frontend/game_folder.h"
+#include "setup/game_folder.h"
 
 #include <algorithm>
 #include <system_error>
 
 #include "dos/dos_names.h"
 
-namespace hostdos::frontend {
+namespace setup {
 
 namespace fs = std::filesystem;
+namespace dos = hostdos::dos;
 
 namespace {
 
@@ -169,4 +170,4 @@ GameFolder ScanGameFolder(const fs::path& root, const std::string& dosPath) {
   return game;
 }
 
-}  // namespace hostdos::frontend
+}  // namespace setup

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-namespace hostdos::frontend {
+namespace setup {
 
 // The entry of `folder` that DOS would take for `name`, or an empty path.
 std::filesystem::path DosEntry(const std::filesystem::path& folder, const std::string& name);
@@ -27,4 +27,4 @@ Outcome WriteNewFile(const std::filesystem::path& folder, const std::string& nam
 Outcome ReplaceFile(const std::filesystem::path& file, const std::string& bytes, mode_t mode,
                     const std::filesystem::path& keptAs, std::string& error);
 
-}  // namespace hostdos::frontend
+}  // namespace setup

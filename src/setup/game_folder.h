@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace hostdos::frontend {
+namespace setup {
 
 struct SideStore {
   std::string dir;           // "\HH\SIDES\GDI"; empty when not found
@@ -34,4 +34,4 @@ GameFolder ScanGameFolder(const std::filesystem::path& folder, const std::string
 // The number N (1..99) of an upper-case name "PREFIXN" (`extension` empty) or "PREFIXN.EXT", or 0.
 int NumberAfter(const std::string& name, const std::string& prefix, const std::string& extension);
 
-}  // namespace hostdos::frontend
+}  // namespace setup

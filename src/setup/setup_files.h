@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "frontend/game_folder.h"
+#include "setup/game_folder.h"
 
-namespace hostdos::frontend {
+namespace setup {
 
 // `gameDir` is the game folder's DOS path ("\HH"); `drive` the game drive's letter in lower case.
 // What was not found is added to `missing` ("the GDI store directory (#gdi_path)").
@@ -34,4 +34,4 @@ std::string LauncherStandInText(const std::string& launcherProgram);
 std::string SessionConfigText(const std::string& gameFolderName, const std::string& launcherDirName,
                               const std::string& driveFolder);
 
-}  // namespace hostdos::frontend
+}  // namespace setup

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "frontend/setup_files.h"
+#include "setup/setup_files.h"
 
-namespace hostdos::frontend {
+namespace setup {
 
 struct IniStores {
   char drive = 0;  // lower case
@@ -46,4 +46,4 @@ bool MakeMissingStores(const IniStores& ini, const std::filesystem::path& driveF
 // `filledOnly`: an empty one is not worth an entry).
 std::vector<int> TargetsIn(const std::filesystem::path& dir, DescriptionKind kind, bool filledOnly);
 
-}  // namespace hostdos::frontend
+}  // namespace setup

@@ -1,4 +1,4 @@
-#include "frontend/setup_disk.h"
+#include "setup/setup_disk.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -11,9 +11,10 @@
 #include "dos/dos_names.h"
 #include "dos/whole_write.h"
 
-namespace hostdos::frontend {
+namespace setup {
 
 namespace fs = std::filesystem;
+namespace dos = hostdos::dos;
 
 namespace {
 
@@ -101,4 +102,4 @@ Outcome ReplaceFile(const fs::path& file, const std::string& bytes, mode_t mode,
   return Outcome::Made;
 }
 
-}  // namespace hostdos::frontend
+}  // namespace setup

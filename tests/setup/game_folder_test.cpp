@@ -2,12 +2,12 @@
 // whether each store is kept zipped.
 #include <gtest/gtest.h>
 
-#include "frontend/game_folder.h"
+#include "setup/game_folder.h"
 #include "support/session_fixture.h"
 
 using namespace test_support;
-using hostdos::frontend::GameFolder;
-using hostdos::frontend::ScanGameFolder;
+using setup::GameFolder;
+using setup::ScanGameFolder;
 
 TEST(GameFolder, FindsTheDirectoriesByWhatTheyHoldAndSeesOnlyDosNames) {
   TempDir temp;

@@ -1,16 +1,17 @@
-#include "frontend/setup_stores.h"
+#include "setup/setup_stores.h"
 
 #include <algorithm>
 #include <system_error>
 
 #include "dos/dos_names.h"
-#include "frontend/game_folder.h"
-#include "frontend/setup_disk.h"
+#include "setup/game_folder.h"
+#include "setup/setup_disk.h"
 #include "text/ascii.h"
 
-namespace hostdos::frontend {
+namespace setup {
 
 namespace fs = std::filesystem;
+namespace dos = hostdos::dos;
 
 namespace {
 
@@ -211,4 +212,4 @@ std::vector<int> TargetsIn(const fs::path& dir, DescriptionKind kind, bool fille
   return numbers;
 }
 
-}  // namespace hostdos::frontend
+}  // namespace setup

@@ -1,9 +1,9 @@
-#include "frontend/setup_files.h"
+#include "setup/setup_files.h"
 
 #include <algorithm>
 #include <vector>
 
-namespace hostdos::frontend {
+namespace setup {
 
 namespace {
 
@@ -223,4 +223,4 @@ std::string SessionConfigText(const std::string& gameFolderName, const std::stri
          "# ipxnet = connect server.example.org\n";
 }
 
-}  // namespace hostdos::frontend
+}  // namespace setup
