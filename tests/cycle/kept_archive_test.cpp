@@ -81,6 +81,23 @@ TEST_P(KeptArchive, TheStartUpKeepsItAndSaysSo) {
   EXPECT_EQ(ReadFile(demo.D(kNodArchive)), damaged);
 }
 
+// Normal mode unpacks the CD-ROM version's own archive, which stays: one that does not come out whole
+// is named before the game (which could write its savegame under a name the archive still holds), and
+// a no ends the run with no game played and the archive as it was.
+TEST_P(KeptArchive, NormalModeTellsBeforeTheGame) {
+  demo.SetIni("seperate_savegames", "off");
+  fs::path archive = demo.D("HH\\HHCD\\SAVEGAME.ZIP");
+  WriteFile(archive, damaged);
+  RunResult run = demo.Run("zantolix.bat", {}, {"key c", "wait 30", "key n", "wait 30", "key n", "wait 60", "key n"});
+
+  EXPECT_EQ(run.status, 100) << run.out << run.err;
+  EXPECT_NE(run.out.find("The archive D:\\HH\\HHCD\\SAVEGAME.ZIP could not be read or unpacked whole."),
+            std::string::npos)
+      << run.out;
+  EXPECT_EQ(Lines(ReadFile(demo.D("HHGAME.LOG"))).size(), 0u);
+  EXPECT_EQ(ReadFile(archive), damaged);
+}
+
 INSTANTIATE_TEST_SUITE_P(Damages, KeptArchive, testing::ValuesIn(kDamages),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -234,6 +234,24 @@ TEST_F(SideFiles, NormalModeUntamedLandSwitchesAndMarksNothing) {
   EXPECT_EQ(Markers("HH\\HHCD"), Names{"COV.SID hidden"});
 }
 
+// Normal mode: the CD-ROM version's archive is unpacked beside itself and stays. A loose savegame of a
+// member's name is the player's own later one: the unpack keeps it, and nothing is reported.
+TEST_F(SideFiles, NormalModeUnpacksTheArchiveAndKeepsTheLaterSavegames) {
+  demo.SetIni("seperate_savegames", "off");
+  fs::path cdrom = demo.D("HH\\HHCD");
+  fs::copy_file(demo.D("HH\\SIDES\\GDI\\SAVEGAME.ZIP"), cdrom / "SAVEGAME.ZIP");
+  WriteFile(cdrom / "SAVEGAME.001", "a later savegame");
+  std::string archive = ReadFile(cdrom / "SAVEGAME.ZIP");
+  RunResult run = demo.Run("zantolix.bat", {}, ChooseOnCdRom("n"));
+
+  ASSERT_EQ(run.status, 0) << run.out << run.err;
+  EXPECT_EQ(run.out.find("could not be read"), std::string::npos) << run.out;
+  EXPECT_EQ(Lines(ReadFile(demo.D("HHGAME.LOG"))).size(), 1u);
+  EXPECT_EQ(ReadFile(cdrom / "SAVEGAME.ZIP"), archive);
+  EXPECT_EQ(ReadFile(cdrom / "SAVEGAME.001"), "a later savegame");
+  EXPECT_EQ(ReadFile(cdrom / "SAVEGAME.000"), ZipMemberText(cdrom / "SAVEGAME.ZIP", "SAVEGAME.000"));
+}
+
 // Both forms in one side directory: the archive is unpacked and parked, the loose files move too,
 // and the after-game run packs all of them, with the game's new one, into the new archive.
 TEST_F(SideFiles, ASideWithArchiveAndLooseSavegamesLosesNeither) {

@@ -120,6 +120,14 @@ bool MembersAllLooseIn(std::string_view archive, std::string_view directory) {
   });
 }
 
+bool MemberNamesAllLooseIn(std::string_view archive, std::string_view directory) {
+  return EachMember(archive, [&](const Entry& entry) {
+    LongText loose(directory);
+    loose.Append(entry.name.View());
+    return entry.plain && FileExists(loose.View());
+  });
+}
+
 bool ArchiveHoldsFile(std::string_view archive, std::string_view member, std::string_view loose) {
   LongText wanted = LowerCase(member);
   bool found = false;

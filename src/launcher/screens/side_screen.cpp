@@ -274,7 +274,13 @@ void SavegameStep() {
     LongText archive = GamePath(LaunchSettings.cdromDir, "savegame.zip");
     if (FileExists(archive.View())) {
       ShowStatus("unpacking savegames...");
-      UnzipArchive(archive.View(), GamePath(LaunchSettings.cdromDir, "").View());
+      LongText versionDir = GamePath(LaunchSettings.cdromDir, "");
+      UnzipArchive(archive.View(), versionDir.View());
+      // The archive stays as it is. A member that did not come out (a damaged archive, a full disk)
+      // leaves its name free, and the game could write a new savegame under a name the archive still
+      // holds: the player is told before the game. A loose file of a member's name is the game's own
+      // (the unpack does not overwrite), whatever its content.
+      if (!MemberNamesAllLooseIn(archive.View(), versionDir.View())) ReportKeptArchive(archive.View());
     }
     return;
   }
