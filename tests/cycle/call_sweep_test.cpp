@@ -43,24 +43,9 @@ long QuickStride() {
 }
 
 // Scenarios and methods that still lose data or say nothing, with the fault behind them: they run
-// in the soak only, until the fault is mended.
+// in the soak only, until the fault is mended. None at present.
 const std::map<std::string, std::string>& KnownFaults() {
-  static const std::map<std::string, std::string> known = [] {
-    std::map<std::string, std::string> faults;
-    faults["RepairAfterACrash_PowerCutDataDropped"] =
-        "a cut once the repair has run leaves savegames in the CD-ROM version's directory, and the second start "
-        "asks about them";
-    for (const char* error : {"ENOSPC", "EIO", "EACCES", "EROFS"}) {
-      std::string failing = std::string("_FailingCall") + error;
-      faults["NormalMode" + failing] =
-          "a failing call in the normal mode's unpack of the version's savegame.zip leaves the savegames stored "
-          "twice, differing";
-    }
-    for (const char* error : {"EIO", "EACCES", "EROFS"}) {
-      std::string failing = std::string("_FailingCall") + error;
-    }
-    return faults;
-  }();
+  static const std::map<std::string, std::string> known;
   return known;
 }
 
