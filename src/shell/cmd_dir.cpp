@@ -1,8 +1,6 @@
 // DIR [PATTERN] [/W] [/P] [/B] [/S] [/L] [/A[:]ATTRIBUTES] [/O[:]ORDER]: the DOS listing, switches
 // from the DIRCMD variable first ("/-W" undoes one). A name without an extension lists NAME.*, a
 // directory lists its files. Hidden and system entries only with /A.
-#include <fcntl.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -78,11 +76,9 @@ bool ParseOptions(const std::vector<std::string>& words, DirOptions& options) {
 
 // The packed DOS date and time of a directory, for its "." and ".." lines.
 void DirectoryTime(const dos::Location& where, uint16_t& date, uint16_t& time) {
-  struct stat info;
   tm local{};
-  dos::Fd fd;
-  time_t when = 0;
-  if (dos::OpenLocation(where, O_RDONLY | O_DIRECTORY, fd) == 0 && fstat(fd.Get(), &info) == 0) when = info.st_mtime;
+  dos::EntryFacts facts;
+  time_t when = dos::FactsOf(where, facts) ? static_cast<time_t>(facts.modified) : 0;
   localtime_r(&when, &local);
   int year = std::max(local.tm_year + 1900, 1980);
   date = static_cast<uint16_t>(((year - 1980) << 9) | ((local.tm_mon + 1) << 5) | local.tm_mday);
@@ -109,7 +105,10 @@ class Listing {
     uint8_t mask = dos::kDirectory | (options_.allAttributes ? dos::kHidden | dos::kSystem : 0);
     dos::FindAll(JoinDosPath(where.drive, where.dosDir, name), mask, entries);
     if (!where.dosDir.empty() && !options_.bare && dos::ElevenCharForm(name) == std::string(11, '?')) {
-      dos::FindResult dot{".", dos::kDirectory, 0, 0, 0, where.hostFolder, where.drive};
+      dos::FindResult dot;
+      dot.name = ".";
+      dot.attributes = dos::kDirectory;
+      dot.drive = where.drive;
       DirectoryTime(where, dot.date, dot.time);
       dos::FindResult dotdot = dot;
       dotdot.name = "..";

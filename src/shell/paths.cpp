@@ -24,11 +24,7 @@ uint16_t ResolveSource(std::string_view path, dos::Location& where, bool& wholeD
     std::string dir = where.name.empty() ? DirectoryDosPath(where) : where.DosPath();
     error = dos::ResolveDirectory(dir, inside);
     if (error) return error;
-    inside.name = "*.*";
-    inside.exists = false;
-    inside.isDirectory = false;
-    inside.hostEntry = hostdos::dos::JoinHost(inside.hostFolder, "*.*");
-    where = inside;
+    where = dos::PatternIn(inside, "*.*");
     wholeDirectory = true;
   }
   return dos::kOk;

@@ -11,6 +11,7 @@
 #include "date_text.h"
 #include "dos/dos_exec.h"
 #include "dos/dos_files.h"
+#include "dos/folder_hold.h"
 #include "expansion.h"
 #include "messages.h"
 #include "output.h"

@@ -211,6 +211,15 @@ Location AsDirectory(const Location& entry) {
   return out;
 }
 
+Location PatternIn(const Location& directory, std::string_view pattern) {
+  Location out = directory;
+  out.name = pattern;
+  out.exists = false;
+  out.isDirectory = false;
+  out.hostEntry = JoinHost(directory.hostFolder, pattern);
+  return out;
+}
+
 Location FolderOf(const Location& entry) {
   Location out = entry;
   out.name.clear();

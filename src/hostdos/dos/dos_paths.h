@@ -48,6 +48,8 @@ uint16_t ResolveIn(const Location& directory, std::string_view name, Location& o
 
 // The location of an existing directory entry as a directory path (its name joins dosDir).
 Location AsDirectory(const Location& entry);
+// The location of the name pattern `pattern` (it may hold wildcards) in a directory location.
+Location PatternIn(const Location& directory, std::string_view pattern);
 // The location of the directory an entry is in.
 Location FolderOf(const Location& entry);
 // The last component of a host entry: the entry's name in its host folder.

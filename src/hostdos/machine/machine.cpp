@@ -11,7 +11,7 @@
 #include "dos/dos_exec.h"
 #include "dos/dos_files.h"
 #include "dos/dos_search.h"
-#include "dos/host_beneath.h"
+#include "dos/folder_hold.h"
 #include "input/keyboard.h"
 #include "input/mouse_driver.h"
 #include "session/session.h"
