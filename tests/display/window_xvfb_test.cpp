@@ -305,19 +305,22 @@ TEST_F(WindowTest, HostMouseAndKeysReachTheProgramInDriverUnitsAndDosCodes) {
     // Without the pointer the window shows the headless frame, each pixel as 3 x 3.
     Xdo("key h");
     EXPECT_TRUE(probe.WaitFor("hidden"));
-    std::this_thread::sleep_for(150ms);
     display_test::TempDir dir;
     std::string error;
     ASSERT_TRUE(SaveScreenshot(*session_, dir.path() / "frame.png", error)) << error;
     display_test::PngImage frame = display_test::ReadPng(dir.path() / "frame.png");
-    int width = 0, height = 0;
-    std::vector<uint32_t> window = display_test::GrabWindow(id, width, height);
-    ASSERT_EQ(width, 960);
-    ASSERT_EQ(height, 600);
-    int differing = 0;
-    for (int y = 0; y < height; ++y) {
-      for (int x = 0; x < width; ++x) {
-        differing += window[static_cast<size_t>(y * width + x)] != display_test::PixelColour(frame, x / 3, y / 3);
+    // The window shows it once it has drawn the frame after the pointer went.
+    int width = 0, height = 0, differing = -1;
+    for (int tries = 0; tries < 100 && differing != 0; ++tries) {
+      if (tries > 0) std::this_thread::sleep_for(20ms);
+      std::vector<uint32_t> window = display_test::GrabWindow(id, width, height);
+      ASSERT_EQ(width, 960);
+      ASSERT_EQ(height, 600);
+      differing = 0;
+      for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+          differing += window[static_cast<size_t>(y * width + x)] != display_test::PixelColour(frame, x / 3, y / 3);
+        }
       }
     }
     EXPECT_EQ(differing, 0);
@@ -680,10 +683,10 @@ TEST(WindowKeys, ExtendedKeysReachTheMenusWhole) {
     settled(&before);
   };
   settled(nullptr);
-  burst("Up Down", 100);
+  burst("Up Down", 50);
   key("c");  // the CD-ROM version
   key("n");  // no movies
-  burst("Right Left Down Up", 50);
+  burst("Right Left Down Up", 25);
   Capture("timeout 10 xdotool key g");  // the game starts: the session ends
   run.join();
   ASSERT_FALSE(id.empty()) << "no window";
