@@ -38,7 +38,7 @@ function(check_folder folder allowed)
   set(refused "${refused}" PARENT_SCOPE)
 endfunction()
 
-check_folder("${FOLDER}" "^(machine/machine\\.h$|(config|core|files|screen|screens|${shared_pattern})/)")
+check_folder("${FOLDER}" "^(machine/machine\\.h$|(config|core|files|screens|ui|${shared_pattern})/)")
 foreach(shared IN LISTS shared_folders)
   get_filename_component(name "${shared}" NAME)
   check_folder("${shared}" "^${name}/")

@@ -18,10 +18,10 @@
 #include "files/reconcile_stores.h"
 #include "game_tree_fixture.h"
 #include "machine/machine.h"
-#include "screen/menu_screen.h"
 #include "screen_fixture.h"
-#include "support/session_fixture.h"
 #include "session/session_environment.h"
+#include "support/session_fixture.h"
+#include "ui/menu_screen.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "config/settings.h"
-#include "screen/picture_sheet.h"
 #include "support/session_fixture.h"
+#include "ui/picture_sheet.h"
 
 namespace screen_test {
 

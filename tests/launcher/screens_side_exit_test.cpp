@@ -8,11 +8,11 @@
 
 #include "config/settings.h"
 #include "core_child_run.h"
-#include "screen/bitmap_text.h"
-#include "screen/drawing.h"
-#include "screen/mouse.h"
 #include "screen_fixture.h"
 #include "screens/side_screen.h"
+#include "ui/bitmap_text.h"
+#include "ui/drawing.h"
+#include "ui/mouse.h"
 
 namespace {
 

@@ -9,12 +9,12 @@
 #include "config/settings.h"
 #include "core_child_run.h"
 #include "core_launcher_run.h"
-#include "screen/bitmap_text.h"
-#include "screen/drawing.h"
-#include "screen/mouse.h"
-#include "screen_shot_file.h"
 #include "screen_fixture.h"
+#include "screen_shot_file.h"
 #include "screens/version_screen.h"
+#include "ui/bitmap_text.h"
+#include "ui/drawing.h"
+#include "ui/mouse.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include "files/io_check.h"
 #include "files/shell_command.h"
 #include "machine/machine.h"
-#include "screen/keyboard.h"
-#include "screen/video_mode.h"
 #include "text/ascii.h"
+#include "ui/keyboard.h"
+#include "ui/video_mode.h"
 
 namespace {
 

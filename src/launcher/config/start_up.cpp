@@ -19,10 +19,10 @@
 #include "files/savegames_in_play.h"
 #include "files/shell_command.h"
 #include "machine/machine.h"
-#include "screen/mouse.h"
-#include "screen/picture_sheet.h"
-#include "screen/video_mode.h"
 #include "text/ascii.h"
+#include "ui/mouse.h"
+#include "ui/picture_sheet.h"
+#include "ui/video_mode.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include "files/savegames_in_play.h"
 #include "files/shell_command.h"
 #include "machine/machine.h"
-#include "screen/video_mode.h"
 #include "text/ascii.h"
+#include "ui/video_mode.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "files/probes.h"
 #include "files/shell_command.h"
 #include "machine/machine.h"
-#include "screen/video_mode.h"
+#include "ui/video_mode.h"
 
 namespace {
 

@@ -14,13 +14,13 @@
 #include "files/savegames_in_play.h"
 #include "files/shell_command.h"
 #include "machine/machine.h"
-#include "screen/menu_screen.h"
 #include "screens/collection_pickers.h"
 #include "screens/gamedat_picker.h"
 #include "screens/movie_offer.h"
 #include "screens/multiplayer_setup.h"
 #include "screens/side_screen.h"
 #include "screens/version_screen.h"
+#include "ui/menu_screen.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "files/probes.h"
 #include "files/shell_command.h"
 #include "machine/machine.h"
-#include "screen/menu_screen.h"
 #include "text/ascii.h"
+#include "ui/menu_screen.h"
 
 namespace {
 

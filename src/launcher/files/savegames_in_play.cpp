@@ -13,7 +13,7 @@
 #include "files/probes.h"
 #include "files/shell_command.h"
 #include "machine/machine.h"
-#include "screen/menu_screen.h"
+#include "ui/menu_screen.h"
 
 namespace {
 

@@ -10,13 +10,13 @@
 #include "files/archive_check.h"
 #include "files/probes.h"
 #include "files/shell_command.h"
-#include "screen/bitmap_text.h"
-#include "screen/drawing.h"
-#include "screen/menu_screen.h"
-#include "screen/mouse.h"
-#include "screen/picture_sheet.h"
-#include "screen/video_mode.h"
 #include "screens/list_picker.h"
+#include "ui/bitmap_text.h"
+#include "ui/drawing.h"
+#include "ui/menu_screen.h"
+#include "ui/mouse.h"
+#include "ui/picture_sheet.h"
+#include "ui/video_mode.h"
 
 namespace {
 

@@ -11,12 +11,12 @@
 #include "files/probes.h"
 #include "files/shell_command.h"
 #include "machine/machine.h"
-#include "screen/bitmap_text.h"
-#include "screen/keyboard.h"
-#include "screen/menu_screen.h"
-#include "screen/mouse.h"
-#include "screen/video_mode.h"
 #include "screens/list_picker.h"
+#include "ui/bitmap_text.h"
+#include "ui/keyboard.h"
+#include "ui/menu_screen.h"
+#include "ui/mouse.h"
+#include "ui/video_mode.h"
 
 namespace {
 

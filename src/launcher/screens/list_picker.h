@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "config/fixed_text.h"
-#include "screen/scroll_list.h"
+#include "ui/scroll_list.h"
 
 constexpr uint8_t kNothingChosen = 255;
 

@@ -12,11 +12,11 @@
 #include "files/savegames_in_play.h"
 #include "files/shell_command.h"
 #include "machine/machine.h"
-#include "screen/bitmap_text.h"
-#include "screen/keyboard.h"
-#include "screen/menu_screen.h"
-#include "screen/mouse.h"
-#include "screen/video_mode.h"
+#include "ui/bitmap_text.h"
+#include "ui/keyboard.h"
+#include "ui/menu_screen.h"
+#include "ui/mouse.h"
+#include "ui/video_mode.h"
 
 // This screen departs from the common menu pattern in three ways:
 //  - it keeps the `lastKey` it finds, so a letter left by the screen before acts in the first pass;

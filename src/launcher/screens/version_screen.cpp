@@ -3,11 +3,11 @@
 #include "config/error_screen.h"
 #include "config/settings.h"
 #include "config/start_up.h"
-#include "screen/bitmap_text.h"
-#include "screen/keyboard.h"
-#include "screen/menu_screen.h"
-#include "screen/mouse.h"
-#include "screen/video_mode.h"
+#include "ui/bitmap_text.h"
+#include "ui/keyboard.h"
+#include "ui/menu_screen.h"
+#include "ui/mouse.h"
+#include "ui/video_mode.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "screen/mouse.h"
+#include "ui/mouse.h"
 
 #include "machine/machine.h"
 

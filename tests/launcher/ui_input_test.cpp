@@ -1,7 +1,7 @@
 // The mouse operations over the session's mouse driver, and the keyboard poll.
-#include "screen/keyboard.h"
-#include "screen/mouse.h"
 #include "screen_fixture.h"
+#include "ui/keyboard.h"
+#include "ui/mouse.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "screen/bitmap_text.h"
+#include "ui/bitmap_text.h"
 
-#include "screen/drawing.h"
-#include "screen/picture_sheet.h"
+#include "ui/drawing.h"
+#include "ui/picture_sheet.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // Video mode switches, the retrace wait, blanking and the text cursor, on an in-process session whose
 // retrace runs by itself: every wait for a retrace start is one frame.
 #include "machine/machine.h"
-#include "screen/video_mode.h"
 #include "screen_fixture.h"
+#include "ui/video_mode.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "screen/keyboard.h"
+#include "ui/keyboard.h"
 
 #include "machine/machine.h"
 

@@ -5,12 +5,12 @@
 
 #include "config/settings.h"
 #include "core_child_run.h"
-#include "screen/bitmap_text.h"
-#include "screen/drawing.h"
-#include "screen/keyboard.h"
-#include "screen/menu_screen.h"
-#include "screen/mouse.h"
 #include "screen_fixture.h"
+#include "ui/bitmap_text.h"
+#include "ui/drawing.h"
+#include "ui/keyboard.h"
+#include "ui/menu_screen.h"
+#include "ui/mouse.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "screen/bitmap_text.h"
-#include "screen/drawing.h"
 #include "screen_fixture.h"
+#include "ui/bitmap_text.h"
+#include "ui/drawing.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "screen/drawing.h"
+#include "ui/drawing.h"
 
 #include "machine/machine.h"
-#include "screen/picture_sheet.h"
+#include "ui/picture_sheet.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
-#include "screen/menu_screen.h"
+#include "ui/menu_screen.h"
 
 #include "config/error_screen.h"
 #include "config/settings.h"
-#include "screen/bitmap_text.h"
-#include "screen/drawing.h"
-#include "screen/keyboard.h"
-#include "screen/mouse.h"
-#include "screen/picture_sheet.h"
-#include "screen/video_mode.h"
 #include "text/ascii.h"
+#include "ui/bitmap_text.h"
+#include "ui/drawing.h"
+#include "ui/keyboard.h"
+#include "ui/mouse.h"
+#include "ui/picture_sheet.h"
+#include "ui/video_mode.h"
 
 namespace {
 

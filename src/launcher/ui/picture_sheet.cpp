@@ -1,4 +1,4 @@
-#include "screen/picture_sheet.h"
+#include "ui/picture_sheet.h"
 
 #include <algorithm>
 #include <cstring>
@@ -6,9 +6,9 @@
 #include "config/settings.h"
 #include "files/io_check.h"
 #include "machine/machine.h"
-#include "screen/drawing.h"
-#include "screen/mouse.h"
-#include "screen/video_mode.h"
+#include "ui/drawing.h"
+#include "ui/mouse.h"
+#include "ui/video_mode.h"
 
 uint8_t SheetBuffer[kSheetBufferBytes];
 uint8_t PaletteBuffer[kPaletteBytes];

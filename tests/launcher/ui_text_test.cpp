@@ -4,8 +4,8 @@
 #include <string>
 #include <utility>
 
-#include "screen/bitmap_text.h"
 #include "screen_fixture.h"
+#include "ui/bitmap_text.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 #include <set>
 #include <utility>
 
-#include "screen/drawing.h"
 #include "screen_fixture.h"
+#include "ui/drawing.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <gmock/gmock.h>
 
 #include "machine/machine.h"
-#include "screen/mouse.h"
-#include "screen/picture_sheet.h"
 #include "screen_fixture.h"
+#include "ui/mouse.h"
+#include "ui/picture_sheet.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "screen/video_mode.h"
+#include "ui/video_mode.h"
 
 #include "machine/machine.h"
 

@@ -1,12 +1,12 @@
-#include "screen/scroll_list.h"
+#include "ui/scroll_list.h"
 
-#include "screen/bitmap_text.h"
-#include "screen/drawing.h"
-#include "screen/keyboard.h"
-#include "screen/menu_screen.h"
-#include "screen/mouse.h"
-#include "screen/picture_sheet.h"
-#include "screen/video_mode.h"
+#include "ui/bitmap_text.h"
+#include "ui/drawing.h"
+#include "ui/keyboard.h"
+#include "ui/menu_screen.h"
+#include "ui/mouse.h"
+#include "ui/picture_sheet.h"
+#include "ui/video_mode.h"
 
 ScrollListState ScrollList;
 
