@@ -82,7 +82,7 @@ class Extraction {
     bool mayReplace = false;
     InstallFolder folder;
     ExtractStatus status = ExtractStatus::Ok;
-    dos::File file;
+    dos::NewHostFile file;
     std::vector<std::string> after;  // lines of the later members, printed once this one is done
     int selected = 0;                // the counts once it was decided
     bool warned = false;
@@ -91,7 +91,7 @@ class Extraction {
   // A member filled without a name, named once the data of all such members is on the disk.
   struct Filled {
     InstallFolder folder;
-    dos::File file;
+    dos::NewHostFile file;
     bool mayReplace = false;
     dos::Location location;
     std::string name;
@@ -280,14 +280,9 @@ void Extraction::ExtractMember(const Member& member, size_t index) {
   if (!CompletePending()) return;  // the members before it come first
   Say((member.method == 0 ? "  Extracting: " : "  Inflating: ") + dos::UpperName(name));
   auto fill = [&](int fd) { return reader_->ExtractTo(member, fd); };
-  if (!UnnamedFilesWork()) {  // the first file finds out how files are made here, and is named alone
-    NameFilledMembers();
-    Finish(InstallFile(location, member.mtime, mayReplace, fill), location, dos::UpperName(name), dosPath, member);
-    return;
-  }
   Filled filled;
   ExtractStatus status = OpenInstallFolder(location, filled.folder)
-                             ? FillUnnamed(filled.folder.fd, member.mtime, fill, filled.file)
+                             ? FillNewFile(filled.folder.fd, member.mtime, fill, filled.file)
                              : ExtractStatus::WriteError;
   if (status != ExtractStatus::Ok) {
     Finish(status, location, dos::UpperName(name), dosPath, member);
@@ -312,7 +307,7 @@ void Extraction::NameFilledMembers() {
   if (filled_.empty()) return;
   std::vector<int> files;
   for (const Filled& filled : filled_) files.push_back(filled.file.Get());
-  bool committed = CommitFilledFiles(files);
+  bool committed = dos::CommitNewFiles(files);
   if (!committed) Warn("Can't commit the unpacked files to the disk");
   bool wasCompleting = completing_;
   completing_ = true;
@@ -359,8 +354,8 @@ void Extraction::Finish(ExtractStatus status, const dos::Location& location, con
 
 bool Extraction::HandOn(const Member& member, size_t index, const dos::Location& location, const std::string& name,
                         const std::string& dosPath, bool mayReplace) {
-  // Only once a file has been made without a name in this run; members libzip must read stay here.
-  if (serial_ || !member.direct || !UnnamedFilesWork()) return false;
+  // Members libzip must read stay here.
+  if (serial_ || !member.direct) return false;
   if (!workers_) {
     // On a single processor threads of their own only take turns with this one.
     workers_ = std::make_unique<WorkerThreads>(std::min(kFillThreads, dos::SpareProcessors()));
@@ -398,7 +393,7 @@ bool Extraction::HandOn(const Member& member, size_t index, const dos::Location&
 
 ExtractStatus Extraction::Fill(Pending& pending, int worker) {
   MemberInflater& inflater = *inflaters_[static_cast<size_t>(worker)];
-  return FillUnnamed(pending.folder.fd, pending.member->mtime,
+  return FillNewFile(pending.folder.fd, pending.member->mtime,
                      [&](int fd) { return reader_->ExtractDirect(*pending.member, fd, inflater); }, pending.file);
 }
 
@@ -420,8 +415,8 @@ void Extraction::CompleteFirst() {
     warned_ = first.warned;
     next_ = first.index + 1;
     serial_ = true;
-    first.file = dos::File();
-    status = FillUnnamed(first.folder.fd, first.member->mtime,
+    first.file.Drop();
+    status = FillNewFile(first.folder.fd, first.member->mtime,
                          [&](int fd) { return reader_->ExtractTo(*first.member, fd); }, first.file);
   }
   completing_ = true;

@@ -14,8 +14,8 @@
 
 #include "central_directory.h"
 #include "dos/dos_files.h"
+#include "dos/new_file_host.h"
 #include "file_io.h"
-#include "stale_temporaries.h"
 #include "writeback.h"
 
 namespace archivers {
@@ -23,12 +23,6 @@ namespace archivers {
 namespace dos = hostdos::dos;
 
 namespace {
-
-mode_t NewFileMode() {
-  mode_t mask = ::umask(0);
-  ::umask(mask);
-  return 0666 & ~mask;
-}
 
 zip_int64_t Fail(zip_error_t& error, int zipCode, int systemCode) {
   zip_error_set(&error, zipCode, systemCode);
@@ -139,8 +133,7 @@ struct ArchiveFile {
   dos::Fd parent;       // the folder that holds the archive
   std::string leaf;     // its name there
   dos::Fd reading;      // the archive as it is, when it exists
-  dos::Fd writing;      // the new archive being written
-  std::string tempName;
+  dos::NewHostFile writing;  // the new archive being written, unnamed until it is whole
   std::set<std::string> levelNames;  // the members to mark with levelBits
   uint16_t levelBits = 0;
   std::optional<EarlyWriteback> writeback;  // the new archive goes to the disk while the rest is compressed
@@ -181,30 +174,16 @@ int OpenExisting(ArchiveFile& file) {
 }
 
 zip_int64_t BeginWrite(ArchiveFile& file) {
-  RemoveStaleTemporaries(file.parent.Get());
-  static unsigned counter = 0;
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    char name[40];
-    std::snprintf(name, sizeof name, ".pkzip-%d-%u-%ld", static_cast<int>(getpid()), counter++,
-                  static_cast<long>(time(nullptr)));
-    int fd = ::openat(file.parent.Get(), name, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd >= 0) {
-      ClaimTemporary(fd);
-      file.writing = dos::Fd(fd);
-      file.writeback.emplace(fd);
-      file.pendingLength = 0;
-      file.tempName = name;
-      return 0;
-    }
-    if (errno != EEXIST) return Fail(file.error, ZIP_ER_TMPOPEN, errno);
-  }
-  return Fail(file.error, ZIP_ER_TMPOPEN, EEXIST);
+  dos::SweepNewFileLeftovers(file.parent.Get());
+  if (int failure = file.writing.Make(file.parent.Get())) return Fail(file.error, ZIP_ER_TMPOPEN, failure);
+  file.writeback.emplace(file.writing.Get());
+  file.pendingLength = 0;
+  return 0;
 }
 
 zip_int64_t CommitWrite(ArchiveFile& file) {
   struct stat old;
-  mode_t mode = file.reading && ::fstat(file.reading.Get(), &old) == 0 ? (old.st_mode & 07777) : NewFileMode();
-  ::fchmod(file.writing.Get(), mode);
+  if (file.reading && ::fstat(file.reading.Get(), &old) == 0) ::fchmod(file.writing.Get(), old.st_mode & 07777);
   struct stat written;
   if (!file.levelNames.empty() && ::fstat(file.writing.Get(), &written) == 0)
     SetDeflateLevelBits(file.writing.Get(), static_cast<uint64_t>(written.st_size), file.levelNames, file.levelBits);
@@ -214,20 +193,17 @@ zip_int64_t CommitWrite(ArchiveFile& file) {
   // does both; the archive's own commit stands in where that fails.
   if (::syncfs(file.writing.Get()) != 0 && ::fsync(file.writing.Get()) != 0)
     return Fail(file.error, ZIP_ER_WRITE, errno);
-  if (::renameat(file.parent.Get(), file.tempName.c_str(), file.parent.Get(), file.leaf.c_str()) != 0) {
-    return Fail(file.error, ZIP_ER_RENAME, errno);
-  }
-  file.writing = dos::Fd();
+  int failure = file.writing.Name(file.parent.Get(), file.leaf.c_str(), false);
+  if (failure == EEXIST) failure = file.writing.Name(file.parent.Get(), file.leaf.c_str(), true);
+  if (failure) return Fail(file.error, ZIP_ER_RENAME, failure);
+  file.writing = dos::NewHostFile();
   file.writeback.reset();
-  file.tempName.clear();
   return 0;
 }
 
 void RollbackWrite(ArchiveFile& file) {
-  if (!file.tempName.empty()) ::unlinkat(file.parent.Get(), file.tempName.c_str(), 0);
-  file.writing = dos::Fd();
   file.writeback.reset();
-  file.tempName.clear();
+  file.writing.Drop();
 }
 
 zip_int64_t ArchiveCallback(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command) {

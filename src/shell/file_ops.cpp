@@ -26,14 +26,6 @@ uint16_t WriteAll(int handle, const char* data, uint32_t size) {
   return done == size ? dos::kOk : dos::kDiskFull;
 }
 
-// A copy onto a file is written whole under a name of its own in the destination's directory and then
-// takes the destination's place: a copy cut off on the way never leaves the destination cut short.
-std::string PartialCopyName(std::string_view to) {
-  dos::Location where;
-  if (dos::Resolve(to, where) != dos::kOk || where.isDevice || where.isDirectory) return std::string(to);
-  return std::string(DirectoryPart(to)) + "COPY$$$$.$$$";
-}
-
 // Copies the data of the open file `in` into `out` (ASCII: up to the source's first Ctrl-Z) and
 // gives a new copy of a file the source's time; a device (CON, NUL) has none to give or take.
 // `outIsFile`: `out` is known to be a regular file.
@@ -80,31 +72,31 @@ uint16_t OpenSource(std::string_view from, const dos::Location* folder, int& han
 }  // namespace
 
 uint16_t CopyFileData(std::string_view from, std::string_view to, bool append, bool toCtrlZ) {
-  std::string partial = append ? std::string(to) : PartialCopyName(to);
   int in = -1;
   uint16_t error = dos::OpenFile(from, dos::Access::Read, in);
   if (error) return error;
+  // A copy onto a file is made as a new file that takes the destination's place once whole: a copy
+  // cut off on the way never leaves the destination cut short. A device is written as it is.
+  dos::NewFile made;
   int out = -1;
   if (append) {
     error = dos::OpenFile(to, dos::Access::ReadWrite, out);
     uint32_t end = 0;
     if (!error) dos::SeekFile(out, 0, 2, end);
-  } else {
-    error = dos::CreateFile(partial, 0, out);
+  } else if ((error = made.Create(to)) == dos::kOk) {
+    out = made.Handle();
+  } else if (error == dos::kInvalidFunction) {
+    error = dos::CreateFile(to, 0, out);
   }
   if (error) {
     dos::CloseFile(in);
     return error;
   }
-  error = CopyOpenFile(in, out, append, toCtrlZ, false);
+  error = CopyOpenFile(in, out, append, toCtrlZ, made.Handle() >= 0);
   dos::CloseFile(in);
-  dos::CloseFile(out);
-  if (!error && partial != to) error = dos::ReplaceFile(partial, to);
-  if (error) {
-    if (!append) dos::DeleteFile(partial);
-    return error;
-  }
-  return dos::kOk;
+  if (made.Handle() < 0) dos::CloseFile(out);
+  else if (!error) error = made.Commit();
+  return error;
 }
 
 std::shared_ptr<const SourceFolder> OpenSourceFolder(const dos::Location& folder) {

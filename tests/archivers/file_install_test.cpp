@@ -1,5 +1,6 @@
 // Putting an unpacked file in place: only whole files ever carry the name, an entry made since the
-// lookup is replaced only when replacing was asked for, and a failed fill leaves no trace.
+// lookup is replaced only when replacing was asked for, and a failed fill leaves no trace, whether
+// the file system makes files without a name or they take a temporary one.
 #include "file_install.h"
 
 #include <sys/stat.h>
@@ -35,7 +36,7 @@ TEST_F(FileInstallTest, OnlyWholeFilesTakeTheNameAndNothingElseStays) {
   };
   const time_t stamp = 946684800;  // 2000-01-01
   for (bool named : {false, true}) {
-    archivers::UseNamedTemporaries(named);
+    hostdos::dos::UseTemporaryNames(named);
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(c.what) + (named ? ", by a temporary name" : ", unnamed"));
       fs::remove_all(D("x"));
@@ -47,7 +48,16 @@ TEST_F(FileInstallTest, OnlyWholeFilesTakeTheNameAndNothingElseStays) {
         EXPECT_EQ(::write(fd, "new", 3), 3);
         return c.fill;
       };
-      EXPECT_EQ(archivers::InstallFile(location, stamp, c.mayReplace, fill), c.expected);
+      archivers::InstallFolder folder;
+      ASSERT_TRUE(archivers::OpenInstallFolder(location, folder));
+      hostdos::dos::NewHostFile file;
+      archivers::ExtractStatus status = archivers::FillNewFile(folder.fd, stamp, fill, file);
+      if (status == S::Ok) {
+        ASSERT_TRUE(hostdos::dos::CommitNewFiles({file.Get()}));
+        status = archivers::NameFilled(folder, std::move(file), c.mayReplace);
+      }
+      file.Drop();
+      EXPECT_EQ(status, c.expected);
       std::vector<std::string> expectedEntries;
       if (*c.data) expectedEntries.push_back("NEW.DAT");
       EXPECT_EQ(Entries(D("x")), expectedEntries);
@@ -63,7 +73,7 @@ TEST_F(FileInstallTest, OnlyWholeFilesTakeTheNameAndNothingElseStays) {
       }
     }
   }
-  archivers::UseNamedTemporaries(false);
+  hostdos::dos::UseTemporaryNames(false);
 }
 
 }  // namespace

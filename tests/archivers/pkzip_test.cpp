@@ -36,10 +36,10 @@ TEST_F(PkzipTest, TemporariesOfKilledArchiversGoAtTheNextRun) {
   if (gone == 0) _exit(0);
   waitpid(gone, nullptr, 0);
   fs::create_directories(D("gd"));
-  std::string stale = ".pkzip-" + std::to_string(gone) + "-0-0";
-  std::string unpacking = ".pkunzip-" + std::to_string(gone) + "-3-0";
-  std::string reused = ".pkzip-" + std::to_string(getppid()) + "-0-0";
-  std::string running = ".pkzip-" + std::to_string(getpid()) + "-1-0";
+  std::string stale = ".hostdos-new-" + std::to_string(gone) + "-0-0";
+  std::string unpacking = ".hostdos-new-" + std::to_string(gone) + "-3-0";
+  std::string reused = ".hostdos-new-" + std::to_string(getppid()) + "-0-0";
+  std::string running = ".hostdos-new-" + std::to_string(getpid()) + "-1-0";
   for (const std::string& name : {stale, unpacking, reused, running}) WriteFile(D("gd") / name, "partial");
   int writer = open((D("gd") / running).c_str(), O_RDONLY | O_CLOEXEC);
   ASSERT_GE(writer, 0);

@@ -1,12 +1,15 @@
 // COPY of many files, whose copies take their names in batches after one commit of their data: what
 // a kill leaves, what the next run repairs, and the interpreter's own view of the folder afterwards.
 #include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <sys/resource.h>
 
 #include <cstdio>
 #include <map>
 
 #include "dos/dos_files.h"
+#include "dos/new_file_host.h"
 #include "shell_fixture.h"
 
 namespace shell_test {
@@ -70,15 +73,39 @@ TEST(CopyBatchTest, AKillAtAnyChangeLeavesOldOrWholeNewFilesAndTheNextCopyFinish
 
 TEST(CopyBatchTest, ANameLeftBetweenNamingAndReplacingGoesAtTheNextCopy) {
   // A power cut between a new file's naming and its rename onto the old one leaves that name.
+  pid_t gone = fork();
+  if (gone == 0) _exit(0);
+  waitpid(gone, nullptr, 0);
+  std::string left = ".hostdos-new-" + std::to_string(gone) + "-0-0";
   test_support::TempDir drive;
   MakeDrive(drive.path());
-  WriteFile(drive.path() / "DEST" / ".hostdos-new-file", "new 1");
+  WriteFile(drive.path() / "DEST" / left, "new 1");
   ASSERT_EQ(Copy(drive.path(), {}).status, 0);
   EXPECT_EQ(Contents(drive.path() / "DEST").size(), 6u);
-  EXPECT_FALSE(fs::exists(drive.path() / "DEST" / ".hostdos-new-file"));
+  EXPECT_FALSE(fs::exists(drive.path() / "DEST" / left));
 }
 
 using CopyBatchShellTest = ShellTest;
+
+// Where the file system cannot make files without a name they take a temporary one: the copies, one
+// at a time and in a batch, replace the old files or come new all the same, and no temporary stays.
+TEST_F(CopyBatchShellTest, CopiesByTemporaryNamesLeaveOnlyTheCopies) {
+  for (bool named : {false, true}) {
+    SCOPED_TRACE(named ? "by a temporary name" : "unnamed");
+    dos::UseTemporaryNames(named);
+    fs::remove_all(C("DEST"));
+    MakeDrive(C(""));
+    Run("copy src\\*.dat dest > nul");
+    Run("copy src\\f5.dat dest\\one.dat > nul");
+    Run("copy src\\f4.dat dest\\f0.dat > nul");
+    std::map<std::string, std::string> copies = Contents(C("DEST"));
+    EXPECT_EQ(copies.size(), 7u);
+    EXPECT_EQ(copies["ONE.DAT"], ReadFile(C("SRC/F5.DAT")));
+    EXPECT_EQ(copies["F0.DAT"], ReadFile(C("SRC/F4.DAT")));
+    EXPECT_EQ(copies["F1.DAT"], ReadFile(C("SRC/F1.DAT")));
+  }
+  dos::UseTemporaryNames(false);
+}
 
 // The copies of a batch are named in order after the earlier ones: a copy that cannot take its
 // destination's place stops the command there, with the copies before it done and counted.

@@ -14,25 +14,15 @@
 #include "dos/dos_name_index.h"
 #include "dos/dos_names.h"
 #include "dos/kill_point.h"
+#include "dos/new_file_host.h"
 #include "text/dos_path.h"
 
 namespace hostdos::dos {
 
 namespace {
 
-// The name a new file has for the moment between being named and taking an existing file's place
-// (a rename is the only way to replace a name). DOS cannot see it; a power cut in that moment can
-// leave it, and the next batch that commits into the folder removes it.
-constexpr const char* kNamingName = ".hostdos-new-file";
-
-// Batches of this many files at most are committed file by file.
-constexpr size_t kCommittedOneByOne = 4;
-
 // Files of this size and more start their writeback as soon as they are written.
 constexpr off_t kWritebackAtOnce = 1 << 20;
-
-// Whether this file system makes files without a name: known after the first try, per run.
-bool unnamedFails = false;
 
 // The target of a new file, checked as ReplaceFile checks its target: no directory, nothing
 // read-only, an 8.3 name for a new entry.
@@ -52,10 +42,10 @@ uint16_t CheckTarget(std::string_view to, const Location* folder, Location& wher
 
 // Gives the new file its name in `folder`, replacing the file DOS sees there under that name.
 // Returns an errno value.
-int NameInto(int fd, int folder, const std::string& path, const Location& target) {
+int NameInto(NewHostFile& file, int folder, const std::string& path, const Location& target) {
   std::string leaf(HostLeaf(target.hostEntry));
   if (!target.exists) {
-    int failure = NameUnnamedFile(fd, folder, leaf.c_str());
+    int failure = file.Name(folder, leaf.c_str(), false);
     if (failure != EEXIST) return failure;
     // The name was taken since the file was made: by an earlier file of the batch, or by another
     // program. Only a file DOS sees and may replace is replaced; a link leading out never is.
@@ -63,18 +53,7 @@ int NameInto(int fd, int folder, const std::string& path, const Location& target
     if (CheckTarget(path, nullptr, now) != kOk || !now.exists) return EACCES;
     leaf = HostLeaf(now.hostEntry);
   }
-  int failure = NameUnnamedFile(fd, folder, kNamingName);
-  if (failure == EEXIST) {
-    unlinkat(folder, kNamingName, 0);
-    failure = NameUnnamedFile(fd, folder, kNamingName);
-  }
-  if (failure) return failure;
-  if (renameat(folder, kNamingName, folder, leaf.c_str()) != 0) {
-    failure = errno;
-    unlinkat(folder, kNamingName, 0);
-    return failure;
-  }
-  return 0;
+  return file.Name(folder, leaf.c_str(), true);
 }
 
 }  // namespace
@@ -108,7 +87,6 @@ void NewFileBatch::DataJob::Run(int) {
 }
 
 uint16_t NewFileBatch::Check(std::string_view to, const Location* folder, Location& target) const {
-  if (unnamedFails) return kInvalidFunction;
   return CheckTarget(to, folder, target);
 }
 
@@ -120,7 +98,6 @@ bool NewFileBatch::IsFile(const Location& target, int source) {
 }
 
 uint16_t NewFileBatch::Add(std::string_view to, const Location& target, std::unique_ptr<Filling> filling) {
-  if (unnamedFails) return kInvalidFunction;
   // The folder the file is made in, a descriptor of the batch's own: the held one may be closed
   // while the fill thread still makes files in it.
   if (!folder_ || folderDrive_ != target.drive || folderPath_ != target.hostFolder) {
@@ -134,6 +111,8 @@ uint16_t NewFileBatch::Add(std::string_view to, const Location& target, std::uni
       if (copy < 0) return LocationError(errno);
       owned = Fd(copy);
     }
+    // What a killed writer left here goes before this batch makes anything.
+    SweepNewFileLeftovers(owned.Get());
     folder_ = std::make_shared<Fd>(std::move(owned));
     folderDrive_ = target.drive;
     folderPath_ = target.hostFolder;
@@ -142,8 +121,6 @@ uint16_t NewFileBatch::Add(std::string_view to, const Location& target, std::uni
   file.target = target;
   file.path = std::string(to);
   targets_.insert(UpperName(to));
-  // Until the first file shows that the file system makes files without a name, each is filled
-  // before the next is added.
   if (workers_) {
     FillJob& job = fills_.emplace_back();
     job.batch = this;
@@ -151,19 +128,9 @@ uint16_t NewFileBatch::Add(std::string_view to, const Location& target, std::uni
     job.folder = folder_;
     job.filling = std::move(filling);
     Give(job);
-    if (unnamedKnown_) return kOk;
-    WaitForJobs();
   } else {
     Fill(file, folder_->Get(), *filling);
   }
-  if (file.error == kInvalidFunction && !unnamedKnown_) {
-    unnamedFails = true;
-    targets_.erase(UpperName(to));
-    files_.pop_back();
-    fillFailed_.store(false, std::memory_order_release);
-    return kInvalidFunction;
-  }
-  unnamedKnown_ = unnamedKnown_ || file.error == kOk;
   return kOk;
 }
 
@@ -177,9 +144,9 @@ void NewFileBatch::Fill(File& file, int folder, Filling& filling) {
   if (!error) {
     FileChangePoint("create", file.path);
     // A file without the attribute of its own is an archive file only, as a fresh copy is.
-    Fd made;
-    if (int failure = MakeUnnamedFile(folder, made)) {
-      error = failure == EOPNOTSUPP ? static_cast<uint16_t>(kInvalidFunction) : LocationError(failure);
+    NewHostFile made;
+    if (int failure = made.Make(folder)) {
+      error = LocationError(failure);
     } else if (!(error = filling.Fill(made.Get()))) {
       // A big file's data goes to the disk while the next files are written; small ones are left to
       // the commit, which writes them back together at less cost than starting each on its own.
@@ -198,24 +165,6 @@ void NewFileBatch::Fill(File& file, int folder, Filling& filling) {
 }
 
 bool NewFileBatch::Becomes(std::string_view path) const { return targets_.count(UpperName(path)) != 0; }
-
-bool NewFileBatch::CommitFileSystems(const std::deque<File>& files, size_t count) {
-  std::vector<dev_t> committed;
-  const File* last = nullptr;
-  for (size_t i = 0; i < count; ++i) {
-    const File& file = files[i];
-    if (last && SameFolder(*last, file)) continue;
-    last = &file;
-    struct stat info;
-    bool known = fstat(file.fd.Get(), &info) == 0;
-    bool seen = false;
-    for (dev_t device : committed) seen = seen || (known && device == info.st_dev);
-    if (seen) continue;
-    if (syncfs(file.fd.Get()) != 0 && fsync(file.fd.Get()) != 0) return false;
-    if (known) committed.push_back(info.st_dev);
-  }
-  return true;
-}
 
 void NewFileBatch::Abandon() {
   // The fillings not started never are; the running one ends first.
@@ -236,15 +185,10 @@ size_t NewFileBatch::Whole() const {
 }
 
 bool NewFileBatch::CommitData(size_t count) const {
-  // A few files are committed each by itself (fsync), so a single copy writes back only its own
-  // data. Many are committed with one commit of each file system they are on (syncfs): an fsync per
-  // file costs a flush of the disk's cache each, and a journal commit each whenever the file's
-  // writeback ended after the previous commit, which on a busy disk is most of them.
-  if (count > kCommittedOneByOne) return CommitFileSystems(files_, count);
-  for (size_t i = 0; i < count; ++i) {
-    if (fsync(files_[i].fd.Get()) != 0) return false;
-  }
-  return true;
+  std::vector<int> fds;
+  fds.reserve(count);
+  for (size_t i = 0; i < count; ++i) fds.push_back(files_[i].fd.Get());
+  return CommitNewFiles(fds);
 }
 
 void NewFileBatch::CommitDataAside() {
@@ -278,7 +222,6 @@ uint16_t NewFileBatch::Commit(size_t& named, std::string& failed) {
   }
   const HostRoot* root = nullptr;
   uint8_t rootDrive = 0xFF;
-  std::vector<std::string> cleared;
   const File* synced = nullptr;
   for (size_t i = 0; i < whole; ++i) {
     const File& file = files[i];
@@ -290,16 +233,8 @@ uint16_t NewFileBatch::Commit(size_t& named, std::string& failed) {
     int folder = -1;
     int failure = root ? OpenFolderBeneath(*root, file.target.hostFolder, owned, folder) : ENOENT;
     if (!failure) {
-      // A naming name that a power cut left behind goes before this batch names anything here.
-      std::string key = std::to_string(rootDrive) + '\n' + file.target.hostFolder;
-      bool seen = false;
-      for (const std::string& known : cleared) seen = seen || known == key;
-      if (!seen) {
-        unlinkat(folder, kNamingName, 0);
-        cleared.push_back(std::move(key));
-      }
       FileChangePoint("replace", file.path);
-      failure = NameInto(file.fd.Get(), folder, file.path, file.target);
+      failure = NameInto(files[i].fd, folder, file.path, file.target);
     }
     if (failure) {
       failed = file.path;
@@ -311,6 +246,43 @@ uint16_t NewFileBatch::Commit(size_t& named, std::string& failed) {
     ++named;
   }
   return fillError;
+}
+
+uint16_t NewFile::Create(std::string_view to) {
+  Drop();
+  if (uint16_t error = CheckTarget(to, nullptr, target_)) return error;
+  const HostRoot* root = DriveRoot(target_.drive);
+  if (!root) return kInvalidDrive;
+  Fd owned;
+  int held = -1;
+  if (int failure = OpenFolderBeneath(*root, target_.hostFolder, owned, held)) return LocationError(failure);
+  if (!owned) {
+    int copy = fcntl(held, F_DUPFD_CLOEXEC, 0);
+    if (copy < 0) return LocationError(errno);
+    owned = Fd(copy);
+  }
+  folder_ = std::move(owned);
+  path_ = std::string(to);
+  SweepNewFileLeftovers(folder_.Get());
+  FileChangePoint("create", path_);
+  if (int failure = file_.Make(folder_.Get())) return LocationError(failure);
+  return kOk;
+}
+
+uint16_t NewFile::Commit() {
+  if (!file_) return kInvalidHandle;
+  if (fsync(file_.Get()) != 0) {
+    Drop();
+    return kWriteFault;
+  }
+  FileChangePoint("replace", path_);
+  if (int failure = NameInto(file_, folder_.Get(), path_, target_)) {
+    Drop();
+    return failure == EACCES || failure == EPERM ? static_cast<uint16_t>(kAccessDenied) : LocationError(failure);
+  }
+  NoteFolderChange(target_, true);
+  SyncFolder(folder_.Get());
+  return kOk;
 }
 
 uint16_t CopyFileRange(int from, int to, uint64_t size) {

@@ -10,12 +10,14 @@
 #include <unordered_set>
 
 #include "dos/dos_paths.h"
+#include "dos/new_file_host.h"
 #include "dos/worker_threads.h"
 
 namespace hostdos::dos {
 
 // A batch of new files, each to take the place of a DOS path. Each is made without a name in its
-// destination's folder, so a kill before it is named leaves no trace of it; they may be filled on a
+// destination's folder (or a temporary name the next batch there sweeps away where the file system
+// cannot), so a kill before it is named leaves no trace of it; they may be filled on a
 // thread of their own, one after the other in the order they were added, while the command goes on.
 // Commit puts the data of all of them on the disk together, then names each in the order they were
 // added (the name holds the old file or the whole new one at every moment), then commits their
@@ -45,16 +47,13 @@ class NewFileBatch {
   bool FillsAside() const { return workers_ != nullptr; }
 
   // Checks `to` as ReplaceFile checks its target and resolves it into `target`. kInvalidFunction:
-  // no file without a name can be made there (a device, a file system without them); copy the old
-  // way. `folder`, when given, is the folder of `to` resolved already (a directory location): only
+  // `to` is a device; copy the old way. `folder`, when given, is the folder of `to` resolved already (a directory location): only
   // the last component is resolved in it.
   uint16_t Check(std::string_view to, const Location* folder, Location& target) const;
   // Whether the existing `target` is the open file `source` itself.
   static bool IsFile(const Location& target, int source);
   // Adds the file that is to become `to` (`target`, as Check gave it), made without a name in its
   // folder and written by `filling`. A failure of the filling is told by FillFailed and Commit.
-  // kInvalidFunction: the file system cannot make files without a name (known at the first file);
-  // nothing was added, copy the old way.
   uint16_t Add(std::string_view to, const Location& target, std::unique_ptr<Filling> filling);
 
   size_t Size() const { return files_.size(); }
@@ -78,7 +77,7 @@ class NewFileBatch {
 
  private:
   struct File {
-    Fd fd;
+    NewHostFile fd;
     Location target;
     std::string path;  // the DOS path as given to Add
     uint16_t error = 0;  // of its filling
@@ -106,8 +105,6 @@ class NewFileBatch {
   // Puts the data of the first `count` files on the disk; false when the disk failed.
   bool CommitData(size_t count) const;
   static bool SameFolder(const File& one, const File& other);
-  // One commit (syncfs) of each file system the files are on; false when one failed.
-  static bool CommitFileSystems(const std::deque<File>& files, size_t count);
   std::deque<File> files_;  // a file's place stays while more are added
   std::deque<FillJob> fills_;  // theirs, until they are done
   std::unique_ptr<DataJob> dataJob_;
@@ -117,7 +114,6 @@ class NewFileBatch {
   std::shared_ptr<Fd> folder_;
   uint8_t folderDrive_ = 0xFF;
   std::string folderPath_;
-  bool unnamedKnown_ = false;  // a file of this batch was made without a name
   // The data committed on the fill thread: for how many files (SIZE_MAX: not asked), and whether
   // the disk took it.
   size_t dataAside_ = SIZE_MAX;
@@ -126,6 +122,32 @@ class NewFileBatch {
   std::atomic<size_t> filledInOrder_{0};
   std::atomic<bool> fillFailed_{false};
   std::unique_ptr<WorkerThreads> workers_;  // last: its thread ends before what its jobs use goes
+};
+
+// One new file that takes the place of a DOS path only once it is whole and on the disk: for a file
+// written from start to end by one command (a copy of one file, a program's own file rewritten).
+// Made as a batch's files are; a kill or a failure before Commit leaves no trace of it.
+class NewFile {
+ public:
+  NewFile() = default;
+  NewFile(const NewFile&) = delete;
+  NewFile& operator=(const NewFile&) = delete;
+
+  // Makes the file that is to become `to`, checked as ReplaceFile checks its target (kInvalidFunction:
+  // `to` is a device), open for reading and writing on Handle(). The DOS error.
+  uint16_t Create(std::string_view to);
+  int Handle() const { return file_.Get(); }
+  // Commits the file's data, then gives it its name in place of the file there; the handle stays
+  // open until the NewFile goes. The DOS error; the file is dropped on failure.
+  uint16_t Commit();
+  // Drops the file unnamed.
+  void Drop() { file_.Drop(); }
+
+ private:
+  NewHostFile file_;
+  Fd folder_;
+  Location target_;
+  std::string path_;
 };
 
 // Copies the rest of the open file `from` into the open file `to` in the kernel (binary copy), as
