@@ -3,9 +3,16 @@
 #include <algorithm>
 #include <vector>
 
+#include "inikeys/ini_keys.h"
+
 namespace setup {
 
 namespace {
+
+using inikeys::Key;
+
+// What the setup writes for `key` when the game folder does not show it.
+std::string Fallback(Key key) { return std::string(inikeys::SettingOf(key).fallback); }
 
 class DosText {
  public:
@@ -15,12 +22,15 @@ class DosText {
     return *this;
   }
   // A settings line; `found` false adds a comment that says what to fill in.
-  DosText& Setting(const std::string& key, const std::string& value, bool found = true,
-                   const std::string& missing = "") {
+  DosText& Setting(Key key, const std::string& value, bool found = true, const std::string& missing = "") {
+    const std::string name(inikeys::SettingOf(key).name);
     if (!found) Line("Not found in the game folder; set " + missing + ":");
-    if (!found && missing_) missing_->push_back(missing + " (#" + key + ")");
-    return Line("#" + key + "=" + value);
+    if (!found && missing_) missing_->push_back(missing + " (#" + name + ")");
+    return Line("#" + name + "=" + value);
   }
+  // The setting the setup writes whatever the game folder holds.
+  DosText& Fixed(Key key) { return Setting(key, Fallback(key)); }
+  DosText& Switch(Key key, bool on) { return Setting(key, std::string(inikeys::SwitchWord(key, on))); }
   const std::string& str() const { return text_; }
 
  private:
@@ -28,16 +38,20 @@ class DosText {
   std::vector<std::string>* missing_;
 };
 
-std::string YesNo(bool yes) { return yes ? "yes" : "no"; }
-
 std::string TwoDigits(int n) { return std::string(1, static_cast<char>('0' + n / 10)) + static_cast<char>('0' + n % 10); }
 
-void SideLines(DosText& ini, const std::string& side, const std::string& label, const SideStore& store,
-               const std::string& guess) {
-  ini.Setting(side + "_path", store.dir.empty() ? guess : store.dir, !store.dir.empty(),
+// A side's directory and the base name of its general.mix; `gameDir` holds the fallback directory.
+void SideLines(DosText& ini, Key dirKey, Key mixKey, const std::string& label, const SideStore& store,
+               const std::string& gameDir) {
+  ini.Setting(dirKey, store.dir.empty() ? gameDir + Fallback(dirKey) : store.dir, !store.dir.empty(),
               "the " + label + " store directory");
-  ini.Setting(side + "_general.mix_name", store.mixName.empty() ? "general" : store.mixName, !store.dir.empty(),
+  ini.Setting(mixKey, store.mixName.empty() ? Fallback(mixKey) : store.mixName, !store.dir.empty(),
               "the base name of its general.mix");
+}
+
+// A directory the game folder may show; the fallback is below `gameDir`.
+std::string DirOrFallback(const std::string& found, Key key, const std::string& gameDir) {
+  return found.empty() ? gameDir + Fallback(key) : found;
 }
 
 }  // namespace
@@ -49,60 +63,58 @@ std::string IniFileText(const GameFolder& game, const std::string& gameDir, char
   ini.Line("ZANTOLIX settings, written by hostdos setup for the game folder")
       .Line(std::string(1, drive) + ":" + g + ". Edit them to suit; the launcher only reads this file.")
       .Line("Every line that starts with # is a setting; all other lines are comments.")
-      .Line("There must be exactly 23 settings, each written key=value with no blank")
+      .Line("There must be exactly " + std::to_string(inikeys::kSettings.size()) + " settings, each written key=value with no blank")
       .Line("around the = and none at the end. The drive line must come before every path.")
       .Line("Directories are written without the drive, starting with a backslash.")
       .Line()
       .Line("Game version to start: cd, hd or pick (ask every time).")
-      .Setting("autostart", "pick")
+      .Fixed(Key::Autostart)
       .Line()
       .Line("The drive that holds every game directory.")
-      .Setting("harrowandhold_drive", std::string(1, drive))
+      .Setting(Key::GameDrive, std::string(1, drive))
       .Line()
       .Line("The directory of the hard-disk version (empty when there is none) and of the")
       .Line("CD-ROM version. Both must hold H&H.EXE.")
-      .Setting("harddisk-version_path", game.harddiskDir)
-      .Setting("cdrom-version_path", game.cdromDir.empty() ? g + "\\HHCD" : game.cdromDir, !game.cdromDir.empty(),
+      .Setting(Key::HarddiskPath, game.harddiskDir)
+      .Setting(Key::CdromPath, DirOrFallback(game.cdromDir, Key::CdromPath, g), !game.cdromDir.empty(),
                "the directory that holds H&H.EXE")
       .Line()
       .Line("The store directories of the sides and the base names of their general.mix.");
-  SideLines(ini, "gdi", "GDI", game.gdi, g + "\\GDI");
-  SideLines(ini, "nod", "NOD", game.nod, g + "\\NOD");
-  SideLines(ini, "cov", "covert operations", game.cov, g + "\\COV");
+  SideLines(ini, Key::GdiPath, Key::GdiMixName, "GDI", game.gdi, g);
+  SideLines(ini, Key::NodPath, Key::NodMixName, "NOD", game.nod, g);
+  SideLines(ini, Key::CovPath, Key::CovMixName, "covert operations", game.cov, g);
   ini.Line()
       .Line("The game's mix files (the directory with the subdirectory aud1).")
-      .Setting("mix-files_path", game.mixFilesDir.empty() ? g : game.mixFilesDir, !game.mixFilesDir.empty(),
+      .Setting(Key::MixFilesPath, DirOrFallback(game.mixFilesDir, Key::MixFilesPath, g), !game.mixFilesDir.empty(),
                "the directory with the subdirectory AUD1")
       .Line()
       .Line("Savegames: kept apart per side (on/off), stored zipped (yes/no).")
-      .Setting("seperate_savegames", "on")
-      .Setting("compress_savegames", YesNo(game.gdi.savegamesZipped || game.nod.savegamesZipped ||
-                                           game.cov.savegamesZipped))
+      .Fixed(Key::SeparateSavegames)
+      .Switch(Key::CompressSavegames,
+              game.gdi.savegamesZipped || game.nod.savegamesZipped || game.cov.savegamesZipped)
       .Line()
       .Line("Single-player mission collections coll1, coll2, ...: which to use (a number,")
       .Line("pick or normal), their directory, and whether they are kept zipped.")
-      .Setting("autouse_singleplayermission_collection", "pick")
-      .Setting("singleplayermission_collection_path",
-               game.singleCollectionDir.empty() ? g + "\\SPCOLL" : game.singleCollectionDir,
+      .Fixed(Key::AutouseSingleCollection)
+      .Setting(Key::SingleCollectionPath, DirOrFallback(game.singleCollectionDir, Key::SingleCollectionPath, g),
                !game.singleCollectionDir.empty(), "a directory with coll1, coll2, ...")
-      .Setting("compress_singleplayermissions", YesNo(game.singleZipped))
+      .Switch(Key::CompressSingleMissions, game.singleZipped)
       .Line()
       .Line("Multiplayer map collections coll1, coll2, ...: the same three settings.")
-      .Setting("autouse_multiplayermap_collection", "pick")
-      .Setting("multiplayermap_collection_path",
-               game.multiCollectionDir.empty() ? g + "\\MPCOLL" : game.multiCollectionDir,
+      .Fixed(Key::AutouseMultiCollection)
+      .Setting(Key::MultiCollectionPath, DirOrFallback(game.multiCollectionDir, Key::MultiCollectionPath, g),
                !game.multiCollectionDir.empty(), "a directory with coll1, coll2, ...")
-      .Setting("compress_multimaps", YesNo(game.multiZipped))
+      .Switch(Key::CompressMultiMaps, game.multiZipped)
       .Line()
       .Line("Game-data files game1.dat, game2.dat, ... (or .zip): their directory,")
       .Line("whether they are kept zipped, and which to use (a number, pick or normal).")
-      .Setting("game.dat_path", game.gameDatDir.empty() ? g + "\\GAMEDATS" : game.gameDatDir,
-               !game.gameDatDir.empty(), "a directory with game1.dat, game2.dat, ...")
-      .Setting("compress_game.dats", YesNo(game.gameDatsZipped))
-      .Setting("autouse_game.dat", "pick")
+      .Setting(Key::GameDatPath, DirOrFallback(game.gameDatDir, Key::GameDatPath, g), !game.gameDatDir.empty(),
+               "a directory with game1.dat, game2.dat, ...")
+      .Switch(Key::CompressGameDats, game.gameDatsZipped)
+      .Fixed(Key::AutouseGameDat)
       .Line()
       .Line("Whether the sides' general.mix files are stored zipped.")
-      .Setting("compress_general.mix_files", YesNo(game.gdi.zipped && game.nod.zipped && game.cov.zipped));
+      .Switch(Key::CompressGeneralMix, game.gdi.zipped && game.nod.zipped && game.cov.zipped);
   return ini.str();
 }
 

@@ -1,9 +1,11 @@
 #include "setup/setup_stores.h"
 
 #include <algorithm>
+#include <optional>
 #include <system_error>
 
 #include "dos/dos_names.h"
+#include "inikeys/ini_keys.h"
 #include "setup/game_folder.h"
 #include "setup/setup_disk.h"
 #include "text/ascii.h"
@@ -12,8 +14,12 @@ namespace setup {
 
 namespace fs = std::filesystem;
 namespace dos = hostdos::dos;
+using inikeys::Key;
 
 namespace {
+
+std::string NameOf(Key key) { return std::string(inikeys::SettingOf(key).name); }
+std::string Fallback(Key key) { return std::string(inikeys::SettingOf(key).fallback); }
 
 std::vector<std::string> DosParts(const std::string& dosDir) {
   std::vector<std::string> parts;
@@ -106,15 +112,43 @@ class StoreMaker {
 }  // namespace
 
 void PlanMissingStores(GameFolder& game, const std::string& gameDir) {
-  const std::pair<std::string*, const char*> stores[] = {
-      {&game.gdi.dir, "\\SIDES\\GDI"},     {&game.nod.dir, "\\SIDES\\NOD"},
-      {&game.cov.dir, "\\SIDES\\COV"},     {&game.singleCollectionDir, "\\SPCOLL"},
-      {&game.multiCollectionDir, "\\MPCOLL"}, {&game.gameDatDir, "\\GAMEDATS"}};
-  for (const auto& [dir, place] : stores)
-    if (dir->empty()) *dir = gameDir + place;
-  for (SideStore* side : {&game.gdi, &game.nod, &game.cov})
-    if (side->mixName.empty()) side->mixName = "GENERAL";
+  const std::pair<std::string*, Key> stores[] = {
+      {&game.gdi.dir, Key::GdiPath},
+      {&game.nod.dir, Key::NodPath},
+      {&game.cov.dir, Key::CovPath},
+      {&game.singleCollectionDir, Key::SingleCollectionPath},
+      {&game.multiCollectionDir, Key::MultiCollectionPath},
+      {&game.gameDatDir, Key::GameDatPath}};
+  for (const auto& [dir, key] : stores)
+    if (dir->empty()) *dir = gameDir + Fallback(key);
+  const std::pair<SideStore*, Key> sides[] = {
+      {&game.gdi, Key::GdiMixName}, {&game.nod, Key::NodMixName}, {&game.cov, Key::CovMixName}};
+  for (const auto& [side, key] : sides)
+    if (side->mixName.empty()) side->mixName = Fallback(key);
 }
+
+namespace {
+
+// The field of `ini` that holds the setting `key`, or null for a setting the stores do not need.
+std::string* StoreField(IniStores& ini, Key key) {
+  switch (key) {
+    case Key::CdromPath: return &ini.cdromDir;
+    case Key::HarddiskPath: return &ini.harddiskDir;
+    case Key::MixFilesPath: return &ini.mixFilesDir;
+    case Key::GdiPath: return &ini.sideDirs[0];
+    case Key::NodPath: return &ini.sideDirs[1];
+    case Key::CovPath: return &ini.sideDirs[2];
+    case Key::GdiMixName: return &ini.sideMixNames[0];
+    case Key::NodMixName: return &ini.sideMixNames[1];
+    case Key::CovMixName: return &ini.sideMixNames[2];
+    case Key::SingleCollectionPath: return &ini.singleCollectionDir;
+    case Key::MultiCollectionPath: return &ini.multiCollectionDir;
+    case Key::GameDatPath: return &ini.gameDatDir;
+    default: return nullptr;
+  }
+}
+
+}  // namespace
 
 IniStores ReadIniStores(const std::string& iniText) {
   IniStores ini;
@@ -130,25 +164,10 @@ IniStores ReadIniStores(const std::string& iniText) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     size_t equals = line.find('=');
     if (line.empty() || line[0] != '#' || equals == std::string::npos) continue;
-    std::string key = line.substr(1, equals - 1), value = line.substr(equals + 1);
-    key = ascii::Lower(key);
-    if (key == "harrowandhold_drive" && !value.empty()) ini.drive = ascii::Lower(value[0]);
-    const std::pair<const char*, std::string*> fields[] = {
-        {"cdrom-version_path", &ini.cdromDir},
-        {"harddisk-version_path", &ini.harddiskDir},
-        {"mix-files_path", &ini.mixFilesDir},
-        {"gdi_path", &ini.sideDirs[0]},
-        {"nod_path", &ini.sideDirs[1]},
-        {"cov_path", &ini.sideDirs[2]},
-        {"gdi_general.mix_name", &ini.sideMixNames[0]},
-        {"nod_general.mix_name", &ini.sideMixNames[1]},
-        {"cov_general.mix_name", &ini.sideMixNames[2]},
-        {"singleplayermission_collection_path", &ini.singleCollectionDir},
-        {"multiplayermap_collection_path", &ini.multiCollectionDir},
-        {"game.dat_path", &ini.gameDatDir},
-    };
-    for (const auto& [name, field] : fields)
-      if (key == name) *field = value;
+    std::optional<Key> key = inikeys::FindKey(ascii::Lower(line.substr(1, equals - 1)));
+    std::string value = line.substr(equals + 1);
+    if (key == Key::GameDrive && !value.empty()) ini.drive = ascii::Lower(value[0]);
+    if (std::string* field = key ? StoreField(ini, *key) : nullptr) *field = value;
   }
   return ini;
 }
@@ -167,23 +186,24 @@ fs::path HostDirOf(const fs::path& driveFolder, const std::string& dosDir) {
 bool MakeMissingStores(const IniStores& ini, const fs::path& driveFolder, const std::string& gameDir,
                        StoreReport& report, std::string& error) {
   StoreMaker maker(driveFolder, gameDir, report);
-  const char* sideSettings[] = {"gdi_path", "nod_path", "cov_path"};
+  const Key sideSettings[] = {Key::GdiPath, Key::NodPath, Key::CovPath};
+  const Key mixSettings[] = {Key::GdiMixName, Key::NodMixName, Key::CovMixName};
   for (int side = 0; side < 3; ++side) {
-    fs::path folder = maker.Folder(ini.sideDirs[side], sideSettings[side]);
-    const std::string mix = ini.sideMixNames[side].empty() ? "GENERAL" : dos::UpperName(ini.sideMixNames[side]);
+    fs::path folder = maker.Folder(ini.sideDirs[side], NameOf(sideSettings[side]));
+    const std::string& named = ini.sideMixNames[side];
+    const std::string mix = dos::UpperName(named.empty() ? Fallback(mixSettings[side]) : named);
     bool hasMix = HasEntry(folder, [&](const std::string& name, bool dir) { return !dir && name.starts_with(mix + "."); });
     if (!folder.empty() && !ini.harddiskDir.empty() && !hasMix)
       maker.CopyInto(folder, ini.mixFilesDir, mix + ".MIX", "with a hard-disk version the launcher checks every side's");
   }
-  const std::pair<const std::string*, const char*> collections[] = {
-      {&ini.singleCollectionDir, "singleplayermission_collection_path"},
-      {&ini.multiCollectionDir, "multiplayermap_collection_path"}};
+  const std::pair<const std::string*, Key> collections[] = {
+      {&ini.singleCollectionDir, Key::SingleCollectionPath}, {&ini.multiCollectionDir, Key::MultiCollectionPath}};
   for (const auto& [dir, setting] : collections) {
-    fs::path folder = maker.Folder(*dir, setting);
+    fs::path folder = maker.Folder(*dir, NameOf(setting));
     if (!folder.empty() && !HasEntry(folder, [](const std::string& name, bool) { return name.starts_with("COLL"); }))
       maker.Subfolder(folder, "COLL1");
   }
-  fs::path gameDats = maker.Folder(ini.gameDatDir, "game.dat_path");
+  fs::path gameDats = maker.Folder(ini.gameDatDir, NameOf(Key::GameDatPath));
   if (!gameDats.empty() && !HasEntry(gameDats, [](const std::string& name, bool dir) { return !dir && name.starts_with("GAME"); }))
     maker.CopyInto(gameDats, ini.cdromDir, "GAME.DAT", "the launcher asks for a game-data file there");
   error = maker.failed();

@@ -1,14 +1,18 @@
 #include "config/ini_file.h"
 
+#include <optional>
+#include <string_view>
+
 #include "config/config_line.h"
 #include "config/error_screen.h"
 #include "config/settings.h"
 #include "files/probes.h"
+#include "inikeys/ini_keys.h"
 #include "text/ascii.h"
 
 namespace {
 
-constexpr uint8_t kSettingsLines = 23;
+using inikeys::Key;
 
 ConfigLine line;  // as read, in the case in which it was written: the detail of error 2
 Text<42> key;
@@ -55,9 +59,9 @@ bool IsNumber(std::string_view v) {
   return v.size() == 1 && v[0] >= '1' && v[0] <= '9';
 }
 
-void SetToggle(Toggle& field, std::string_view onWord, std::string_view offWord) {
-  if (value == onWord) field = On;
-  else if (value == offWord) field = Off;
+void SetToggle(Toggle& field, Key setting) {
+  if (value == inikeys::SwitchWord(setting, true)) field = On;
+  else if (value == inikeys::SwitchWord(setting, false)) field = Off;
   else LineError();
 }
 
@@ -175,34 +179,37 @@ void SetAutouseGameDat() {
   else LineError();
 }
 
+// A line of no setting of the table is read and counted, and changes nothing.
 void ApplySetting() {
   LaunchSettingsRecord& s = LaunchSettings;
   std::string_view k = key.View();
-  if (k == "#autostart") SetVersion();
-  else if (k == "#harrowandhold_drive") SetGameDrive();
-  else if (k == "#harddisk-version_path") SetHarddiskDir();
-  else if (k == "#cdrom-version_path") SetCdromDir();
-  else if (k == "#gdi_path") SetSideDir(s.gdiDir);
-  else if (k == "#gdi_general.mix_name") SetMixName(s.gdiMixName, s.gdiDir, "GDI");
-  else if (k == "#nod_path") SetSideDir(s.nodDir);
-  else if (k == "#nod_general.mix_name") SetMixName(s.nodMixName, s.nodDir, "NOD");
-  else if (k == "#cov_path") SetSideDir(s.covDir);
-  else if (k == "#cov_general.mix_name") SetMixName(s.covMixName, s.covDir, "COVERT");
-  else if (k == "#mix-files_path") SetMixFilesDir();
-  else if (k == "#seperate_savegames") SetToggle(s.separateSavegames, "on", "off");
-  else if (k == "#compress_savegames") SetToggle(s.compressSavegames, "yes", "no");
-  else if (k == "#autouse_singleplayermission_collection")
-    SetCollectionChoice(s.autouseSingleCollection, s.singleCollection);
-  else if (k == "#singleplayermission_collection_path") SetCollectionDir(s.singleCollectionDir);
-  else if (k == "#compress_singleplayermissions") SetToggle(s.compressSingleMissions, "yes", "no");
-  else if (k == "#autouse_multiplayermap_collection")
-    SetCollectionChoice(s.autouseMultiCollection, s.multiCollection);
-  else if (k == "#multiplayermap_collection_path") SetCollectionDir(s.multiCollectionDir);
-  else if (k == "#compress_multimaps") SetToggle(s.compressMultiMaps, "yes", "no");
-  else if (k == "#game.dat_path") SetGameDatDir();
-  else if (k == "#compress_game.dats") SetToggle(s.compressGameDats, "yes", "no");
-  else if (k == "#autouse_game.dat") SetAutouseGameDat();
-  else if (k == "#compress_general.mix_files") SetToggle(s.compressGeneralMix, "yes", "no");
+  std::optional<Key> setting = k.starts_with('#') ? inikeys::FindKey(k.substr(1)) : std::nullopt;
+  if (!setting) return;
+  switch (*setting) {
+    case Key::Autostart: return SetVersion();
+    case Key::GameDrive: return SetGameDrive();
+    case Key::HarddiskPath: return SetHarddiskDir();
+    case Key::CdromPath: return SetCdromDir();
+    case Key::GdiPath: return SetSideDir(s.gdiDir);
+    case Key::GdiMixName: return SetMixName(s.gdiMixName, s.gdiDir, "GDI");
+    case Key::NodPath: return SetSideDir(s.nodDir);
+    case Key::NodMixName: return SetMixName(s.nodMixName, s.nodDir, "NOD");
+    case Key::CovPath: return SetSideDir(s.covDir);
+    case Key::CovMixName: return SetMixName(s.covMixName, s.covDir, "COVERT");
+    case Key::MixFilesPath: return SetMixFilesDir();
+    case Key::SeparateSavegames: return SetToggle(s.separateSavegames, *setting);
+    case Key::CompressSavegames: return SetToggle(s.compressSavegames, *setting);
+    case Key::AutouseSingleCollection: return SetCollectionChoice(s.autouseSingleCollection, s.singleCollection);
+    case Key::SingleCollectionPath: return SetCollectionDir(s.singleCollectionDir);
+    case Key::CompressSingleMissions: return SetToggle(s.compressSingleMissions, *setting);
+    case Key::AutouseMultiCollection: return SetCollectionChoice(s.autouseMultiCollection, s.multiCollection);
+    case Key::MultiCollectionPath: return SetCollectionDir(s.multiCollectionDir);
+    case Key::CompressMultiMaps: return SetToggle(s.compressMultiMaps, *setting);
+    case Key::GameDatPath: return SetGameDatDir();
+    case Key::CompressGameDats: return SetToggle(s.compressGameDats, *setting);
+    case Key::AutouseGameDat: return SetAutouseGameDat();
+    case Key::CompressGeneralMix: return SetToggle(s.compressGeneralMix, *setting);
+  }
 }
 
 }  // namespace
@@ -220,5 +227,5 @@ void ReadIniFile() {
     ApplySetting();
   }
   CloseConfigFile(file);
-  if (settingsCount != kSettingsLines) ReportError(16, "");
+  if (settingsCount != inikeys::kSettings.size()) ReportError(16, "");
 }

@@ -1,4 +1,4 @@
-// ZANTOLIX.INI: the user's 23 settings.
+// ZANTOLIX.INI: the user's 23 settings, named in the table the setup writes them by (inikeys/ini_keys.h).
 #pragma once
 
 // Reads ZANTOLIX.INI from the current directory into LaunchSettings, testing each value against the

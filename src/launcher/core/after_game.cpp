@@ -1,6 +1,7 @@
 #include "core/after_game.h"
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "config/config_line.h"
@@ -14,6 +15,7 @@
 #include "files/probes.h"
 #include "files/savegames_in_play.h"
 #include "files/shell_command.h"
+#include "inikeys/ini_keys.h"
 #include "machine/machine.h"
 #include "text/ascii.h"
 #include "ui/video_mode.h"
@@ -47,7 +49,29 @@ void ReturnTo(std::string_view directory) {
   IoCheck(machine::ChangeDirectory(path.CStr()));
 }
 
-Toggle ToggleOf(const Text<80>& value, std::string_view onWord) { return value == onWord ? On : Off; }
+Toggle ToggleOf(const Text<80>& value, inikeys::Key key) { return value == inikeys::SwitchWord(key, true) ? On : Off; }
+
+// Takes `value` when `key` ("#name") is one of the settings the after-game run needs.
+bool AfterGameSetting(std::string_view key, const Text<80>& value) {
+  using inikeys::Key;
+  std::optional<Key> setting = key.starts_with('#') ? inikeys::FindKey(key.substr(1)) : std::nullopt;
+  if (!setting) return false;
+  LaunchSettingsRecord& s = LaunchSettings;
+  switch (*setting) {
+    case Key::GameDrive: s.gameDrive = value[0]; return true;
+    case Key::HarddiskPath: s.harddiskDir = value; return true;
+    case Key::CdromPath: s.cdromDir = value; return true;
+    case Key::GdiPath: s.gdiDir = value; return true;
+    case Key::NodPath: s.nodDir = value; return true;
+    case Key::CovPath: s.covDir = value; return true;
+    case Key::SeparateSavegames: s.separateSavegames = ToggleOf(value, *setting); return true;
+    case Key::AutouseSingleCollection: s.singleCollection.Assign(value.View()); return true;
+    case Key::AutouseMultiCollection: s.multiCollection.Assign(value.View()); return true;
+    case Key::CompressMultiMaps: s.compressMultiMaps = ToggleOf(value, *setting); return true;
+    case Key::MultiCollectionPath: s.multiCollectionDir = value; return true;
+    default: return false;
+  }
+}
 
 // Of ZANTOLIX.INI only the settings lines that say where the game's files lie (the map collections'
 // directory holds the multiplayer game's savegames) and how the savegames and collections are kept.
@@ -62,20 +86,7 @@ void ReadAfterGameSettings() {
   while (found < kAfterGameKeys && ReadConfigLine(file, line)) {
     if (line[0] != '#') continue;
     SplitSettingsLine(line, key, value);
-    std::string_view k = key.View();
-    if (k == "#harrowandhold_drive") LaunchSettings.gameDrive = value[0];
-    else if (k == "#harddisk-version_path") LaunchSettings.harddiskDir = value;
-    else if (k == "#cdrom-version_path") LaunchSettings.cdromDir = value;
-    else if (k == "#gdi_path") LaunchSettings.gdiDir = value;
-    else if (k == "#nod_path") LaunchSettings.nodDir = value;
-    else if (k == "#cov_path") LaunchSettings.covDir = value;
-    else if (k == "#seperate_savegames") LaunchSettings.separateSavegames = ToggleOf(value, "on");
-    else if (k == "#autouse_singleplayermission_collection") LaunchSettings.singleCollection.Assign(value.View());
-    else if (k == "#autouse_multiplayermap_collection") LaunchSettings.multiCollection.Assign(value.View());
-    else if (k == "#compress_multimaps") LaunchSettings.compressMultiMaps = ToggleOf(value, "yes");
-    else if (k == "#multiplayermap_collection_path") LaunchSettings.multiCollectionDir = value;
-    else continue;
-    ++found;
+    if (AfterGameSetting(key.View(), value)) ++found;
   }
   CloseConfigFile(file);
 }
