@@ -59,7 +59,7 @@ void CmdDel(Shell&, std::string_view args) {
       if (answer == YesNoKey::Cancel) break;
       if (answer == YesNoKey::No) continue;
     }
-    if (dos::DeleteFile(dos::ListedEntry(folder, match)) == dos::kOk)
+    if (dos::DeleteFile(folder, match) == dos::kOk)
       deleted = true;
     else
       denied = true;

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "dos/dos_exec.h"
 #include "dos/dos_files.h"
 #include "dos/dos_paths.h"
@@ -72,6 +75,27 @@ TEST_F(NameIndex, OwnChangesKeepTheIndexExact) {
   ASSERT_EQ(dos::RemoveDirectory("saves\\sub"), dos::kOk);
   EXPECT_EQ(Found("saves\\sub"), "");
   ASSERT_EQ(dos::CreateNewFile("saves\\keep.dat", 0, handle), dos::kFileExists) << "still known after all that";
+}
+
+// This program's own changes are taken as its own without reading the folder back; a change by
+// anyone else after them (here: after the clock moved on) is still found, and so is a folder put in
+// the place of the one known.
+TEST_F(NameIndex, ChangesByOthersAfterOwnChangesAreFound) {
+  const fs::path saves = temp / "c" / "SAVES";
+  ASSERT_EQ(Found("saves\\keep.dat"), "Keep.dat");
+  ASSERT_EQ(dos::RenameFile("saves\\old.dat", "saves\\new.dat"), dos::kOk);
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  WriteFile(saves / "Late.dat", "late");
+  fs::remove(saves / "Keep.dat");
+  EXPECT_EQ(Found("saves\\late.dat"), "Late.dat");
+  EXPECT_EQ(Found("saves\\keep.dat"), "");
+  EXPECT_EQ(Found("saves\\new.dat"), "new.dat");
+
+  ASSERT_EQ(dos::DeleteFile("saves\\gone.dat"), dos::kOk);
+  fs::rename(saves, temp / "c" / "AWAY");
+  WriteFile(saves / "gone.dat", "back");
+  EXPECT_EQ(Found("saves\\gone.dat"), "gone.dat") << "another folder under the same name";
+  EXPECT_EQ(Found("saves\\late.dat"), "");
 }
 
 TEST_F(NameIndex, CaseTwinsHaveANameEachAndKeepItWhileTheProgramRuns) {

@@ -116,7 +116,15 @@ int ParentsOf(const Location& source, const Location& target, Parents& out) {
     out.toLeaf = HostLeaf(target.hostEntry);
     return out.toLeaf.empty() || out.toLeaf == "." || out.toLeaf == ".." ? EINVAL : 0;
   }
-  // A descriptor of its own for the first: holding the second folder may close the held ones.
+  // Under a hold both folders are held. Holding the second may close the held ones (a hold keeps a
+  // bounded number), so the first is asked for again, which holds it anew if it went.
+  if (FolderHoldNumber() != 0 &&
+      OpenParentBeneath(*root, source.hostEntry, out.owned, out.from, out.fromLeaf) == 0 && !out.owned &&
+      OpenParentBeneath(*root, target.hostEntry, out.toOwned, out.to, out.toLeaf) == 0 && !out.toOwned &&
+      OpenParentBeneath(*root, source.hostEntry, out.owned, out.from, out.fromLeaf) == 0 && !out.owned)
+    return 0;
+  // Else a descriptor of its own for the first.
+  out.toOwned = Fd();
   if (int failure = OpenParentBeneath(*root, source.hostEntry, out.owned, out.fromLeaf)) return failure;
   out.from = out.owned.Get();
   return OpenParentBeneath(*root, target.hostEntry, out.toOwned, out.to, out.toLeaf);
@@ -145,6 +153,22 @@ uint16_t CreateAt(std::string_view path, uint8_t attributes, int& handle, bool m
   WriteHostAttributes(file.Get(), static_cast<uint8_t>(attributes | kArchive));
   if (!where.exists) NoteFolderChange(where, true);
   handle = file.Release();
+  return kOk;
+}
+
+// Deletes the file at `where`, whose read-only bit was looked at.
+uint16_t DeleteEntry(const Location& where) {
+  if (where.isDevice || IsReadOnlyDrive(where.drive)) return kAccessDenied;
+  if (!where.exists) return kFileNotFound;
+  if (where.isDirectory) return kAccessDenied;
+  Fd parent;
+  int parentFd = -1;
+  std::string leaf;
+  if (int failure = ParentOf(where, parent, parentFd, leaf)) return LocationError(failure);
+  FlushFolderSyncs();
+  FileChangePoint("delete", where.DosPath());
+  if (unlinkat(parentFd, leaf.c_str(), 0) != 0) return LocationError(errno);
+  NoteFolderChange(where, false);
   return kOk;
 }
 
@@ -350,21 +374,17 @@ uint16_t DeleteFile(std::string_view path) {
 }
 
 uint16_t DeleteFile(const Location& where) {
-  if (where.isDevice || IsReadOnlyDrive(where.drive)) return kAccessDenied;
-  if (!where.exists) return kFileNotFound;
-  if (where.isDirectory) return kAccessDenied;
   bool readOnly = false;
-  if (ReadOnlyEntry(where, readOnly) && readOnly) return kAccessDenied;
-  Fd parent;
-  int parentFd = -1;
-  std::string leaf;
-  if (int failure = ParentOf(where, parent, parentFd, leaf)) return LocationError(failure);
-  FlushFolderSyncs();
-  FileChangePoint("delete", where.DosPath());
-  if (unlinkat(parentFd, leaf.c_str(), 0) != 0) return LocationError(errno);
-  NoteFolderChange(where, false);
-  return kOk;
+  if (where.exists && !where.isDevice && !where.isDirectory && ReadOnlyEntry(where, readOnly) && readOnly)
+    return kAccessDenied;
+  return DeleteEntry(where);
 }
+
+uint16_t DeleteFile(const Location& folder, const FindResult& entry) {
+  if (entry.attributes & kReadOnly) return kAccessDenied;
+  return DeleteEntry(ListedEntry(folder, entry));
+}
+
 
 uint16_t RenameFile(std::string_view from, std::string_view to) {
   Location source, target;
@@ -396,8 +416,7 @@ uint16_t RenameFile(const Location& source, const Location& target) {
     return LocationError(errno);
   }
   if (source.isDirectory) ForgetHeldFolders();
-  NoteFolderChange(source, false);
-  NoteFolderChange(target, true);
+  NoteRename(source, target);
   return kOk;
 }
 
@@ -423,8 +442,7 @@ uint16_t ReplaceFile(std::string_view from, std::string_view to) {
   if (int failure = ParentsOf(source, target, parents)) return LocationError(failure);
   FileChangePoint("replace", std::string(from) + " " + std::string(to));
   if (renameat(parents.from, parents.fromLeaf.c_str(), parents.to, parents.toLeaf.c_str()) != 0) return LocationError(errno);
-  NoteFolderChange(source, false);
-  NoteFolderChange(target, true);
+  NoteRename(source, target);
   // The directory entry itself reaches the disk too.
   Fd owned;
   int folder = -1;

@@ -88,5 +88,8 @@ uint16_t FindAll(std::string_view pattern, uint8_t mask, std::vector<FindResult>
 Location ListedEntry(const Location& folder, const FindResult& entry);
 // The facts of an entry FindAll listed, without looking it up again.
 bool FactsOf(const FindResult& entry, EntryFacts& facts);
+// Deletes an entry that FindAll listed in `folder` (fn 41h's rules), taking its read-only bit from
+// the listing: the entry's name is the only thing looked at again.
+uint16_t DeleteFile(const Location& folder, const FindResult& entry);
 
 }  // namespace hostdos::dos

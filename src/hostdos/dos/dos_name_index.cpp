@@ -10,6 +10,7 @@
 #include <array>
 #include <cstring>
 #include <ctime>
+#include <initializer_list>
 #include <unordered_map>
 #include <vector>
 
@@ -279,13 +280,21 @@ bool IndexedEntries(const HostRoot& root, const std::string& folder, int folderF
   return true;
 }
 
-void NoteFolderChange(const Location& entry, bool present) {
+namespace {
+
+struct NamedChange {
+  std::string_view hostEntry;
+  bool present;
+};
+
+// Notes entries of one folder (that of `entry`) that this program added or removed, then the change
+// time they left.
+void NoteChanges(const Location& entry, std::initializer_list<NamedChange> changes) {
   const HostRoot* root = DriveRoot(entry.drive);
   if (!root || entry.isDevice) return;
   auto& folders = Folders();
   auto at = folders.find(Key(*root, entry.hostFolder));
   if (at == folders.end()) return;
-  std::string_view hostName = HostLeaf(entry.hostEntry);
   Folder& folder = at->second;
   Fd owned;
   int folderFd = -1;
@@ -297,23 +306,38 @@ void NoteFolderChange(const Location& entry, bool present) {
     folders.erase(at);
     return;
   }
-  // The other entries keep their names: a twin keeps its alias while this program runs.
-  std::string name(hostName);
-  auto known = folder.dosNames.find(name);
-  if (!present && known != folder.dosNames.end()) {
-    folder.names.erase(known->second);
-    folder.dosNames.erase(known);
-  } else if (present && known == folder.dosNames.end()) {
-    std::string dosName;
-    if (PinnedName(folder, name, dosName)) {
-      Add(folder, name, dosName);
-    } else {
-      Name(folder, name, true);
+  for (const NamedChange& change : changes) {
+    // The other entries keep their names: a twin keeps its alias while this program runs.
+    std::string name(HostLeaf(change.hostEntry));
+    auto known = folder.dosNames.find(name);
+    if (!change.present && known != folder.dosNames.end()) {
+      folder.names.erase(known->second);
+      folder.dosNames.erase(known);
+    } else if (change.present && known == folder.dosNames.end()) {
+      std::string dosName;
+      if (PinnedName(folder, name, dosName)) {
+        Add(folder, name, dosName);
+      } else {
+        Name(folder, name, true);
+      }
     }
   }
   // The index knows the folder as this program left it; knownAt stays, so once another program has
   // run, a change in the same moment as this one is not taken on trust.
   folder.changed = Nanoseconds(info.st_ctim);
+}
+
+}  // namespace
+
+void NoteFolderChange(const Location& entry, bool present) { NoteChanges(entry, {{entry.hostEntry, present}}); }
+
+void NoteRename(const Location& source, const Location& target) {
+  if (source.drive == target.drive && source.hostFolder == target.hostFolder && !target.isDevice) {
+    NoteChanges(source, {{source.hostEntry, false}, {target.hostEntry, true}});
+    return;
+  }
+  NoteFolderChange(source, false);
+  NoteFolderChange(target, true);
 }
 
 void NoteProgramRan() {

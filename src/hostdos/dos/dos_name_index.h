@@ -45,6 +45,10 @@ struct IndexedEntry {
 // Every entry of the folder with its DOS name. False when the folder cannot be read.
 bool IndexedEntries(const HostRoot& root, const std::string& folder, int folderFd, std::vector<IndexedEntry>& entries);
 
+// This program renamed the entry `source` to `target` (NoteFolderChange of both), with one look at a
+// folder they share.
+void NoteRename(const Location& source, const Location& target);
+
 // This program ran another program, which may have changed any folder.
 void NoteProgramRan();
 
