@@ -57,7 +57,7 @@ struct SourceFile {
   std::string name;  // 8.3 name
   Mode mode;
   int folder = -1;   // its folder among the resolved source folders, -1 for a device
-  std::string hostEntry;  // its entry below the drive's folder, as listed
+  dos::FindResult listed;  // its entry as the listing found it
 };
 
 // Whether an existing destination is overwritten without a question, after one, or after one only
@@ -298,7 +298,7 @@ class CopyCommand {
       if (fromConsole_) break;
       if (std::string device = DeviceNameOf(sourceName); !device.empty()) {
         // A device other than CON reads as empty ("copy nul empty.txt").
-        sources_.push_back({device, device, source.mode, -1, std::string()});
+        sources_.push_back({device, device, source.mode, -1, dos::FindResult()});
         anyDevice_ = true;
         sourcePatterns_.emplace_back();
         continue;
@@ -326,7 +326,7 @@ class CopyCommand {
       int index = static_cast<int>(sourceFolders_.size()) - 1;
       for (const dos::FindResult& match : matches)
         sources_.push_back({JoinDosPath(where.drive, where.dosDir, match.name), match.name, source.mode, index,
-                            match.hostEntry});
+                            match});
     }
     if (sourceNames.size() == 1) firstSourceFiles_ = sources_.size();
     if (sources_.empty() && !fromConsole_) {
@@ -483,7 +483,7 @@ class CopyCommand {
         std::string path = JoinDosPath(pattern.drive, pattern.dosDir, name);
         std::vector<dos::FindResult> found;
         if (dos::FindAll(path, 0, found) == dos::kOk)
-          parts.push_back({path, name, SourceNames()[later].mode, -1, std::string()});
+          parts.push_back({path, name, SourceNames()[later].mode, -1, dos::FindResult()});
       }
       bool skipped = false;
       if (uint16_t error = JoinInto(parts, TargetPath(sources_[i]), true, skipped)) {
@@ -501,7 +501,7 @@ class CopyCommand {
   // once that copy is named, and an error names the copies before it before it is shown.
   void CopyEach() {
     CopyBatches batches(sources_.size(), destinationDevice_ != Device::None);
-    std::vector<std::shared_ptr<const SourceFolder>> openedFolders(sourceFolders_.size());
+    std::vector<std::shared_ptr<const dos::ListedFolder>> openedFolders(sourceFolders_.size());
     int copied = 0;
     size_t added = 0;
     uint16_t error = dos::kOk;
@@ -518,15 +518,15 @@ class CopyCommand {
       bool becomes = batches.Becomes(source.path);
       if (becomes && (error = batches.Commit(true, copied))) break;
       dos::NewFileBatch& batch = batches.Newest();
-      CopySource from{source.path, nullptr, nullptr, std::string()};
+      CopySource from{source.path, nullptr, nullptr, nullptr};
       if (source.folder >= 0) {
         size_t index = static_cast<size_t>(source.folder);
         from.folder = &sourceFolders_[index];
         // A listed source is opened on the fill thread, unless an earlier copy has just become it.
         if (!becomes && batch.FillsAside()) {
-          if (!openedFolders[index]) openedFolders[index] = OpenSourceFolder(sourceFolders_[index]);
+          if (!openedFolders[index]) openedFolders[index] = dos::OpenListedFolder(sourceFolders_[index]);
           from.opened = openedFolders[index];
-          from.hostEntry = source.hostEntry;
+          from.listed = &source.listed;
         }
       }
       if (overwrite_ != Overwrite::Quietly && ExistingFile(path, KnownTargetFolder()) && !SameFile(source.path, path)) {

@@ -61,8 +61,8 @@ uint16_t OpenSource(std::string_view from, const dos::Location* folder, int& han
   dos::Location where;
   if (folder && dos::ResolveIn(*folder, NamePart(from), where) == dos::kOk && where.exists &&
       !where.isDevice && !where.isDirectory) {
-    dos::Fd file;
-    if (int failure = dos::OpenLocation(where, O_RDONLY | O_NOCTTY, file)) return dos::LocationError(failure);
+    dos::File file;
+    if (uint16_t error = dos::OpenFile(where, dos::Access::Read, file)) return error;
     handle = file.Release();
     return dos::kOk;
   }
@@ -99,19 +99,6 @@ uint16_t CopyFileData(std::string_view from, std::string_view to, bool append, b
   return error;
 }
 
-std::shared_ptr<const SourceFolder> OpenSourceFolder(const dos::Location& folder) {
-  const dos::HostRoot* root = dos::DriveRoot(folder.drive);
-  if (!root) return nullptr;
-  auto opened = std::make_shared<SourceFolder>();
-  int copy = fcntl(root->fd.Get(), F_DUPFD_CLOEXEC, 0);
-  if (copy < 0) return nullptr;
-  opened->root.fd = dos::Fd(copy);
-  opened->root.path = root->path;
-  opened->root.real = root->real;
-  if (dos::OpenBeneath(*root, folder.hostFolder, O_RDONLY | O_DIRECTORY, opened->folder) != 0) return nullptr;
-  return opened;
-}
-
 namespace {
 
 // One copy as the batch fills it: the source is opened there unless it came open.
@@ -119,29 +106,16 @@ class CopyFilling : public dos::NewFileBatch::Filling {
  public:
   CopyFilling(bool toCtrlZ, bool endWithCtrlZ) : toCtrlZ_(toCtrlZ), endWithCtrlZ_(endWithCtrlZ) {}
 
-  dos::Fd source;
-  std::shared_ptr<const SourceFolder> folder;
-  std::string hostEntry;
+  dos::File source;
+  std::shared_ptr<const dos::ListedFolder> folder;
+  dos::FindResult listed;
 
-  uint16_t Open() override {
-    if (source) return dos::kOk;
-    // By its name in its folder; a link is followed through the drive's folder, as far as it stays
-    // inside.
-    std::string leaf(dos::HostLeaf(hostEntry));
-    int fd = openat(folder->folder.Get(), leaf.c_str(), O_RDONLY | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd >= 0) {
-      source = dos::Fd(fd);
-      return dos::kOk;
-    }
-    int failure = errno;
-    if (failure == ELOOP) failure = dos::OpenBeneath(folder->root, hostEntry, O_RDONLY | O_NOCTTY, source);
-    return failure ? dos::LocationError(failure) : static_cast<uint16_t>(dos::kOk);
-  }
+  uint16_t Open() override { return source ? static_cast<uint16_t>(dos::kOk) : dos::OpenListedFile(*folder, listed, source); }
 
   uint16_t Fill(int fd) override {
     uint16_t error = CopyOpenFile(source.Get(), fd, false, toCtrlZ_, true);
     if (!error && endWithCtrlZ_) error = WriteAll(fd, "\x1a", 1);
-    source = dos::Fd();
+    source = dos::File();
     return error;
   }
 
@@ -158,18 +132,18 @@ uint16_t CopyIntoBatch(dos::NewFileBatch& batch, const CopySource& from, std::st
   dos::Location target;
   if (uint16_t error = batch.Check(to, toFolder, target)) return error;
   auto filling = std::make_unique<CopyFilling>(toCtrlZ, endWithCtrlZ);
-  if (target.exists || !from.opened || from.hostEntry.empty()) {
+  if (target.exists || !from.opened || !from.listed) {
     // Opened here: a target that exists may be the source itself.
     int in = -1;
     if (uint16_t error = OpenSource(from.path, from.folder, in)) return error;
-    filling->source = dos::Fd(in);
+    filling->source = dos::File(in);
     if (target.exists && dos::NewFileBatch::IsFile(target, in)) {
       ontoItself = true;
       return dos::kOk;
     }
   } else {
     filling->folder = from.opened;
-    filling->hostEntry = from.hostEntry;
+    filling->listed = *from.listed;
   }
   return batch.Add(to, target, std::move(filling));
 }
@@ -223,11 +197,8 @@ bool SameFile(std::string_view a, std::string_view b) {
   dos::Location first, second;
   if (dos::Resolve(a, first) != dos::kOk || dos::Resolve(b, second) != dos::kOk) return false;
   if (!first.exists || !second.exists || first.isDevice || second.isDevice) return false;
-  dos::Fd x, y;
-  if (dos::OpenLocation(first, O_PATH, x) != 0 || dos::OpenLocation(second, O_PATH, y) != 0) return false;
-  struct stat one, two;
-  if (fstat(x.Get(), &one) != 0 || fstat(y.Get(), &two) != 0) return false;
-  return one.st_dev == two.st_dev && one.st_ino == two.st_ino;
+  dos::EntryFacts one, two;
+  return dos::FactsOf(first, one) && dos::FactsOf(second, two) && one.identity == two.identity;
 }
 
 }  // namespace shell

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "dos/dos_new_files.h"
+#include "dos/listed_folder.h"
 
 namespace shell {
 
@@ -15,22 +16,14 @@ namespace shell {
 // Returns the DOS error; a partial file is removed again.
 uint16_t CopyFileData(std::string_view from, std::string_view to, bool append = false, bool toCtrlZ = false);
 
-// A folder of sources opened for the batch's fill thread: descriptors of its own, which nothing on
-// the command's thread closes.
-struct SourceFolder {
-  hostdos::dos::HostRoot root;  // the drive's folder
-  hostdos::dos::Fd folder;
-};
-// Opens one for the directory location `folder`; nullptr when it cannot be opened.
-std::shared_ptr<const SourceFolder> OpenSourceFolder(const hostdos::dos::Location& folder);
-
 // A file to copy into a batch.
 struct CopySource {
   std::string path;                                 // its full DOS path
   const hostdos::dos::Location* folder = nullptr;   // its folder resolved already (only its name is
                                                     // looked up there), or nullptr
-  std::shared_ptr<const SourceFolder> opened;       // with `hostEntry`: the entry a listing found in
-  std::string hostEntry;                            // its folder, opened on the fill thread
+  std::shared_ptr<const hostdos::dos::ListedFolder> opened;  // with `listed`: the entry a listing
+  const hostdos::dos::FindResult* listed = nullptr;          // found in its folder, opened on the
+                                                             // fill thread
 };
 
 // Adds the copy of `from` to `to` to `batch`, named when the batch is committed; `endWithCtrlZ`
