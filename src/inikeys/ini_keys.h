@@ -39,8 +39,8 @@ enum class Key : uint8_t {
 
 struct Setting {
   Key key;
-  std::string_view name;      // after the '#', in lower case (the launcher takes any case)
-  std::string_view on, off;   // a switch's two words; empty for a setting of another kind
+  std::string_view name;     // after the '#', in lower case (the launcher takes any case)
+  std::string_view on, off;  // a switch's two words; empty for a setting of another kind
   // What the setup writes when the game folder does not show it: the value, or for a directory its
   // place below the game folder ("" the game folder itself; for the hard-disk version, none).
   std::string_view fallback;

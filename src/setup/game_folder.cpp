@@ -131,8 +131,8 @@ GameFolder ScanGameFolder(const fs::path& root, const std::string& dosPath) {
     if (Has(folder.files, "H&H.EXE")) versions.push_back(&folder);
   // The CD-ROM version has the movies or the covert operations' SC-*.* files, or says CD in its name.
   auto cdScore = [](const Folder* f) {
-    return (Has(f->files, "HHMOVIES.ZIP") ? 2 : 0) + (Has(f->files, "SC-*.*") ? 2 : 0) + (Contains(f->name, "CD") ? 1 : 0) -
-           (Contains(f->name, "HD") ? 1 : 0);
+    return (Has(f->files, "HHMOVIES.ZIP") ? 2 : 0) + (Has(f->files, "SC-*.*") ? 2 : 0) +
+           (Contains(f->name, "CD") ? 1 : 0) - (Contains(f->name, "HD") ? 1 : 0);
   };
   std::stable_sort(versions.begin(), versions.end(),
                    [&](const Folder* a, const Folder* b) { return cdScore(a) > cdScore(b); });

@@ -9,21 +9,21 @@
 namespace setup {
 
 struct SideStore {
-  std::string dir;           // "\HH\SIDES\GDI"; empty when not found
-  std::string mixName;       // base name of its general.mix store ("GENERAL")
-  bool zipped = false;       // the general.mix store is a ZIP archive
+  std::string dir;      // "\HH\SIDES\GDI"; empty when not found
+  std::string mixName;  // base name of its general.mix store ("GENERAL")
+  bool zipped = false;  // the general.mix store is a ZIP archive
   bool savegamesZipped = false;
 };
 
 struct GameFolder {
-  std::string cdromDir, harddiskDir;   // version directories (they hold H&H.EXE)
-  std::string mixFilesDir;             // the one with the subdirectory AUD1
+  std::string cdromDir, harddiskDir;  // version directories (they hold H&H.EXE)
+  std::string mixFilesDir;            // the one with the subdirectory AUD1
   SideStore gdi, nod, cov;
-  std::string singleCollectionDir, multiCollectionDir;  // directories holding COLL1, COLL2, ...
-  std::vector<int> singleCollections, multiCollections; // the numbers of those COLLn
-  bool singleZipped = false, multiZipped = false;       // a collection holds a ZIP archive
-  std::string gameDatDir;                               // holds GAME1.DAT ... or GAME1.ZIP ...
-  std::vector<int> gameDats;                            // the numbers found
+  std::string singleCollectionDir, multiCollectionDir;   // directories holding COLL1, COLL2, ...
+  std::vector<int> singleCollections, multiCollections;  // the numbers of those COLLn
+  bool singleZipped = false, multiZipped = false;        // a collection holds a ZIP archive
+  std::string gameDatDir;                                // holds GAME1.DAT ... or GAME1.ZIP ...
+  std::vector<int> gameDats;                             // the numbers found
   bool gameDatsZipped = false;
 };
 

@@ -42,7 +42,9 @@ bool PlaceFile(const fs::path& folder, const SetupFile& file, Mode mode, Report&
   Outcome outcome = ReplaceFile(existing, bytes, file.mode, keptAs, error);
   if (outcome == Outcome::Failed) return false;
   if (outcome == Outcome::Kept) std::printf("up to date %s\n", existing.c_str());
-  else report.Replaced(existing.string(), keptAs.empty() ? "" : " (the old one kept as " + keptAs.filename().string() + ")");
+  else
+    report.Replaced(existing.string(),
+                    keptAs.empty() ? "" : " (the old one kept as " + keptAs.filename().string() + ")");
   return true;
 }
 

@@ -23,7 +23,7 @@ struct SetupFile {
   const char* name;
   std::string bytes;  // a new file's
   mode_t mode;
-  bool userFile;      // the user may have edited it: kept beside as NAME.old when replaced
+  bool userFile;  // the user may have edited it: kept beside as NAME.old when replaced
 };
 
 // Makes `file` in `folder`, or in --update and --force mode puts `bytes` in its place (an update

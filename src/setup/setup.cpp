@@ -39,7 +39,7 @@ bool LetTheLauncherWriteItsBatchFile(const fs::path& hostdos, const fs::path& dr
   std::string mount = "C=" + drive.string();
   std::string cd = std::string("C:\\") + kLauncherDirName;
   std::vector<std::string> args = {hostdos.string(), "run", "--headless", "--idle-limit", "10", "--mount", mount,
-                                   "--cd", cd, "--", "zantolix.exe"};
+                                   "--cd",           cd,    "--",         "zantolix.exe"};
   std::fflush(nullptr);
   pid_t child = fork();
   if (child < 0) return error = "cannot start the launcher: fork failed", false;
@@ -202,7 +202,8 @@ class SetupRun {
     }
     if (!LetTheLauncherWriteItsBatchFile(host_.hostdos, drive_, error_)) return false;
     if (DosEntry(launcher_, batch.filename().string()).empty())
-      return error_ = "the launcher did not write " + batch.string() + "; run `" + PlayCommand() + "` to see why", false;
+      return error_ = "the launcher did not write " + batch.string() + "; run `" + PlayCommand() + "` to see why",
+             false;
     report_.Made(batch.string());
     return true;
   }
@@ -218,8 +219,10 @@ class SetupRun {
     }
     for (const std::string& note : stores_.notes) std::printf("Note: %s\n", note.c_str());
     if (fs::path old = DosEntry(launcher_, "hostdos.conf"); !old.empty())
-      std::printf("Note: %s lies inside drive C:, where DOS programs can change it; it is no longer used, the "
-                  "session config is %s\n", old.c_str(), config_.c_str());
+      std::printf(
+          "Note: %s lies inside drive C:, where DOS programs can change it; it is no longer used, the "
+          "session config is %s\n",
+          old.c_str(), config_.c_str());
     std::printf("Start the launcher with: %s\n", PlayCommand().c_str());
   }
 

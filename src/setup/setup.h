@@ -19,7 +19,7 @@ struct SetupHost {
   std::filesystem::path hostdos;          // the hostdos executable: runs the launcher once for its batch file
   std::filesystem::path launcherProgram;  // the installed ZANTOLIX.EXE; empty with the reason in `noLauncher`
   std::string noLauncher;
-  std::filesystem::path configFolder;     // where session configs live; empty when no folder is named
+  std::filesystem::path configFolder;  // where session configs live; empty when no folder is named
   // The config in `configFolder` whose session runs the launcher directory `launcher`, or empty.
   std::function<std::filesystem::path(const std::filesystem::path& launcher)> configOfLauncher;
 };

@@ -38,7 +38,9 @@ class DosText {
   std::vector<std::string>* missing_;
 };
 
-std::string TwoDigits(int n) { return std::string(1, static_cast<char>('0' + n / 10)) + static_cast<char>('0' + n % 10); }
+std::string TwoDigits(int n) {
+  return std::string(1, static_cast<char>('0' + n / 10)) + static_cast<char>('0' + n % 10);
+}
 
 // A side's directory and the base name of its general.mix; `gameDir` holds the fallback directory.
 void SideLines(DosText& ini, Key dirKey, Key mixKey, const std::string& label, const SideStore& store,
@@ -63,7 +65,8 @@ std::string IniFileText(const GameFolder& game, const std::string& gameDir, char
   ini.Line("ZANTOLIX settings, written by hostdos setup for the game folder")
       .Line(std::string(1, drive) + ":" + g + ". Edit them to suit; the launcher only reads this file.")
       .Line("Every line that starts with # is a setting; all other lines are comments.")
-      .Line("There must be exactly " + std::to_string(inikeys::kSettings.size()) + " settings, each written key=value with no blank")
+      .Line("There must be exactly " + std::to_string(inikeys::kSettings.size()) +
+            " settings, each written key=value with no blank")
       .Line("around the = and none at the end. The drive line must come before every path.")
       .Line("Directories are written without the drive, starting with a backslash.")
       .Line()
@@ -90,8 +93,7 @@ std::string IniFileText(const GameFolder& game, const std::string& gameDir, char
       .Line()
       .Line("Savegames: kept apart per side (on/off), stored zipped (yes/no).")
       .Fixed(Key::SeparateSavegames)
-      .Switch(Key::CompressSavegames,
-              game.gdi.savegamesZipped || game.nod.savegamesZipped || game.cov.savegamesZipped)
+      .Switch(Key::CompressSavegames, game.gdi.savegamesZipped || game.nod.savegamesZipped || game.cov.savegamesZipped)
       .Line()
       .Line("Single-player mission collections coll1, coll2, ...: which to use (a number,")
       .Line("pick or normal), their directory, and whether they are kept zipped.")
@@ -206,7 +208,9 @@ std::string SessionConfigText(const std::string& gameFolderName, const std::stri
          "# see hostdos(1). Drive C: is the folder that holds both. This file lies outside the drives, where\n"
          "# no DOS program can change it (relative folders are taken from this file's own folder).\n"
          "[drives]\n"
-         "c = " + driveFolder + "\n"
+         "c = " +
+         driveFolder +
+         "\n"
          "# The game's CD as drive D: (a folder, such as where the disc is mounted), a CD-ROM drive to DOS:\n"
          "# d = /media/cdrom\n"
          "# cdrom = d\n"
@@ -222,9 +226,13 @@ std::string SessionConfigText(const std::string& gameFolderName, const std::stri
          "aspect = no\n"
          "\n"
          "[dos]\n"
-         "cd = C:\\" + launcherDirName + "\n"
+         "cd = C:\\" +
+         launcherDirName +
+         "\n"
          "# The after-game line of ZANTOLIX.BAT runs in the game's directory and finds the launcher here.\n"
-         "path = C:\\" + launcherDirName + "\n"
+         "path = C:\\" +
+         launcherDirName +
+         "\n"
          "command = zantolix.bat\n"
          "# Your own DOSBox settings for the game, read after the session's (relative to this file):\n"
          "# emulator config = dosbox-game.conf\n"

@@ -70,7 +70,8 @@ class StoreMaker {
       if (entry.empty()) {
         entry = host / part;
         std::error_code code;
-        if (!fs::create_directory(entry, code) && code) return failed_ = "cannot make " + entry.string() + ": " + code.message(), fs::path();
+        if (!fs::create_directory(entry, code) && code)
+          return failed_ = "cannot make " + entry.string() + ": " + code.message(), fs::path();
         report_.made.push_back(entry.string() + "/");
       }
       host = entry;
@@ -82,8 +83,7 @@ class StoreMaker {
     std::error_code code;
     if (!fs::create_directory(folder / name, code) && code)
       failed_ = "cannot make " + (folder / name).string() + ": " + code.message();
-    else
-      report_.made.push_back((folder / name).string() + "/ (empty: for a collection's files)");
+    else report_.made.push_back((folder / name).string() + "/ (empty: for a collection's files)");
   }
 
   // Copies `from` (a DOS directory and a file name) into `folder` under the same name.
@@ -91,13 +91,14 @@ class StoreMaker {
     fs::path source = DosEntry(HostDirOf(drive_, fromDir), name);
     std::string bytes, error;
     if (source.empty() || !ReadWholeFile(source, bytes)) {
-      report_.notes.push_back((folder / name).string() + " is needed (" + why + ") and there is no " +
-                              fromDir + "\\" + name + " to copy: put it there");
+      report_.notes.push_back((folder / name).string() + " is needed (" + why + ") and there is no " + fromDir + "\\" +
+                              name + " to copy: put it there");
       return;
     }
     Outcome outcome = WriteNewFile(folder, name, bytes, 0644, error);
     if (outcome == Outcome::Failed) failed_ = error;
-    if (outcome == Outcome::Made) report_.made.push_back((folder / name).string() + " (a copy of " + source.string() + ")");
+    if (outcome == Outcome::Made)
+      report_.made.push_back((folder / name).string() + " (a copy of " + source.string() + ")");
   }
 
   const std::string& failed() const { return failed_; }
@@ -112,13 +113,12 @@ class StoreMaker {
 }  // namespace
 
 void PlanMissingStores(GameFolder& game, const std::string& gameDir) {
-  const std::pair<std::string*, Key> stores[] = {
-      {&game.gdi.dir, Key::GdiPath},
-      {&game.nod.dir, Key::NodPath},
-      {&game.cov.dir, Key::CovPath},
-      {&game.singleCollectionDir, Key::SingleCollectionPath},
-      {&game.multiCollectionDir, Key::MultiCollectionPath},
-      {&game.gameDatDir, Key::GameDatPath}};
+  const std::pair<std::string*, Key> stores[] = {{&game.gdi.dir, Key::GdiPath},
+                                                 {&game.nod.dir, Key::NodPath},
+                                                 {&game.cov.dir, Key::CovPath},
+                                                 {&game.singleCollectionDir, Key::SingleCollectionPath},
+                                                 {&game.multiCollectionDir, Key::MultiCollectionPath},
+                                                 {&game.gameDatDir, Key::GameDatPath}};
   for (const auto& [dir, key] : stores)
     if (dir->empty()) *dir = gameDir + Fallback(key);
   const std::pair<SideStore*, Key> sides[] = {
@@ -132,19 +132,32 @@ namespace {
 // The field of `ini` that holds the setting `key`, or null for a setting the stores do not need.
 std::string* StoreField(IniStores& ini, Key key) {
   switch (key) {
-    case Key::CdromPath: return &ini.cdromDir;
-    case Key::HarddiskPath: return &ini.harddiskDir;
-    case Key::MixFilesPath: return &ini.mixFilesDir;
-    case Key::GdiPath: return &ini.sideDirs[0];
-    case Key::NodPath: return &ini.sideDirs[1];
-    case Key::CovPath: return &ini.sideDirs[2];
-    case Key::GdiMixName: return &ini.sideMixNames[0];
-    case Key::NodMixName: return &ini.sideMixNames[1];
-    case Key::CovMixName: return &ini.sideMixNames[2];
-    case Key::SingleCollectionPath: return &ini.singleCollectionDir;
-    case Key::MultiCollectionPath: return &ini.multiCollectionDir;
-    case Key::GameDatPath: return &ini.gameDatDir;
-    default: return nullptr;
+    case Key::CdromPath:
+      return &ini.cdromDir;
+    case Key::HarddiskPath:
+      return &ini.harddiskDir;
+    case Key::MixFilesPath:
+      return &ini.mixFilesDir;
+    case Key::GdiPath:
+      return &ini.sideDirs[0];
+    case Key::NodPath:
+      return &ini.sideDirs[1];
+    case Key::CovPath:
+      return &ini.sideDirs[2];
+    case Key::GdiMixName:
+      return &ini.sideMixNames[0];
+    case Key::NodMixName:
+      return &ini.sideMixNames[1];
+    case Key::CovMixName:
+      return &ini.sideMixNames[2];
+    case Key::SingleCollectionPath:
+      return &ini.singleCollectionDir;
+    case Key::MultiCollectionPath:
+      return &ini.multiCollectionDir;
+    case Key::GameDatPath:
+      return &ini.gameDatDir;
+    default:
+      return nullptr;
   }
 }
 
@@ -192,19 +205,22 @@ bool MakeMissingStores(const IniStores& ini, const fs::path& driveFolder, const 
     fs::path folder = maker.Folder(ini.sideDirs[side], NameOf(sideSettings[side]));
     const std::string& named = ini.sideMixNames[side];
     const std::string mix = dos::UpperName(named.empty() ? Fallback(mixSettings[side]) : named);
-    bool hasMix = HasEntry(folder, [&](const std::string& name, bool dir) { return !dir && name.starts_with(mix + "."); });
+    bool hasMix =
+        HasEntry(folder, [&](const std::string& name, bool dir) { return !dir && name.starts_with(mix + "."); });
     if (!folder.empty() && !ini.harddiskDir.empty() && !hasMix)
-      maker.CopyInto(folder, ini.mixFilesDir, mix + ".MIX", "with a hard-disk version the launcher checks every side's");
+      maker.CopyInto(folder, ini.mixFilesDir, mix + ".MIX",
+                     "with a hard-disk version the launcher checks every side's");
   }
-  const std::pair<const std::string*, Key> collections[] = {
-      {&ini.singleCollectionDir, Key::SingleCollectionPath}, {&ini.multiCollectionDir, Key::MultiCollectionPath}};
+  const std::pair<const std::string*, Key> collections[] = {{&ini.singleCollectionDir, Key::SingleCollectionPath},
+                                                            {&ini.multiCollectionDir, Key::MultiCollectionPath}};
   for (const auto& [dir, setting] : collections) {
     fs::path folder = maker.Folder(*dir, NameOf(setting));
     if (!folder.empty() && !HasEntry(folder, [](const std::string& name, bool) { return name.starts_with("COLL"); }))
       maker.Subfolder(folder, "COLL1");
   }
   fs::path gameDats = maker.Folder(ini.gameDatDir, NameOf(Key::GameDatPath));
-  if (!gameDats.empty() && !HasEntry(gameDats, [](const std::string& name, bool dir) { return !dir && name.starts_with("GAME"); }))
+  if (!gameDats.empty() &&
+      !HasEntry(gameDats, [](const std::string& name, bool dir) { return !dir && name.starts_with("GAME"); }))
     maker.CopyInto(gameDats, ini.cdromDir, "GAME.DAT", "the launcher asks for a game-data file there");
   error = maker.failed();
   return error.empty();

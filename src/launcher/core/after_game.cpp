@@ -56,20 +56,42 @@ bool AfterGameSetting(std::string_view key, const Text<80>& value) {
   using inikeys::Key;
   std::optional<Key> setting = key.starts_with('#') ? inikeys::FindKey(key.substr(1)) : std::nullopt;
   if (!setting) return false;
-  LaunchSettingsRecord& s = LaunchSettings;
   switch (*setting) {
-    case Key::GameDrive: s.gameDrive = value[0]; return true;
-    case Key::HarddiskPath: s.harddiskDir = value; return true;
-    case Key::CdromPath: s.cdromDir = value; return true;
-    case Key::GdiPath: s.gdiDir = value; return true;
-    case Key::NodPath: s.nodDir = value; return true;
-    case Key::CovPath: s.covDir = value; return true;
-    case Key::SeparateSavegames: s.separateSavegames = ToggleOf(value, *setting); return true;
-    case Key::AutouseSingleCollection: s.singleCollection.Assign(value.View()); return true;
-    case Key::AutouseMultiCollection: s.multiCollection.Assign(value.View()); return true;
-    case Key::CompressMultiMaps: s.compressMultiMaps = ToggleOf(value, *setting); return true;
-    case Key::MultiCollectionPath: s.multiCollectionDir = value; return true;
-    default: return false;
+    case Key::GameDrive:
+      LaunchSettings.gameDrive = value[0];
+      return true;
+    case Key::HarddiskPath:
+      LaunchSettings.harddiskDir = value;
+      return true;
+    case Key::CdromPath:
+      LaunchSettings.cdromDir = value;
+      return true;
+    case Key::GdiPath:
+      LaunchSettings.gdiDir = value;
+      return true;
+    case Key::NodPath:
+      LaunchSettings.nodDir = value;
+      return true;
+    case Key::CovPath:
+      LaunchSettings.covDir = value;
+      return true;
+    case Key::SeparateSavegames:
+      LaunchSettings.separateSavegames = ToggleOf(value, *setting);
+      return true;
+    case Key::AutouseSingleCollection:
+      LaunchSettings.singleCollection.Assign(value.View());
+      return true;
+    case Key::AutouseMultiCollection:
+      LaunchSettings.multiCollection.Assign(value.View());
+      return true;
+    case Key::CompressMultiMaps:
+      LaunchSettings.compressMultiMaps = ToggleOf(value, *setting);
+      return true;
+    case Key::MultiCollectionPath:
+      LaunchSettings.multiCollectionDir = value;
+      return true;
+    default:
+      return false;
   }
 }
 

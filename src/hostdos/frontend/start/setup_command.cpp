@@ -54,7 +54,9 @@ int SetupCommand(int argc, char** argv) {
   host.hostdos = fs::read_symlink("/proc/self/exe", code);
   if (ProgramFiles files; FindProgramFiles(files, host.noLauncher)) host.launcherProgram = files.launcher;
   host.configFolder = SessionConfigFolder();
-  host.configOfLauncher = [&host](const fs::path& launcher) { return ConfigOfLauncherFolder(host.configFolder, launcher); };
+  host.configOfLauncher = [&host](const fs::path& launcher) {
+    return ConfigOfLauncherFolder(host.configFolder, launcher);
+  };
   return setup::Setup(folder, mode, host);
 }
 
