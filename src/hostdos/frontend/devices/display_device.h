@@ -63,7 +63,7 @@ class DisplayDevice {
 // (0 for never) once the script is used up.
 struct IdleLimit {
   long long frames = 0;
-  int seconds = 0;        // for the message
+  int seconds = 0;  // for the message
   bool haveScript = false;
 };
 
