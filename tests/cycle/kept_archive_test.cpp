@@ -21,6 +21,33 @@ struct Damage {
 
 void PrintTo(const Damage& d, std::ostream* out) { *out << d.name; }
 
+// The offsets of the headers with this signature ("PK\1\2" central, "PK\3\4" local), in order.
+std::vector<size_t> Headers(const std::string& zip, const char* signature) {
+  std::vector<size_t> found;
+  for (size_t at = zip.find(signature); at != std::string::npos; at = zip.find(signature, at + 4)) found.push_back(at);
+  return found;
+}
+
+// Sets a two-byte field of a member's local and central headers (offsets within each).
+std::string WithMemberField(std::string zip, size_t member, size_t localAt, size_t centralAt, uint16_t value) {
+  for (size_t at : {Headers(zip, "PK\3\4")[member] + localAt, Headers(zip, "PK\1\2")[member] + centralAt}) {
+    zip[at] = static_cast<char>(value & 0xFF);
+    zip[at + 1] = static_cast<char>(value >> 8);
+  }
+  return zip;
+}
+
+// The second member takes the first one's name, in both its headers.
+std::string WithDuplicateName(const std::string& good) {
+  std::string zip = good;
+  for (const char* signature : {"PK\3\4", "PK\1\2"}) {
+    std::vector<size_t> headers = Headers(zip, signature);
+    size_t nameAt = std::string(signature) == "PK\3\4" ? 30 : 46;
+    zip.replace(headers[1] + nameAt, 12, zip.substr(headers[0] + nameAt, 12));
+  }
+  return zip;
+}
+
 const Damage kDamages[] = {
     {"NotAZip", [](const std::string&) { return std::string("these are not the savegames you are looking for"); }},
     {"Truncated", [](const std::string& good) { return good.substr(0, good.size() / 2); }},
@@ -31,6 +58,12 @@ const Damage kDamages[] = {
        bad[44] = static_cast<char>(bad[44] ^ 0x5A);
        return bad;
      }},
+    {"Empty", [](const std::string&) { return std::string(); }},
+    // An end record and nothing else: an archive without members.
+    {"NoMembers", [](const std::string&) { return std::string("PK\5\6", 4) + std::string(18, '\0'); }},
+    {"EncryptedMember", [](const std::string& good) { return WithMemberField(good, 0, 6, 8, 1); }},
+    {"LzmaMember", [](const std::string& good) { return WithMemberField(good, 0, 8, 10, 14); }},
+    {"DuplicateMember", WithDuplicateName},
 };
 
 class KeptArchive : public testing::TestWithParam<Damage> {

@@ -121,10 +121,20 @@ bool MembersAllLooseIn(std::string_view archive, std::string_view directory) {
 }
 
 bool MemberNamesAllLooseIn(std::string_view archive, std::string_view directory) {
+  uint16_t index = 0;
   return EachMember(archive, [&](const Entry& entry) {
+    Entry member = entry;
+    // A second member of a name never comes out beside the first: the walk before it looks for one.
+    uint16_t earlier = 0;
+    bool repeated = false;
+    EachMember(archive, [&](const Entry& other) {
+      repeated = earlier++ < index && other.name.View() == member.name.View();
+      return !repeated && earlier < index;
+    });
+    ++index;
     LongText loose(directory);
-    loose.Append(entry.name.View());
-    return entry.plain && FileExists(loose.View());
+    loose.Append(member.name.View());
+    return member.plain && !repeated && FileExists(loose.View());
   });
 }
 

@@ -14,8 +14,8 @@ bool MembersAllLoose(std::string_view archive);
 // current directory).
 bool MembersAllLooseIn(std::string_view archive, std::string_view directory);
 
-// True when the archive can be read and a file of each member's name lies in `directory` (as for
-// MembersAllLooseIn), whatever its content.
+// True when the archive can be read, no two members share a name, and a file of each member's name
+// lies in `directory` (as for MembersAllLooseIn), whatever its content.
 bool MemberNamesAllLooseIn(std::string_view archive, std::string_view directory);
 
 // True when both archives can be read and every member of `archive` has a member of its name in
