@@ -2,6 +2,7 @@
 
 #include "dos/host_beneath.h"
 #include "dos/kill_point.h"
+#include "dos/location_host.h"
 
 #include <cerrno>
 #include <fcntl.h>

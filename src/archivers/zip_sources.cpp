@@ -14,6 +14,7 @@
 
 #include "central_directory.h"
 #include "dos/dos_files.h"
+#include "dos/location_host.h"
 #include "dos/new_file_host.h"
 #include "file_io.h"
 #include "writeback.h"

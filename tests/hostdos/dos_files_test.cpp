@@ -7,6 +7,7 @@
 
 #include "dos/dos_attributes.h"
 #include "dos/dos_paths.h"
+#include "dos/location_host.h"
 #include "support/session_fixture.h"
 
 namespace dos = hostdos::dos;

@@ -13,6 +13,7 @@
 
 #include "dos/dos_files.h"
 #include "dos/emulator_sandbox.h"
+#include "dos/host_beneath.h"
 #include "support/session_fixture.h"
 
 using namespace test_support;

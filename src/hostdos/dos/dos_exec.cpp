@@ -21,6 +21,7 @@
 #include "dos/dos_name_index.h"
 #include "dos/dos_names.h"
 #include "dos/dos_paths.h"
+#include "dos/location_host.h"
 #include "dos/trusted_programs.h"
 #include "session/session.h"
 #include "session/session_environment.h"

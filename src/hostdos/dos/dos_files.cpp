@@ -19,6 +19,7 @@
 #include "dos/kill_point.h"
 #include "dos/whole_write.h"
 #include "dos/host_beneath.h"
+#include "dos/location_host.h"
 #include "session/session.h"
 
 namespace hostdos::dos {

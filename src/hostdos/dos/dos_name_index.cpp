@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "dos/dos_names.h"
+#include "dos/location_host.h"
 #include "session/session.h"
 #include "text/ascii.h"
 

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "dos/dos_paths.h"
+#include "dos/host_beneath.h"
 
 namespace hostdos::dos {
 

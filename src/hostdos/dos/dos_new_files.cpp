@@ -14,6 +14,7 @@
 #include "dos/dos_name_index.h"
 #include "dos/dos_names.h"
 #include "dos/kill_point.h"
+#include "dos/location_host.h"
 #include "dos/new_file_host.h"
 #include "text/dos_path.h"
 

@@ -9,6 +9,7 @@
 
 #include "dos/dos_name_index.h"
 #include "dos/dos_names.h"
+#include "dos/location_host.h"
 #include "session/session.h"
 #include "text/ascii.h"
 

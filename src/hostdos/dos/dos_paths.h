@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include "dos/dos_errors.h"
-#include "dos/host_beneath.h"
 #include "text/dos_path.h"
 
 namespace hostdos::dos {
@@ -14,9 +13,11 @@ namespace hostdos::dos {
 struct Location {
   uint8_t drive = 0;       // 0 = A:
   std::string dosDir;      // canonical directory without drive: "" (root) or "ZANTOLIX\SUB", upper case
+  // The back end's (only the DOS layer's own files use it; the build refuses it elsewhere):
   std::string hostFolder;  // that directory below the drive's folder: "" (the folder) or "zantolix/Sub"
   std::string name;        // last component as given (may hold wildcards); empty for a directory path
-  std::string hostEntry;   // the entry below the drive's folder (its case on disk when it exists)
+  std::string hostEntry;   // the entry below the drive's folder (its case on disk when it exists); the
+                           // back end's as `hostFolder` is
   bool exists = false;     // the last component names an existing entry (or a device)
   bool isDirectory = false;
   bool isDevice = false;   // the last component is a DOS device name; `name` is the device ("NUL")
@@ -52,23 +53,6 @@ Location AsDirectory(const Location& entry);
 Location PatternIn(const Location& directory, std::string_view pattern);
 // The location of the directory an entry is in.
 Location FolderOf(const Location& entry);
-// The last component of a host entry: the entry's name in its host folder.
-std::string_view HostLeaf(std::string_view hostEntry);
-
-// The held host folder of a mounted drive (0 = A:), nullptr when the drive is not mounted or its
-// folder cannot be opened.
-const HostRoot* DriveRoot(uint8_t drive);
-
-// Opens the entry (or, for a directory path, the directory) of a resolved location beneath its
-// drive's folder. Returns an errno value; EXDEV when a link leads out.
-int OpenLocation(const Location& where, int flags, Fd& out, mode_t mode = 0666);
-
-// The DOS error of a failed OpenLocation: a link or ".." that would lead out is access denied.
-uint16_t LocationError(int error);
-
-// Opens the current directory of the current drive (O_PATH), for a host program's working folder.
-int OpenCurrentDirectory(Fd& out);
-
 // This program added (`present`) or removed the entry of a resolved location by means of its own (a
 // file it made without a name and then named). Changes not noted are found all the same (the folder's
 // change time moves), at the cost of reading the folder again.

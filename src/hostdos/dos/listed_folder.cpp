@@ -8,6 +8,7 @@
 
 #include "dos/dos_paths.h"
 #include "dos/host_beneath.h"
+#include "dos/location_host.h"
 
 namespace hostdos::dos {
 
