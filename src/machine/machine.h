@@ -40,6 +40,13 @@ constexpr uint8_t kWriteAccess = 1;
 constexpr uint8_t kReadWriteAccess = 2;
 
 uint16_t CreateFile(const char* path, uint8_t attributes, uint16_t& handle);  // fn 3Ch, truncates
+// A file rewritten whole, without a moment in which it is cut short: a new file open on `handle` for
+// reading and writing that takes the place of `path` (an existing file or a new name) only when
+// CloseFile closes it, its data committed to the disk before (the name holds the old or the whole new
+// content at every moment, whatever cuts the run off). Denied for a directory or a read-only file at
+// `path`; CloseFile tells a failure to put it in place. A program that ends before closing it leaves
+// nothing of it and the old file as it was.
+uint16_t CreateReplacement(const char* path, uint16_t& handle);
 uint16_t OpenFile(const char* path, uint8_t access, uint16_t& handle);        // fn 3Dh
 uint16_t ReadFile(uint16_t handle, void* buffer, uint16_t count, uint16_t& done);         // fn 3Fh
 uint16_t WriteFile(uint16_t handle, const void* buffer, uint16_t count, uint16_t& done);  // fn 40h
@@ -49,10 +56,6 @@ uint16_t SeekFile(uint16_t handle, int32_t offset, uint8_t origin, uint32_t& pos
 
 uint16_t DeleteFile(const char* path);                  // fn 41h: one file, no wildcards
 uint16_t RenameFile(const char* from, const char* to);  // fn 56h: fails when `to` exists
-// The host's replacing rename: the file at `from`, committed to the disk, takes the place of `to` in
-// one step (the name holds the old or the new content at every moment). Denied for a directory or a
-// read-only file at `to`. The way to rewrite a file without a moment in which it is cut short.
-uint16_t ReplaceFile(const char* from, const char* to);
 
 struct SearchRecord {
   uint8_t reserved[32];  // the search state of find-next; belongs to the session

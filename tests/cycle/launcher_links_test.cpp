@@ -38,7 +38,7 @@ TEST(LauncherLinks, BatchFileAndCrashMarkerLinksNeverWriteOutside) {
     }
     EXPECT_EQ(ReadFile(target), "keep me");
     EXPECT_EQ(fs::directory_iterator(demo.root() / "outside")->path(), target) << "nothing new outside";
-    EXPECT_EQ(fs::is_regular_file(fs::symlink_status(link)), test.replaced);
+    EXPECT_EQ(fs::is_regular_file(fs::symlink_status(link)), test.replaced) << run.out;
   }
 }
 

@@ -3,11 +3,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "dos/dos_attributes.h"
 #include "dos/dos_paths.h"
 #include "dos/location_host.h"
+#include "dos/dos_new_files.h"
+#include "dos/new_file_host.h"
 #include "support/session_fixture.h"
 
 namespace dos = hostdos::dos;
@@ -164,24 +168,58 @@ TEST_F(DosFiles, ReadWriteSeekAndTruncate) {
   EXPECT_FALSE(std::filesystem::exists(temp / "c" / "zantolix" / "nul.txt"));
 }
 
-// Replacing takes the old file's name, case and all, in one step; what may not be replaced stays.
-TEST_F(DosFiles, ReplaceTakesTheOldNameAndLeavesWhatMayNotBeReplaced) {
+// A new file takes the old file's name, case and all, in one step once it is committed, and nothing
+// of it is seen before; one dropped leaves nothing; what may not be replaced is refused at once. The
+// same where the file system cannot make files without a name and they take a temporary one.
+TEST_F(DosFiles, ANewFileTakesTheOldNameOnlyWhenCommittedAndLeavesWhatMayNotBeReplaced) {
   std::filesystem::path hhcd = temp / "d" / "hh" / "hhcd";
-  WriteFile(hhcd / "NEW.DAT", "new");
-  ASSERT_EQ(dos::ReplaceFile("d:\\hh\\hhcd\\new.dat", "d:\\hh\\hhcd\\game.dat"), dos::kOk);
-  EXPECT_EQ(test_support::ReadFile(hhcd / "Game.Dat"), "new");
-  EXPECT_FALSE(std::filesystem::exists(hhcd / "NEW.DAT"));
+  auto entries = [](const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  auto write = [](dos::NewFile& file, const std::string& text) {
+    EXPECT_EQ(::write(file.Handle(), text.data(), text.size()), static_cast<ssize_t>(text.size()));
+  };
+  for (bool named : {false, true}) {
+    SCOPED_TRACE(named ? "by a temporary name" : "unnamed");
+    dos::UseTemporaryNames(named);
+    WriteFile(hhcd / "Game.Dat", "game");
+    std::filesystem::remove(hhcd / "fresh.dat");
+    const std::vector<std::string> before = entries(hhcd);
+    {
+      dos::NewFile file;
+      ASSERT_EQ(file.Create("d:\\hh\\hhcd\\game.dat"), dos::kOk);
+      write(file, "new");
+      EXPECT_EQ(test_support::ReadFile(hhcd / "Game.Dat"), "game");
+      ASSERT_EQ(file.Commit(), dos::kOk);
+    }
+    EXPECT_EQ(test_support::ReadFile(hhcd / "Game.Dat"), "new");
+    {
+      dos::NewFile dropped;
+      ASSERT_EQ(dropped.Create("d:\\hh\\hhcd\\fresh.dat"), dos::kOk);
+      write(dropped, "dropped");
+    }
+    EXPECT_EQ(entries(hhcd), before);
+    dos::NewFile fresh;
+    ASSERT_EQ(fresh.Create("d:\\hh\\hhcd\\fresh.dat"), dos::kOk);
+    write(fresh, "newer");
+    ASSERT_EQ(fresh.Commit(), dos::kOk);
+    EXPECT_EQ(test_support::ReadFile(hhcd / "fresh.dat"), "newer");
+    std::vector<std::string> after = before;
+    after.push_back("fresh.dat");
+    std::sort(after.begin(), after.end());
+    EXPECT_EQ(entries(hhcd), after);
 
-  WriteFile(hhcd / "NEW.DAT", "newer");
-  ASSERT_EQ(dos::SetAttributes("d:\\hh\\hhcd\\game.dat", 1), dos::kOk);
-  EXPECT_EQ(dos::ReplaceFile("d:\\hh\\hhcd\\new.dat", "d:\\hh\\hhcd\\game.dat"), dos::kAccessDenied);
-  EXPECT_EQ(dos::ReplaceFile("d:\\hh\\hhcd\\new.dat", "d:\\hh\\coll1"), dos::kAccessDenied);
-  EXPECT_EQ(dos::ReplaceFile("d:\\hh\\hhcd\\new.dat", "c:\\new.dat"), dos::kNotSameDevice);
-  EXPECT_EQ(test_support::ReadFile(hhcd / "Game.Dat"), "new");
-  EXPECT_EQ(test_support::ReadFile(hhcd / "NEW.DAT"), "newer");
-  // Onto a free name it is a plain rename.
-  ASSERT_EQ(dos::ReplaceFile("d:\\hh\\hhcd\\new.dat", "d:\\hh\\hhcd\\fresh.dat"), dos::kOk);
-  EXPECT_EQ(test_support::ReadFile(hhcd / "fresh.dat"), "newer");
+    ASSERT_EQ(dos::SetAttributes("d:\\hh\\hhcd\\game.dat", 1), dos::kOk);
+    dos::NewFile refused;
+    EXPECT_EQ(refused.Create("d:\\hh\\hhcd\\game.dat"), dos::kAccessDenied);
+    EXPECT_EQ(refused.Create("d:\\hh\\coll1"), dos::kAccessDenied);
+    EXPECT_EQ(refused.Create("d:\\hh\\hhcd\\nul"), dos::kInvalidFunction);
+    ASSERT_EQ(dos::SetAttributes("d:\\hh\\hhcd\\game.dat", 0), dos::kOk);
+  }
+  dos::UseTemporaryNames(false);
 }
 
 TEST_F(DosFiles, RenameAndFreeSpace) {

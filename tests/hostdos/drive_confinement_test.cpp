@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "dos/dos_files.h"
+#include "dos/dos_new_files.h"
 #include "dos/emulator_sandbox.h"
 #include "dos/host_beneath.h"
 #include "support/session_fixture.h"
@@ -184,10 +185,9 @@ TEST(LauncherWrites, NeverReachThroughALinkOutOfTheDrive) {
   EXPECT_EQ(dos::CreateNewFile("C:\\ZANTOLIX\\NEW.BAT", 0, handle), dos::kFileExists);
   EXPECT_EQ(dos::OpenFile("C:\\ZANTOLIX\\HHCRASH.HHX", dos::Access::ReadWrite, handle), dos::kFileNotFound);
   EXPECT_EQ(dos::SetAttributes("C:\\ZANTOLIX\\ZANTOLIX.INI", dos::kReadOnly), dos::kFileNotFound);
-  ASSERT_EQ(dos::CreateFile("C:\\ZANTOLIX\\ZANTOLIX.NEW", 0, handle), dos::kOk);
-  dos::CloseFile(handle);
-  EXPECT_EQ(dos::ReplaceFile("C:\\ZANTOLIX\\ZANTOLIX.NEW", "C:\\ZANTOLIX\\ZANTOLIX.BAT"), dos::kOk)
-      << "the new file takes the link's place";
+  dos::NewFile replacement;
+  ASSERT_EQ(replacement.Create("C:\\ZANTOLIX\\ZANTOLIX.BAT"), dos::kOk);
+  EXPECT_EQ(replacement.Commit(), dos::kOk) << "the new file takes the link's place";
   EXPECT_FALSE(fs::is_symlink(temp / "c" / "ZANTOLIX" / "ZANTOLIX.BAT"));
   EXPECT_EQ(ReadFile(temp / "outside" / "TARGET.TXT"), "keep");
   EXPECT_FALSE(fs::exists(temp / "outside" / "GONE.TXT"));

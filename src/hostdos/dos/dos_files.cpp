@@ -421,37 +421,6 @@ uint16_t RenameFile(const Location& source, const Location& target) {
   return kOk;
 }
 
-uint16_t ReplaceFile(std::string_view from, std::string_view to) {
-  Location source, target;
-  uint16_t error = ResolveFile(from, source);
-  if (error) return error;
-  if (!source.exists) return kFileNotFound;
-  if (source.isDirectory) return kAccessDenied;
-  error = ResolveFile(to, target);
-  if (error) return error;
-  if (source.drive != target.drive) return kNotSameDevice;
-  if (source.isDevice || target.isDevice || IsReadOnlyDrive(source.drive)) return kAccessDenied;
-  if (target.exists) {
-    if (!MayReplaceEntry(target)) return kAccessDenied;
-  } else if (!IsShortName(target.name) || target.hostNameTaken) {
-    return kAccessDenied;
-  }
-  Fd file;
-  if (int failure = OpenLocation(source, O_RDONLY | O_NOCTTY, file)) return LocationError(failure);
-  if (fsync(file.Get()) != 0) return kWriteFault;
-  Parents parents;
-  if (int failure = ParentsOf(source, target, parents)) return LocationError(failure);
-  FileChangePoint("replace", std::string(from) + " " + std::string(to));
-  if (renameat(parents.from, parents.fromLeaf.c_str(), parents.to, parents.toLeaf.c_str()) != 0) return LocationError(errno);
-  NoteRename(source, target);
-  // The directory entry itself reaches the disk too.
-  Fd owned;
-  int folder = -1;
-  const HostRoot* root = DriveRoot(target.drive);
-  if (root && OpenFolderBeneath(*root, target.hostFolder, owned, folder) == 0) SyncFolder(folder);
-  return kOk;
-}
-
 uint16_t GetAttributes(std::string_view path, uint8_t& attributes) {
   Location where;
   uint16_t error = ResolveFile(path, where);

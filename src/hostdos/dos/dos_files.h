@@ -42,10 +42,6 @@ uint16_t DeleteFile(const Location& where);
 uint16_t RenameFile(std::string_view from, std::string_view to);  // fn 56h: may move within a drive
 // The same for locations resolved already (ResolveIn in a folder resolved once).
 uint16_t RenameFile(const Location& source, const Location& target);
-// A rename onto a name that may already hold a file: the file's data is committed to the disk, then it
-// takes the old one's place in one step, so the name holds the old or the new content at every moment.
-// Denied when the target is a directory or read-only; both must be on one drive.
-uint16_t ReplaceFile(std::string_view from, std::string_view to);
 // Whether the existing entry at `where` may give way to a new file: not a directory, not read-only.
 bool MayReplaceEntry(const Location& where);
 

@@ -277,7 +277,12 @@ uint16_t NewFile::Commit() {
     return kWriteFault;
   }
   FileChangePoint("replace", path_);
-  if (int failure = NameInto(file_, folder_.Get(), path_, target_)) {
+  // The rename takes the place of whatever entry holds the name now, as a rename of DOS's would: a
+  // link is replaced, never followed.
+  std::string leaf(HostLeaf(target_.hostEntry));
+  int failure = target_.exists ? EEXIST : file_.Name(folder_.Get(), leaf.c_str(), false);
+  if (failure == EEXIST) failure = file_.Name(folder_.Get(), leaf.c_str(), true);
+  if (failure) {
     Drop();
     return failure == EACCES || failure == EPERM ? static_cast<uint16_t>(kAccessDenied) : LocationError(failure);
   }

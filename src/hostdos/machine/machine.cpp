@@ -5,11 +5,13 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "console/console.h"
 #include "dos/dos_exec.h"
 #include "dos/dos_files.h"
+#include "dos/dos_new_files.h"
 #include "dos/dos_search.h"
 #include "dos/folder_hold.h"
 #include "input/keyboard.h"
@@ -33,6 +35,10 @@ std::vector<std::string> parameters;
 std::unique_ptr<hostdos::dos::FolderHold> startUp;
 
 void StartUpEnds() { startUp.reset(); }
+
+// The new files of CreateReplacement by their handles, until CloseFile puts them in place. Those
+// left open when the program ends go unnamed.
+std::unordered_map<int, std::unique_ptr<hostdos::dos::NewFile>> replacements;
 
 // The session's CD-ROM drive (0 = A:), D: when none is named. The drives are made with the session,
 // before any program of it starts: they are looked at once for each session (known by when it was
@@ -133,7 +139,23 @@ uint16_t WriteFile(uint16_t handle, const void* buffer, uint16_t count, uint16_t
   return error;
 }
 
-uint16_t CloseFile(uint16_t handle) { return hostdos::dos::CloseFile(handle); }
+uint16_t CreateReplacement(const char* path, uint16_t& handle) {
+  auto file = std::make_unique<hostdos::dos::NewFile>();
+  // A device is no file to replace.
+  if (uint16_t error = file->Create(path))
+    return error == hostdos::dos::kInvalidFunction ? static_cast<uint16_t>(hostdos::dos::kAccessDenied) : error;
+  handle = static_cast<uint16_t>(file->Handle());
+  replacements[file->Handle()] = std::move(file);
+  return 0;
+}
+
+uint16_t CloseFile(uint16_t handle) {
+  auto replacement = replacements.find(handle);
+  if (replacement == replacements.end()) return hostdos::dos::CloseFile(handle);
+  uint16_t error = replacement->second->Commit();
+  replacements.erase(replacement);
+  return error;
+}
 
 uint16_t SeekFile(uint16_t handle, int32_t offset, uint8_t origin, uint32_t& position) {
   return hostdos::dos::SeekFile(handle, offset, origin, position);
@@ -142,8 +164,6 @@ uint16_t SeekFile(uint16_t handle, int32_t offset, uint8_t origin, uint32_t& pos
 uint16_t DeleteFile(const char* path) { return hostdos::dos::DeleteFile(path); }
 
 uint16_t RenameFile(const char* from, const char* to) { return hostdos::dos::RenameFile(from, to); }
-
-uint16_t ReplaceFile(const char* from, const char* to) { return hostdos::dos::ReplaceFile(from, to); }
 
 uint16_t FindFirst(const char* pattern, uint8_t mask, SearchRecord& record) {
   static_assert(sizeof record.reserved >= hostdos::dos::kSearchStateSize);

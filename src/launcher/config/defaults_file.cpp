@@ -9,7 +9,6 @@
 namespace {
 
 constexpr const char* kDefaultsFile = "ZANTOLIX.SYS";
-constexpr const char* kNewDefaultsFile = "ZANTOLIX.SY$";
 
 Toggle OnlyOnIsOn(const Text<80>& value) { return value == "on" ? On : Off; }
 
@@ -58,9 +57,8 @@ void ReadDefaultsFile() {
 
 void WriteDefaultsFile() {
   const LaunchSettingsRecord& s = LaunchSettings;
-  // Written whole under a name of its own first: a cut-off run or a full disk leaves the old defaults.
-  LongText newPath = PathIn("", kNewDefaultsFile);
-  uint16_t handle = BeginReplacement(newPath);
+  // Written whole as a new file first: a cut-off run or a full disk leaves the old defaults.
+  uint16_t handle = BeginReplacement(PathIn("", kDefaultsFile));
   WriteValueLine(handle, "#default_game_dat=", s.defaultGameDat.View());
   WriteValueLine(handle, "#default_multimapcoll=", s.defaultMultiCollection.View());
   WriteValueLine(handle, "#default_singlemisscoll=", s.defaultSingleCollection.View());
@@ -68,5 +66,5 @@ void WriteDefaultsFile() {
   WriteToggleLine(handle, "#messages=", s.messages);
   WriteToggleLine(handle, "#stealth=", s.stealth);
   WriteToggleLine(handle, "#compatability=", s.compatability);
-  FinishReplacement(handle, newPath, PathIn("", kDefaultsFile));
+  FinishReplacement(handle);
 }

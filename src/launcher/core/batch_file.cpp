@@ -13,11 +13,11 @@ constexpr uint16_t kDiskFull = 39;
 }  // namespace
 
 uint16_t CreateBatchFile(std::string_view directory) {
-  return BeginReplacement(PathIn(directory, kNewBatchFileName));
+  return BeginReplacement(PathIn(directory, kBatchFileName));
 }
 
-void CloseBatchFile(uint16_t handle, std::string_view directory) {
-  FinishReplacement(handle, PathIn(directory, kNewBatchFileName), PathIn(directory, kBatchFileName));
+void CloseBatchFile(uint16_t handle) {
+  FinishReplacement(handle);
 }
 
 void BatchWrite(uint16_t handle, std::string_view text) {
@@ -59,7 +59,7 @@ void RegenerateBatchFile() {
   BatchWriteStart(handle, kRegeneratedLine3);
   BatchWriteLine(handle, "goto end");
   BatchWriteErrorEnd(handle);
-  CloseBatchFile(handle, "");
+  CloseBatchFile(handle);
   ReportError(18, "");
   machine::Exit(ExitCodeAbort);  // error 18 asks nothing, so ReportError has ended the program already
 }

@@ -8,8 +8,6 @@
 #include <string_view>
 
 constexpr const char* kBatchFileName = "ZANTOLIX.BAT";
-// The new batch file is written under this name and then takes the place of ZANTOLIX.BAT.
-constexpr const char* kNewBatchFileName = "ZANTOLIX.BA$";
 constexpr uint32_t kBatchResumeOffset = 109;  // where line 5 starts
 
 constexpr std::string_view kLaunchLine3 = "if exist hhcrash.hhx goto fix";
@@ -19,7 +17,7 @@ static_assert(kLaunchLine3.size() == kRegeneratedLine3.size(), "line 5 must stay
 // Starts the new batch file in `directory` (with drive; empty for the current one); returns its handle.
 // ZANTOLIX.BAT itself is untouched until CloseBatchFile puts the complete new file in its place.
 uint16_t CreateBatchFile(std::string_view directory);
-void CloseBatchFile(uint16_t handle, std::string_view directory);
+void CloseBatchFile(uint16_t handle);
 
 // Every write is tested at once: a DOS error, or a short write (disk full), ends the program with the
 // run-time I/O error report.

@@ -104,7 +104,7 @@ void LaunchGame() {
   SelectDrive(LaunchSettings.gameDrive);
   IoCheck(machine::ChangeDirectory(VersionDir().CStr()));
 
-  CloseBatchFile(bat, startDir);
+  CloseBatchFile(bat);
   CreateCrashMarker();
   MoveHallOfFame();
 

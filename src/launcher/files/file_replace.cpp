@@ -10,13 +10,10 @@ LongText PathIn(std::string_view directory, std::string_view name) {
   return path;
 }
 
-uint16_t BeginReplacement(const LongText& newPath) {
+uint16_t BeginReplacement(const LongText& path) {
   uint16_t handle = 0;
-  IoCheck(machine::CreateFile(newPath.CStr(), 0, handle));
+  IoCheck(machine::CreateReplacement(path.CStr(), handle));
   return handle;
 }
 
-void FinishReplacement(uint16_t handle, const LongText& newPath, const LongText& path) {
-  IoCheck(machine::CloseFile(handle));
-  IoCheck(machine::ReplaceFile(newPath.CStr(), path.CStr()));
-}
+void FinishReplacement(uint16_t handle) { IoCheck(machine::CloseFile(handle)); }

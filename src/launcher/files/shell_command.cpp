@@ -78,20 +78,18 @@ void ZipFiles(std::string_view first, std::string_view second) {
   if (lastDosError != 0) ReportError(3, "PKZIP.EXE");
 }
 
-// The copy is written whole under a name of its own in the destination's directory and then takes the
-// destination's place, so a cut-off copy never leaves a destination file cut short. A copy that fails
-// on the way (a full disk, a read-only destination) removes its new file before the error report, so
-// that neither a partial copy nor an unused whole one is left to fill the drive.
+// The copy is written whole as a new file that takes the destination's place only once it is whole,
+// so a cut-off copy never leaves a destination file cut short. A copy that fails on the way (a full
+// disk, a read-only destination) ends the program with its new file never put in place: nothing of
+// it stays to fill the drive.
 void CopyFileBinary(std::string_view source, std::string_view destination) {
   LongText from(source);
   LongText to(destination);
-  LongText partial(dospath::DirectoryPart(destination));
-  partial.Append("ZANTOLIX.$$C");
   machine::SetAttributes(from.CStr(), 32);  // archive only, so that a protected source opens
   uint16_t in = 0;
   uint16_t out = 0;
   IoCheck(machine::OpenFile(from.CStr(), machine::kReadAccess, in));
-  uint16_t error = machine::CreateFile(partial.CStr(), 0, out);
+  uint16_t error = machine::CreateReplacement(to.CStr(), out);
   if (error != 0) {
     machine::CloseFile(in);
     RunTimeIoError(error);
@@ -106,13 +104,9 @@ void CopyFileBinary(std::string_view source, std::string_view destination) {
     if (error != 0) break;
   }
   uint16_t closedIn = machine::CloseFile(in);
-  uint16_t closedOut = machine::CloseFile(out);
-  if (error == 0) error = closedIn != 0 ? closedIn : closedOut;
-  if (error == 0) error = machine::ReplaceFile(partial.CStr(), to.CStr());
-  if (error != 0) {
-    machine::DeleteFile(partial.CStr());
-    RunTimeIoError(error);
-  }
+  if (error == 0) error = closedIn;
+  if (error == 0) error = machine::CloseFile(out);  // puts the copy in place
+  if (error != 0) RunTimeIoError(error);
 }
 
 void HideFile(std::string_view path) {
