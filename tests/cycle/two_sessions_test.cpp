@@ -53,6 +53,23 @@ DemoCopy& WithFixedChoices(DemoCopy& demo) {
 
 const char* const kWaiting = "is in use by another session; waiting for it to end";
 
+// Two games were played, and each side's archive holds its own savegames and the one its game made;
+// nothing is left in play or parked, and no crash marker stays.
+void ExpectTwoGamesEachSideWithItsOwn(const DemoCopy& demo) {
+  EXPECT_EQ(Lines(ReadFile(demo.D("HHGAME.LOG"))).size(), 2u);
+  for (const char* side : {"GDI", "NOD"}) {
+    SCOPED_TRACE(side);
+    fs::path store = demo.D("HH\\SIDES\\" + std::string(side));
+    EXPECT_EQ(FilesIn(store, "SAVEGAME"), Names{"SAVEGAME.ZIP"});
+    EXPECT_EQ(FilesIn(store, "ZANTOLIX"), Names{});
+    fs::path archive = demo.D("HH\\SIDES\\" + std::string(side) + "\\SAVEGAME.ZIP");
+    EXPECT_EQ(ZipMembers(archive), (Names{"SAVEGAME.000", "SAVEGAME.001", "SAVEGAME.002"}));
+    EXPECT_EQ(ZipMemberText(archive, "SAVEGAME.000"), std::string(side) + " savegame 0\r\n");
+  }
+  EXPECT_EQ(FilesIn(demo.D("HH\\HHCD"), "SAVEGAME"), Names{});
+  EXPECT_FALSE(fs::exists(demo.C("ZANTOLIX\\HHCRASH.HHX")));
+}
+
 // Nod and gdi started while the installation is in use: neither touches a file before it is free,
 // then one cycle runs after the other, and each side's archive holds its own savegames and the one
 // its game made.
@@ -73,18 +90,22 @@ TEST(TwoSessions, TheyRunOneAfterTheOtherAndEachSideKeepsItsSavegames) {
     EXPECT_EQ(result.status, 0) << result.out << result.err;
     EXPECT_NE(result.err.find(kWaiting), std::string::npos) << result.err;
   }
-  EXPECT_EQ(Lines(ReadFile(demo.D("HHGAME.LOG"))).size(), 2u);
-  for (const char* side : {"GDI", "NOD"}) {
-    SCOPED_TRACE(side);
-    fs::path store = demo.D("HH\\SIDES\\" + std::string(side));
-    EXPECT_EQ(FilesIn(store, "SAVEGAME"), Names{"SAVEGAME.ZIP"});
-    EXPECT_EQ(FilesIn(store, "ZANTOLIX"), Names{});
-    fs::path archive = demo.D("HH\\SIDES\\" + std::string(side) + "\\SAVEGAME.ZIP");
-    EXPECT_EQ(ZipMembers(archive), (Names{"SAVEGAME.000", "SAVEGAME.001", "SAVEGAME.002"}));
-    EXPECT_EQ(ZipMemberText(archive, "SAVEGAME.000"), std::string(side) + " savegame 0\r\n");
-  }
-  EXPECT_EQ(FilesIn(demo.D("HH\\HHCD"), "SAVEGAME"), Names{});
-  EXPECT_FALSE(fs::exists(demo.C("ZANTOLIX\\HHCRASH.HHX")));
+  ExpectTwoGamesEachSideWithItsOwn(demo);
+}
+
+// Nod, and gdi 50 ms later, on an installation nobody holds: whichever takes it first, the other
+// waits for it to end, whatever it is doing then.
+TEST(TwoSessions, StartedFiftyMillisecondsApartTheyNeverInterleave) {
+  DemoCopy demo;
+  WithFixedChoices(demo);
+  std::future<RunResult> nod = std::async(std::launch::async, [&] { return Launch(demo, "n"); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  RunResult gdi = Launch(demo, "g");
+  RunResult first = nod.get();
+
+  EXPECT_EQ(first.status, 0) << first.out << first.err;
+  EXPECT_EQ(gdi.status, 0) << gdi.out << gdi.err;
+  ExpectTwoGamesEachSideWithItsOwn(demo);
 }
 
 // One that waited longer than it was told to gives up, says why, and has changed nothing.
