@@ -149,7 +149,10 @@ TEST_F(ReaderAgreementTest, WithoutTheLibraryOnlyTheArchivesThatNeedItFail) {
   fs::path standIn = outside() / "stand-in";
   fs::create_directories(standIn);
   std::string zlib;
-  ASSERT_EQ(Shell("ldd " ZANTOLIX_BIN_DIR "/zdrive/PKUNZIP.EXE | awk '/libz\\.so/ { print $3 }'", &zlib), 0);
+  ASSERT_EQ(
+      Shell("ldd '" + (test_support::BinDir() / "zdrive/PKUNZIP.EXE").string() + "' | awk '/libz\\.so/ { print $3 }'",
+            &zlib),
+      0);
   zlib.erase(zlib.find_last_not_of('\n') + 1);
   fs::copy_file(zlib, standIn / archivers::kZipLibraryName);
   const char* was = std::getenv("LD_LIBRARY_PATH");

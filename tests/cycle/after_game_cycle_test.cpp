@@ -48,7 +48,7 @@ TEST(AfterGameCycle, TypicalLaunchPacksTheSavegamesBackAndLeavesTheSideInPlace) 
   EXPECT_EQ(FilesIn(demo.D("HH\\HHCD"), "NOD"), Names{"NOD.SID"});
   EXPECT_EQ(ReadFile(demo.D("HH\\MIX\\GENERAL.MIX")), ReadFile(demo.D("HH\\SIDES\\NOD\\GENERAL.MIX")));
   EXPECT_EQ(ReadFile(demo.D("HH\\HHCD\\GAME.DAT")),
-            ReadFile(ZANTOLIX_SOURCE_DIR "/demo/install/d/HH/GAMEDATS/GAME3.pack/GAME.DAT"));
+            ReadFile(test_support::SourceDir() / "demo/install/d/HH/GAMEDATS/GAME3.pack/GAME.DAT"));
 }
 
 // When the new archive cannot be made (here a directory holds its name), neither the savegames in play

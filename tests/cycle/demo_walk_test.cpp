@@ -13,7 +13,7 @@ using Names = std::vector<std::string>;
 TEST(DemoWalk, TheDemoScriptReachesTheGameThroughEveryScreen) {
   DemoCopy demo;
   test_support::TempDir shots;
-  Names script = Lines(ReadFile(fs::path(ZANTOLIX_SOURCE_DIR) / "demo" / "demo-input.txt"));
+  Names script = Lines(ReadFile(test_support::SourceDir() / "demo" / "demo-input.txt"));
   RunResult run = demo.Run("zantolix.bat", {"--screenshots", shots.path().string()}, script);
 
   ASSERT_EQ(run.status, 0) << run.out << run.err;

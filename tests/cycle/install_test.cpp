@@ -26,7 +26,7 @@ bool CanHideFolders(const fs::path& folder) {
 TEST(Install, TheInstalledCopyRunsTheDemoCycleOnItsOwn) {
   TempDir temp;
   const std::string stage = (temp / "stage").string();
-  const std::string install = "DESTDIR='" + stage + "' cmake --install '" ZANTOLIX_BUILD_DIR
+  const std::string install = "DESTDIR='" + stage + "' cmake --install '" + test_support::BuildDir().string() +
                               "' --prefix /opt/zantolix --strip >'" + (temp / "install.log").string() + "' 2>&1";
   ASSERT_EQ(std::system(install.c_str()), 0) << ReadFile(temp / "install.log");
   fs::path prefix = temp / "elsewhere";
@@ -59,7 +59,7 @@ TEST(Install, TheInstalledCopyRunsTheDemoCycleOnItsOwn) {
     args.insert(args.begin(), {"-rm", "sh", "-c",
                                "mount -t tmpfs hidden \"$0\" && { [ ! -d \"$1\" ] || mount -t tmpfs hidden \"$1\"; } "
                                "&& shift && exec \"$@\"",
-                               ZANTOLIX_SOURCE_DIR, ZANTOLIX_BUILD_DIR});
+                               test_support::SourceDir().string(), test_support::BuildDir().string()});
     program = "/usr/bin/unshare";
   } else {
     args.erase(args.begin());

@@ -24,10 +24,10 @@ std::string OnSmallStack(const std::string& tail) {
 TEST(SmallStack, TheLauncherRunsItsMenusTheLaunchAndTheAfterGameRunIn16KB) {
   if (kSanitized) GTEST_SKIP() << "the sanitizers' own frames need more than 16 KB";
   DemoCopy demo;
-  fs::copy_file(fs::path(ZANTOLIX_BIN_DIR) / "retrace_probe", demo.C("ZANTOLIX") / "STACK.EXE");
+  fs::copy_file(test_support::BinDir() / "retrace_probe", demo.C("ZANTOLIX") / "STACK.EXE");
   test_support::TrustedPrograms trusted({"C:\\ZANTOLIX\\STACK.EXE"});
   // The demo's user: every screen on the way to a CD-ROM launch of gdi, with a back on the way.
-  Names script = Lines(ReadFile(fs::path(ZANTOLIX_SOURCE_DIR) / "demo" / "demo-input.txt"));
+  Names script = Lines(ReadFile(test_support::SourceDir() / "demo" / "demo-input.txt"));
   test_support::TempDir shots;
   RunResult menus = demo.Run(OnSmallStack(""), {"--screenshots", shots.path().string()}, script);
   ASSERT_EQ(menus.status, 0) << menus.out << menus.err;

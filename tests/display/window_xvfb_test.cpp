@@ -110,7 +110,7 @@ class Probe {
     int fds[2];
     if (pipe(fds) != 0) return;
     fcntl(fds[0], F_SETFD, FD_CLOEXEC);
-    std::vector<std::string> args = {std::string(ZANTOLIX_BIN_DIR) + "/display_probe"};
+    std::vector<std::string> args = {(test_support::BinDir() / "display_probe").string()};
     if (ignoreExit) args.push_back("--ignore-exit");
     pid_ = Spawn(args, fds[1]);
     close(fds[1]);
@@ -474,9 +474,9 @@ TEST_F(WindowTest, AnErrorStaysOnScreenUntilAKeyWhileANormalEndClosesAtOnce) {
   display_test::WriteText(dir.path() / "BAD.BAT", "@echo off\r\nnothere\r\n");
   int devnull = open("/dev/null", O_WRONLY | O_CLOEXEC);
   auto hostdos = [&](const std::string& line) {
-    return Spawn({std::string(ZANTOLIX_BIN_DIR) + "/hostdos", "run", "--mount", "C=" + dir.path().string(), "--",
-                  line},
-                 devnull);
+    return Spawn(
+        {(test_support::BinDir() / "hostdos").string(), "run", "--mount", "C=" + dir.path().string(), "--", line},
+        devnull);
   };
   pid_t held = hostdos("bad.bat");
   std::string id = Capture("timeout 10 xdotool search --sync --onlyvisible --name '^hostdos - bad.bat$' | head -1");
@@ -502,9 +502,9 @@ TEST_F(WindowTest, ADosProgramDrawsInTheSessionsWindowAndTheSessionsPictureComes
   ASSERT_TRUE(test_support::AssembleDosProgram("display/data/red_screen.asm", dir.path() / "RED.COM"));
   display_test::WriteText(dir.path() / "GO.BAT", "@echo off\r\nred.com\r\necho back\r\npause\r\n");
   int devnull = open("/dev/null", O_WRONLY | O_CLOEXEC);
-  pid_t hostdos = Spawn({std::string(ZANTOLIX_BIN_DIR) + "/hostdos", "run", "--mount", "C=" + dir.path().string(),
-                         "--", "go.bat"},
-                        devnull);
+  pid_t hostdos = Spawn(
+      {(test_support::BinDir() / "hostdos").string(), "run", "--mount", "C=" + dir.path().string(), "--", "go.bat"},
+      devnull);
   close(devnull);
   const std::string title = "^hostdos - go.bat$";
   std::string id = Capture("timeout 10 xdotool search --sync --onlyvisible --name '" + title + "' | head -1");
@@ -560,8 +560,8 @@ TEST_F(WindowTest, ThePromptReadsTheWindowsKeysWithLineEditingAndHistory) {
   test_support::fs::create_directories(dir.path() / "c");
   std::string outFile = (dir.path() / "out.txt").string();
   int out = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  pid_t hostdos = Spawn({std::string(ZANTOLIX_BIN_DIR) + "/hostdos", "run", "--mount", "C=" + (dir.path() / "c").string()},
-                        out);
+  pid_t hostdos =
+      Spawn({(test_support::BinDir() / "hostdos").string(), "run", "--mount", "C=" + (dir.path() / "c").string()}, out);
   close(out);
   std::string id =
       Capture("timeout 10 xdotool search --sync --onlyvisible --name '^hostdos - COMMAND.COM$' | head -1");

@@ -12,7 +12,7 @@ namespace {
 
 using namespace test_support;
 
-std::string Golden(const std::string& name) { return ReadFile(fs::path(ZANTOLIX_TEST_DATA) / "launcher" / name); }
+std::string Golden(const std::string& name) { return ReadFile(test_support::TestDataDir() / "launcher" / name); }
 
 TEST(LaunchGame, WritesTheLaunchVariantAndTheCrashMarkerAndEndsWithExitCode0) {
   LauncherTree tree;

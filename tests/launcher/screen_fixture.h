@@ -38,7 +38,7 @@ inline std::string SyntheticPictureData() {
 
 // The picture sheet that the build generated and appended to ZANTOLIX.EXE.
 inline std::string GeneratedPictureData() {
-  return test_support::ReadFile(test_support::fs::path(ZANTOLIX_BUILD_DIR) / "assets" / "sheet.bin");
+  return test_support::ReadFile(test_support::BuildDir() / "assets" / "sheet.bin");
 }
 
 class ScreenTest : public ::testing::Test {

@@ -24,7 +24,7 @@ std::string RunOutcome(const LauncherTree& tree, const RunResult& result) {
 }
 
 void ExpectGoldenFrame(const fs::path& shot, const std::string& name) {
-  fs::path golden = fs::path(ZANTOLIX_TEST_DATA) / "launcher" / (name + ".png");
+  fs::path golden = test_support::TestDataDir() / "launcher" / (name + ".png");
   const char* update = std::getenv("ZANTOLIX_UPDATE_GOLDEN");
   if (update != nullptr && std::string(update) == "1" && fs::exists(shot)) {
     fs::copy_file(shot, golden, fs::copy_options::overwrite_existing);

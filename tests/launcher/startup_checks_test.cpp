@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -210,6 +211,8 @@ const std::vector<StartUpCase> kCases = {
      .gone = kCleanedUp,
      .kept = {"HH/KEEP.DAT", "HH/H&H.EXE"}},
 };
+
+void PrintTo(const StartUpCase& c, std::ostream* out) { *out << c.name; }
 
 class StartUp : public ::testing::TestWithParam<StartUpCase> {};
 

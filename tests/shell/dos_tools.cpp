@@ -35,7 +35,7 @@ fs::path AssembledCom(const std::string& source) {
   std::lock_guard<std::mutex> guard(lock);
   auto found = built.find(source);
   if (found != built.end()) return found->second;
-  fs::path input = fs::path(ZANTOLIX_SOURCE_DIR) / "tests/shell/data" / (source + ".asm");
+  fs::path input = test_support::SourceDir() / "tests/shell/data" / (source + ".asm");
   fs::path output = ToolFolder() / (source + ".com");
   if (RunHost("nasm -f bin -o '" + output.string() + "' '" + input.string() + "'") != 0) return {};
   built[source] = output;

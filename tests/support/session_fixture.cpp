@@ -207,13 +207,12 @@ void WriteFile(const fs::path& file, const std::string& bytes) {
   out << bytes;
 }
 
-fs::path BinDir() { return ZANTOLIX_BIN_DIR; }
-fs::path ZDriveDir() { return fs::path(ZANTOLIX_BIN_DIR) / "zdrive"; }
-fs::path StandInGame() { return fs::path(ZANTOLIX_BUILD_DIR) / "programs" / "H&H.EXE"; }
-fs::path DemoDir() { return fs::path(ZANTOLIX_BUILD_DIR) / "demo-pristine"; }
+fs::path ZDriveDir() { return BinDir() / "zdrive"; }
+fs::path StandInGame() { return BuildDir() / "programs" / "H&H.EXE"; }
+fs::path DemoDir() { return BuildDir() / "demo-pristine"; }
 
 bool AssembleDosProgram(const std::string& source, const fs::path& program) {
-  std::string command = "nasm -f bin -o '" + program.string() + "' '" ZANTOLIX_SOURCE_DIR "/tests/" + source + "'";
+  std::string command = "nasm -f bin -o '" + program.string() + "' '" + (SourceDir() / "tests" / source).string() + "'";
   return std::system(command.c_str()) == 0;
 }
 

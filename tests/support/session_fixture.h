@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "session/session_state.h"
+#include "support/build_tree.h"
 
 namespace test_support {
 
@@ -112,8 +113,7 @@ RunResult RunProgram(const fs::path& program, const std::vector<std::string>& ar
 std::string ReadFile(const fs::path& file);
 void WriteFile(const fs::path& file, const std::string& bytes);
 
-// Paths of the built programs.
-fs::path BinDir();                 // build/bin: hostdos, ZANTOLIX.EXE
+// Paths of the built programs (and BinDir, BuildDir, SourceDir of build_tree.h).
 fs::path ZDriveDir();              // build/bin/zdrive: COMMAND.COM, PKZIP.EXE, PKUNZIP.EXE
 fs::path StandInGame();            // the stand-in game H&H.EXE
 fs::path DemoDir();                // the demo installation as the build laid it out (never run)
