@@ -13,18 +13,11 @@ string(REPLACE "." "\\." back_end_names "${back_end_names}")
 set(back_end_include "^dos/(${back_end_names})$")
 set(host_member "(^|[^A-Za-z0-9_])host(Entry|Folder)([^A-Za-z0-9_]|$)")
 
-# Users of the new-file service's host side that its public face does not cover yet: the archivers'
-# member installation and PKZIP's archive.
-set(not_yet archivers/file_install.cpp archivers/file_install.h archivers/zip_sources.cpp hostdos/dos/dos_new_files.h)
-
 set(dos_layer "${SOURCE}/hostdos/dos")
 set(refused "")
 file(GLOB_RECURSE sources "${SOURCE}/*.cpp" "${SOURCE}/*.h")
 foreach(source IN LISTS sources)
   file(RELATIVE_PATH shown "${SOURCE}" "${source}")
-  if(shown IN_LIST not_yet)
-    continue()
-  endif()
   get_filename_component(folder "${source}" DIRECTORY)
   get_filename_component(name "${source}" NAME)
   set(inside FALSE)

@@ -4,33 +4,26 @@
 
 #include <ctime>
 #include <functional>
-#include <string>
 
 #include "dos/dos_paths.h"
-#include "dos/host_beneath.h"
-#include "dos/new_file_host.h"
+#include "dos/new_file.h"
 #include "zip_reader.h"
 
 namespace archivers {
 
 // An extracted file is made as a new file in the folder of its target that no name leads to
 // (FillNewFile, on any thread), its data committed to the disk with the others' (CommitNewFiles) and
-// only then named (NameFilled): nobody ever sees part of it there, not even after a power cut. The
-// folder of a member:
-struct InstallFolder {
-  hostdos::dos::Fd owned;  // when there is no folder hold
-  int fd = -1;
-  std::string leaf;        // the member's host name in it
-};
+// only then named (NameFilled): nobody ever sees part of it there, not even after a power cut.
+using InstallFolder = hostdos::dos::NewFilePlace;
 
 // Opens the folder of the file location `target` beneath its drive, sweeps it of what a killed run
 // left (once per folder and run) and passes the kill point before a member is made. False when no
 // file can be made there (WriteError).
 bool OpenInstallFolder(const hostdos::dos::Location& target, InstallFolder& folder);
 
-// Makes a new file in the folder open on `folder`, lets `fill` write it and gives it the time
-// `mtime`: touches no state shared with other threads.
-ExtractStatus FillNewFile(int folder, time_t mtime, const std::function<ExtractStatus(int fd)>& fill,
+// Makes a new file in `folder`, lets `fill` write it and gives it the time `mtime`: touches no state
+// shared with other threads.
+ExtractStatus FillNewFile(const InstallFolder& folder, time_t mtime, const std::function<ExtractStatus(int fd)>& fill,
                           hostdos::dos::NewHostFile& file);
 
 // Passes the kill point before a member is named and names the filled `file`, its data committed

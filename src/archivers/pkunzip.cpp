@@ -282,7 +282,7 @@ void Extraction::ExtractMember(const Member& member, size_t index) {
   auto fill = [&](int fd) { return reader_->ExtractTo(member, fd); };
   Filled filled;
   ExtractStatus status = OpenInstallFolder(location, filled.folder)
-                             ? FillNewFile(filled.folder.fd, member.mtime, fill, filled.file)
+                             ? FillNewFile(filled.folder, member.mtime, fill, filled.file)
                              : ExtractStatus::WriteError;
   if (status != ExtractStatus::Ok) {
     Finish(status, location, dos::UpperName(name), dosPath, member);
@@ -393,7 +393,7 @@ bool Extraction::HandOn(const Member& member, size_t index, const dos::Location&
 
 ExtractStatus Extraction::Fill(Pending& pending, int worker) {
   MemberInflater& inflater = *inflaters_[static_cast<size_t>(worker)];
-  return FillNewFile(pending.folder.fd, pending.member->mtime,
+  return FillNewFile(pending.folder, pending.member->mtime,
                      [&](int fd) { return reader_->ExtractDirect(*pending.member, fd, inflater); }, pending.file);
 }
 
@@ -416,7 +416,7 @@ void Extraction::CompleteFirst() {
     next_ = first.index + 1;
     serial_ = true;
     first.file.Drop();
-    status = FillNewFile(first.folder.fd, first.member->mtime,
+    status = FillNewFile(first.folder, first.member->mtime,
                          [&](int fd) { return reader_->ExtractTo(*first.member, fd); }, first.file);
   }
   completing_ = true;

@@ -14,8 +14,7 @@
 
 #include "central_directory.h"
 #include "dos/dos_files.h"
-#include "dos/location_host.h"
-#include "dos/new_file_host.h"
+#include "dos/new_file.h"
 #include "file_io.h"
 #include "writeback.h"
 
@@ -131,9 +130,8 @@ zip_int64_t MemberCallback(void* state, void* data, zip_uint64_t length, zip_sou
 
 struct ArchiveFile {
   dos::Location location;
-  dos::Fd parent;       // the folder that holds the archive
-  std::string leaf;     // its name there
-  dos::Fd reading;      // the archive as it is, when it exists
+  dos::NewFilePlace place;  // the folder that holds the archive, and its name there
+  dos::File reading;        // the archive as it is, when it exists
   dos::NewHostFile writing;  // the new archive being written, unnamed until it is whole
   std::set<std::string> levelNames;  // the members to mark with levelBits
   uint16_t levelBits = 0;
@@ -171,12 +169,13 @@ zip_int64_t Write(ArchiveFile& file, const void* data, zip_uint64_t length) {
 
 int OpenExisting(ArchiveFile& file) {
   if (file.reading) return 0;
-  return dos::OpenLocation(file.location, O_RDONLY | O_NOCTTY, file.reading);
+  uint16_t error = dos::OpenFile(file.location, dos::Access::Read, file.reading);
+  return error == dos::kOk ? 0 : error == dos::kFileNotFound ? ENOENT : EACCES;
 }
 
 zip_int64_t BeginWrite(ArchiveFile& file) {
-  dos::SweepNewFileLeftovers(file.parent.Get());
-  if (int failure = file.writing.Make(file.parent.Get())) return Fail(file.error, ZIP_ER_TMPOPEN, failure);
+  file.place.SweepLeftovers();
+  if (int failure = file.place.Make(file.writing)) return Fail(file.error, ZIP_ER_TMPOPEN, failure);
   file.writeback.emplace(file.writing.Get());
   file.pendingLength = 0;
   return 0;
@@ -194,9 +193,8 @@ zip_int64_t CommitWrite(ArchiveFile& file) {
   // does both; the archive's own commit stands in where that fails.
   if (::syncfs(file.writing.Get()) != 0 && ::fsync(file.writing.Get()) != 0)
     return Fail(file.error, ZIP_ER_WRITE, errno);
-  int failure = file.writing.Name(file.parent.Get(), file.leaf.c_str(), false);
-  if (failure == EEXIST) failure = file.writing.Name(file.parent.Get(), file.leaf.c_str(), true);
-  if (failure) return Fail(file.error, ZIP_ER_RENAME, failure);
+  if (int failure = file.place.Name(file.writing, true)) return Fail(file.error, ZIP_ER_RENAME, failure);
+  file.location.exists = true;  // the archive is there now, for a read after the write
   file.writing = dos::NewHostFile();
   file.writeback.reset();
   return 0;
@@ -243,10 +241,11 @@ zip_int64_t ArchiveCallback(void* state, void* data, zip_uint64_t length, zip_so
       RollbackWrite(*file);
       return 0;
     case ZIP_SOURCE_REMOVE:
-      if (::unlinkat(file->parent.Get(), file->leaf.c_str(), 0) != 0 && errno != ENOENT) {
-        return Fail(file->error, ZIP_ER_REMOVE, errno);
+      if (int failure = file->place.Remove(); failure != 0 && failure != ENOENT) {
+        return Fail(file->error, ZIP_ER_REMOVE, failure);
       }
-      file->reading = dos::Fd();
+      file->location.exists = false;
+      file->reading = dos::File();
       return 0;
     case ZIP_SOURCE_ERROR: return zip_error_to_data(&file->error, data, length);
     case ZIP_SOURCE_FREE:
@@ -284,8 +283,7 @@ zip_source_t* ArchiveSource(const dos::Location& archive, zip_error_t* error, st
   file->location = archive;
   file->levelNames = std::move(levelNames);
   file->levelBits = levelBits;
-  const dos::HostRoot* root = dos::DriveRoot(archive.drive);
-  int failure = root ? dos::OpenParentBeneath(*root, archive.hostEntry, file->parent, file->leaf) : ENOENT;
+  int failure = file->place.OpenOwn(archive);
   if (failure) {
     zip_error_set(error, ZIP_ER_OPEN, failure);
     return nullptr;

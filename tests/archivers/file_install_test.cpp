@@ -8,6 +8,7 @@
 
 #include "archiver_fixture.h"
 #include "dos/dos_paths.h"
+#include "dos/new_file_host.h"
 
 namespace archiver_tests {
 namespace {
@@ -51,7 +52,7 @@ TEST_F(FileInstallTest, OnlyWholeFilesTakeTheNameAndNothingElseStays) {
       archivers::InstallFolder folder;
       ASSERT_TRUE(archivers::OpenInstallFolder(location, folder));
       hostdos::dos::NewHostFile file;
-      archivers::ExtractStatus status = archivers::FillNewFile(folder.fd, stamp, fill, file);
+      archivers::ExtractStatus status = archivers::FillNewFile(folder, stamp, fill, file);
       if (status == S::Ok) {
         ASSERT_TRUE(hostdos::dos::CommitNewFiles({file.Get()}));
         status = archivers::NameFilled(folder, std::move(file), c.mayReplace);

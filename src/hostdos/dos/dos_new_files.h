@@ -10,7 +10,8 @@
 #include <unordered_set>
 
 #include "dos/dos_paths.h"
-#include "dos/new_file_host.h"
+#include "dos/dos_file.h"
+#include "dos/new_file.h"
 #include "dos/worker_threads.h"
 
 namespace hostdos::dos {
@@ -86,7 +87,7 @@ class NewFileBatch {
   struct FillJob : WorkerThreads::Job {
     NewFileBatch* batch = nullptr;
     File* file = nullptr;
-    std::shared_ptr<Fd> folder;
+    std::shared_ptr<dos::File> folder;
     std::unique_ptr<Filling> filling;
     void Run(int) override { batch->Fill(*file, folder->Get(), *filling); }
   };
@@ -111,7 +112,7 @@ class NewFileBatch {
   bool given_ = false;  // jobs were given since the last wait
   std::unordered_set<std::string> targets_;  // their paths, upper case
   // The held folder the files are made in, for the fill thread (its own descriptor).
-  std::shared_ptr<Fd> folder_;
+  std::shared_ptr<dos::File> folder_;
   uint8_t folderDrive_ = 0xFF;
   std::string folderPath_;
   // The data committed on the fill thread: for how many files (SIZE_MAX: not asked), and whether
@@ -145,7 +146,7 @@ class NewFile {
 
  private:
   NewHostFile file_;
-  Fd folder_;
+  File folder_;
   Location target_;
   std::string path_;
 };
