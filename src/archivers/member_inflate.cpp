@@ -16,6 +16,43 @@ namespace {
 constexpr size_t kPiece = 1 << 18;
 constexpr size_t kLocalHeader = zipformat::kLocalHeaderSize;
 
+// The part of the archive that a read buffer holds: [from, to).
+struct Held {
+  uint64_t from = 0, to = 0;
+};
+
+// Reads the local header of `member` into `buffer` (kPiece bytes) and sets `pos` to where its data
+// starts and `held` to what the buffer holds. A small member comes in the same read as its header
+// (the local extra field is guessed short). A local header that does not fit in the archive is
+// damaged, data that runs past its end cut short.
+ExtractStatus FindData(int archive, uint64_t archiveSize, const Member& member, char* buffer, uint64_t& pos,
+                       Held& held) {
+  uint64_t at = member.headerOffset;
+  if (at >= archiveSize || archiveSize - at < kLocalHeader) return ExtractStatus::Damaged;
+  size_t want = static_cast<size_t>(
+      std::min<uint64_t>({kPiece, kLocalHeader + member.name.size() + 64 + member.compressedSize, archiveSize - at}));
+  ssize_t got = ReadAt(archive, buffer, want, at);
+  if (got < 0) return ExtractStatus::ReadError;
+  if (static_cast<size_t>(got) < kLocalHeader) return ExtractStatus::Damaged;
+  // As libzip reads it: the lengths of the local header's name and extra field say where the data
+  // starts (its signature and sizes are not checked).
+  pos = at + zipformat::ReadLocalHeader(reinterpret_cast<const unsigned char*>(buffer)).Length();
+  if (pos > archiveSize) return ExtractStatus::Damaged;
+  if (archiveSize - pos < member.compressedSize) return ExtractStatus::Truncated;
+  held = {at, at + static_cast<uint64_t>(got)};
+  return ExtractStatus::Ok;
+}
+
+// Makes the inflate state, or resets the one made for an earlier member.
+bool ReadyInflate(z_stream& stream, bool& ready) {
+  stream.next_in = Z_NULL;
+  stream.avail_in = 0;
+  if (ready) return inflateReset(&stream) == Z_OK;
+  if (inflateInit2(&stream, -MAX_WBITS) != Z_OK) return false;
+  ready = true;
+  return true;
+}
+
 }  // namespace
 
 ExtractStatus WriteAll(int fd, const char* data, size_t length, EarlyWriteback& writeback) {
@@ -41,34 +78,12 @@ MemberInflater::~MemberInflater() {
 ExtractStatus MemberInflater::Fill(int archive, uint64_t archiveSize, const Member& member, int fd) {
   State& s = *state_;
   const bool deflated = member.method == 8;
-  uint64_t at = member.headerOffset;
-  // A local header that does not fit in the archive is damaged, data that runs past its end cut short.
-  if (at >= archiveSize || archiveSize - at < kLocalHeader) return ExtractStatus::Damaged;
-  // A small member comes in the same read as its header (the local extra field is guessed short).
-  size_t want = static_cast<size_t>(std::min<uint64_t>(
-      {kPiece, kLocalHeader + member.name.size() + 64 + member.compressedSize, archiveSize - at}));
-  ssize_t got = ReadAt(archive, s.in.get(), want, at);
-  if (got < 0) return ExtractStatus::ReadError;
-  if (static_cast<size_t>(got) < kLocalHeader) return ExtractStatus::Damaged;
-  // As libzip reads it: the lengths of the local header's name and extra field say where the data
-  // starts (its signature and sizes are not checked).
-  const auto* head = reinterpret_cast<const unsigned char*>(s.in.get());
-  uint64_t pos = at + zipformat::ReadLocalHeader(head).Length();
-  if (pos > archiveSize) return ExtractStatus::Damaged;
-  if (archiveSize - pos < member.compressedSize) return ExtractStatus::Truncated;
+  uint64_t pos = 0;
+  Held held;  // what s.in holds of the archive
+  if (ExtractStatus found = FindData(archive, archiveSize, member, s.in.get(), pos, held); found != ExtractStatus::Ok)
+    return found;
   const uint64_t end = pos + member.compressedSize;
-  uint64_t held = at, heldEnd = at + static_cast<uint64_t>(got);  // what s.in holds of the archive
-
-  if (deflated) {
-    s.stream.next_in = Z_NULL;
-    s.stream.avail_in = 0;
-    if (!s.ready) {
-      if (inflateInit2(&s.stream, -MAX_WBITS) != Z_OK) return ExtractStatus::Damaged;
-      s.ready = true;
-    } else if (inflateReset(&s.stream) != Z_OK) {
-      return ExtractStatus::Damaged;
-    }
-  }
+  if (deflated && !ReadyInflate(s.stream, s.ready)) return ExtractStatus::Damaged;
   EarlyWriteback writeback(fd);  // a big member goes to the disk while the rest is inflated
   uLong crc = crc32(0, Z_NULL, 0);
   size_t pending = 0;  // inflated bytes in s.out not yet written
@@ -79,15 +94,14 @@ ExtractStatus MemberInflater::Fill(int archive, uint64_t archiveSize, const Memb
   ExtractStatus status = ExtractStatus::Ok;
   bool streamEnd = false;
   while (pos < end && status == ExtractStatus::Ok && !streamEnd) {
-    if (pos < held || pos >= heldEnd) {
-      got = ReadAt(archive, s.in.get(), static_cast<size_t>(std::min<uint64_t>(kPiece, end - pos)), pos);
+    if (pos < held.from || pos >= held.to) {
+      ssize_t got = ReadAt(archive, s.in.get(), static_cast<size_t>(std::min<uint64_t>(kPiece, end - pos)), pos);
       if (got < 0) return ExtractStatus::ReadError;
       if (got == 0) return ExtractStatus::Truncated;
-      held = pos;
-      heldEnd = pos + static_cast<uint64_t>(got);
+      held = {pos, pos + static_cast<uint64_t>(got)};
     }
-    const char* chunk = s.in.get() + (pos - held);
-    size_t length = static_cast<size_t>(std::min(heldEnd, end) - pos);
+    const char* chunk = s.in.get() + (pos - held.from);
+    size_t length = static_cast<size_t>(std::min(held.to, end) - pos);
     pos += length;
     if (!deflated) {
       status = deliver(chunk, length);
