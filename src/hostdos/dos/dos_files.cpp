@@ -167,7 +167,7 @@ uint16_t DeleteEntry(const Location& where) {
   std::string leaf;
   if (int failure = ParentOf(where, parent, parentFd, leaf)) return LocationError(failure);
   FlushFolderSyncs();
-  FileChangePoint("delete", where.DosPath());
+  if (FileChangesCounted()) FileChangePoint("delete", where.DosPath());
   if (unlinkat(parentFd, leaf.c_str(), 0) != 0) return LocationError(errno);
   NoteFolderChange(where, false);
   return kOk;
@@ -346,7 +346,7 @@ uint16_t WriteFile(int handle, const void* buffer, uint32_t count, uint32_t& don
     if (position >= 0 && ftruncate(handle, position) != 0 && errno == EBADF) return kInvalidHandle;
     return kOk;
   }
-  if (handle > 2) FileChangePoint("write", std::to_string(count) + " bytes");
+  if (handle > 2 && FileChangesCounted()) FileChangePoint("write", std::to_string(count) + " bytes");
   size_t written = 0;
   int failure = WriteWhole(handle, buffer, count, &written);
   done = static_cast<uint32_t>(written);
@@ -411,7 +411,7 @@ uint16_t RenameFile(const Location& source, const Location& target) {
   if (int failure = ParentsOf(source, target, parents)) return LocationError(failure);
   // A name DOS cannot see (a link leading out) is never replaced.
   unsigned flags = sameEntry ? 0 : RENAME_NOREPLACE;
-  FileChangePoint("rename", source.DosPath() + " " + target.DosPath());
+  if (FileChangesCounted()) FileChangePoint("rename", source.DosPath() + " " + target.DosPath());
   if (renameat2(parents.from, parents.fromLeaf.c_str(), parents.to, parents.toLeaf.c_str(), flags) != 0) {
     if (errno == EEXIST) return kAccessDenied;
     return LocationError(errno);

@@ -62,6 +62,8 @@ uint64_t PinKey(const Folder& folder, std::string_view hostName) {
 NamePin* FindPin(const Folder& folder, std::string_view hostName, bool add) {
   if (!HasSession()) return nullptr;
   SessionState& session = Session();
+  // Pins are never taken back: without any, there is nothing to find.
+  if (!add && session.namePinsUsed == 0) return nullptr;
   uint64_t key = PinKey(folder, hostName);
   for (int probe = 0; probe < kNamePinCount; ++probe) {
     NamePin& pin = session.namePins[(key + static_cast<uint64_t>(probe)) % kNamePinCount];
@@ -177,6 +179,43 @@ int64_t CoarseNow() {
 // The index's key of a folder: the drive's real folder and the folder below it.
 std::string Key(const HostRoot& root, std::string_view folder) { return root.real + '\n' + std::string(folder); }
 
+// The folders found last (most commands work in one or two), so that a lookup does not build and
+// hash the folder's key again. Emptied whenever a folder leaves the index.
+struct RecentFolder {
+  const HostRoot* root = nullptr;
+  std::string real, folder;
+  Folder* at = nullptr;
+};
+std::array<RecentFolder, 2> recentFolders;
+unsigned nextRecent = 0;
+
+void ForgetRecentFolders() {
+  for (RecentFolder& recent : recentFolders) recent.at = nullptr;
+}
+
+void RememberFolder(const HostRoot& root, std::string_view folder, Folder* at) {
+  RecentFolder& recent = recentFolders[nextRecent++ % recentFolders.size()];
+  recent.root = &root;
+  recent.real = root.real;
+  recent.folder = folder;
+  recent.at = at;
+}
+
+// The index's folder (nullptr when it has none) and, when `key` is given, its key.
+Folder* KnownFolder(const HostRoot& root, const std::string& folder, std::string* key = nullptr) {
+  for (RecentFolder& recent : recentFolders)
+    if (recent.at && recent.root == &root && recent.folder == folder && recent.real == root.real) {
+      if (key) *key = recent.at->key;
+      return recent.at;
+    }
+  std::string built = Key(root, folder);
+  auto at = Folders().find(built);
+  if (key) *key = std::move(built);
+  if (at == Folders().end()) return nullptr;
+  RememberFolder(root, folder, &at->second);
+  return &at->second;
+}
+
 bool Read(int folderFd, const struct stat& info, Folder& folder) {
   folder.knownAt = CoarseNow();
   int listing = openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -233,21 +272,26 @@ const Folder* CurrentFolder(const HostRoot& root, const std::string& folder, int
   struct stat info;
   if (fstat(folderFd, &info) != 0 || !S_ISDIR(info.st_mode)) return nullptr;
   auto& folders = Folders();
-  std::string key = Key(root, folder);
-  auto at = folders.find(key);
-  if (at == folders.end() || !Current(at->second, info)) {
-    if (at == folders.end()) {
-      if (folders.size() >= kMaxFolders) folders.clear();
-      at = folders.emplace(key, Folder{}).first;
-      at->second.key = key;
+  std::string key;
+  Folder* known = KnownFolder(root, folder, &key);
+  if (!known || !Current(*known, info)) {
+    if (!known) {
+      if (folders.size() >= kMaxFolders) {
+        folders.clear();
+        ForgetRecentFolders();
+      }
+      known = &folders.emplace(key, Folder{}).first->second;
+      known->key = key;
+      RememberFolder(root, folder, known);
     }
-    if (!Read(folderFd, info, at->second)) {
-      folders.erase(at);
+    if (!Read(folderFd, info, *known)) {
+      folders.erase(key);
+      ForgetRecentFolders();
       return nullptr;
     }
   }
-  at->second.programs = programsRun;  // checked since the last program ran
-  return &at->second;
+  known->programs = programsRun;  // checked since the last program ran
+  return known;
 }
 
 }  // namespace
@@ -264,11 +308,10 @@ bool IndexedHostName(const HostRoot& root, const std::string& folder, int folder
 
 std::string NewHostName(const HostRoot& root, const std::string& folder, const std::string& name) {
   std::string given = HostCharacters(name);
-  auto at = Folders().find(Key(root, folder));
-  if (at == Folders().end()) return given;
-  std::string lower = ascii::Lower(given);
-  for (const std::string& candidate : {given, UpperName(given), lower})
-    if (at->second.dosNames.count(candidate) == 0) return candidate;
+  const Folder* known = KnownFolder(root, folder);
+  if (!known || known->dosNames.count(given) == 0) return given;
+  for (const std::string& candidate : {UpperName(given), ascii::Lower(given)})
+    if (known->dosNames.count(candidate) == 0) return candidate;
   return std::string();
 }
 
@@ -293,10 +336,9 @@ struct NamedChange {
 void NoteChanges(const Location& entry, std::initializer_list<NamedChange> changes) {
   const HostRoot* root = DriveRoot(entry.drive);
   if (!root || entry.isDevice) return;
-  auto& folders = Folders();
-  auto at = folders.find(Key(*root, entry.hostFolder));
-  if (at == folders.end()) return;
-  Folder& folder = at->second;
+  Folder* known = KnownFolder(*root, entry.hostFolder);
+  if (!known) return;
+  Folder& folder = *known;
   Fd owned;
   int folderFd = -1;
   struct stat info;
@@ -304,7 +346,9 @@ void NoteChanges(const Location& entry, std::initializer_list<NamedChange> chang
   if (folder.programs != programsRun ||
       OpenFolderBeneath(*root, entry.hostFolder, owned, folderFd) != 0 || fstat(folderFd, &info) != 0 ||
       folder.device != info.st_dev || folder.inode != info.st_ino) {
-    folders.erase(at);
+    std::string key = folder.key;
+    Folders().erase(key);
+    ForgetRecentFolders();
     return;
   }
   for (const NamedChange& change : changes) {
@@ -346,6 +390,9 @@ void NoteProgramRan() {
   ForgetHeldFolders();
 }
 
-void ForgetNameIndex() { Folders().clear(); }
+void ForgetNameIndex() {
+  Folders().clear();
+  ForgetRecentFolders();
+}
 
 }  // namespace hostdos::dos
