@@ -244,14 +244,18 @@ class CopyBatches {
     return failure;
   }
 
-  // After a copy was added: a full batch is committed. The older batch is named while this one is
-  // still filled and its data committed, and the next copies go to the older one.
+  // After a copy was added: a full batch is committed. Its data goes to the disk and its files are
+  // named on its own thread, after the older batch's names, while the next copies go to the older
+  // one and are filled on that one's thread: the lookups here wait for neither.
   uint16_t Added(int& copied) {
     dos::NewFileBatch& batch = batches_[newest_];
     if (batch.Size() < batchFiles_) return dos::kOk;
     if (takeTurns_) batch.CommitDataAside();
     if (uint16_t error = Commit(!takeTurns_, copied)) return error;
-    if (takeTurns_) newest_ = 1 - newest_;
+    if (takeTurns_) {
+      batch.NameAside();
+      newest_ = 1 - newest_;
+    }
     return dos::kOk;
   }
 

@@ -11,6 +11,7 @@
 #include "dos/dos_paths.h"
 #include "dos/location_host.h"
 #include "dos/dos_new_files.h"
+#include "dos/folder_hold.h"
 #include "dos/new_file_host.h"
 #include "support/session_fixture.h"
 
@@ -218,6 +219,50 @@ TEST_F(DosFiles, ANewFileTakesTheOldNameOnlyWhenCommittedAndLeavesWhatMayNotBeRe
     EXPECT_EQ(refused.Create("d:\\hh\\coll1"), dos::kAccessDenied);
     EXPECT_EQ(refused.Create("d:\\hh\\hhcd\\nul"), dos::kInvalidFunction);
     ASSERT_EQ(dos::SetAttributes("d:\\hh\\hhcd\\game.dat", 0), dos::kOk);
+  }
+  dos::UseTemporaryNames(false);
+}
+
+// A batch named on its own thread names its files in order while the command goes on; a name another
+// program took since is left to the commit, which replaces the file DOS sees there. The index knows
+// every new name afterwards, so a lookup finds each.
+TEST_F(DosFiles, ABatchNamedAsideLeavesANameTakenSinceToItsCommitAndTheIndexKnowsEveryName) {
+  struct Text : dos::NewFileBatch::Filling {
+    explicit Text(std::string text) : text(std::move(text)) {}
+    uint16_t Open() override { return dos::kOk; }
+    uint16_t Fill(int fd) override {
+      return ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) ? dos::kOk : dos::kWriteFault;
+    }
+    std::string text;
+  };
+  std::filesystem::path hhcd = temp / "d" / "hh" / "hhcd";
+  const std::vector<std::string> names = {"A.DAT", "B.DAT", "C.DAT", "D.DAT"};
+  for (bool named : {false, true}) {
+    SCOPED_TRACE(named ? "by a temporary name" : "unnamed");
+    dos::UseTemporaryNames(named);
+    for (const std::string& name : names) std::filesystem::remove(hhcd / name);
+    dos::FolderHold hold;
+    dos::NewFileBatch batch;
+    batch.FillAside();
+    for (const std::string& name : names) {
+      std::string path = "d:\\hh\\hhcd\\" + name;
+      dos::Location target;
+      ASSERT_EQ(batch.Check(path, nullptr, target), dos::kOk);
+      ASSERT_EQ(batch.Add(path, target, std::make_unique<Text>("new " + name)), dos::kOk);
+    }
+    WriteFile(hhcd / "C.DAT", "theirs");
+    batch.CommitDataAside();
+    batch.NameAside();
+    size_t count = 0;
+    std::string failed;
+    ASSERT_EQ(batch.Commit(count, failed), dos::kOk) << failed;
+    EXPECT_EQ(count, names.size());
+    for (const std::string& name : names) {
+      EXPECT_EQ(test_support::ReadFile(hhcd / name), "new " + name);
+      dos::Location found;
+      ASSERT_EQ(dos::Resolve("d:\\hh\\hhcd\\" + name, found), dos::kOk);
+      EXPECT_TRUE(found.exists) << name;
+    }
   }
   dos::UseTemporaryNames(false);
 }

@@ -259,11 +259,18 @@ bool Read(int folderFd, const struct stat& info, Folder& folder) {
   return true;
 }
 
-// Whether the index of the folder still holds: the same folder, not changed since, and either read
-// well after its last change or no other program has run since.
+// The folders (by Key) this program changes on another thread meanwhile (NoteOwnChangesBegin): their
+// change time moving is its own doing, told when the changes are done.
+std::unordered_map<std::string, unsigned>& OwnChanges() {
+  static auto* changing = new std::unordered_map<std::string, unsigned>;
+  return *changing;
+}
+
+// Whether the index of the folder still holds: the same folder, not changed since (or only by this
+// program meanwhile), and either read well after its last change or no other program has run since.
 bool Current(const Folder& folder, const struct stat& info) {
-  if (folder.device != info.st_dev || folder.inode != info.st_ino || folder.changed != Nanoseconds(info.st_ctim))
-    return false;
+  if (folder.device != info.st_dev || folder.inode != info.st_ino) return false;
+  if (folder.changed != Nanoseconds(info.st_ctim) && OwnChanges().count(folder.key) == 0) return false;
   return folder.programs == programsRun || folder.changed + kGranularityNs < folder.knownAt;
 }
 
@@ -333,7 +340,7 @@ struct NamedChange {
 
 // Notes entries of one folder (that of `entry`) that this program added or removed, then the change
 // time they left.
-void NoteChanges(const Location& entry, std::initializer_list<NamedChange> changes) {
+void NoteChanges(const Location& entry, const std::vector<NamedChange>& changes) {
   const HostRoot* root = DriveRoot(entry.drive);
   if (!root || entry.isDevice) return;
   Folder* known = KnownFolder(*root, entry.hostFolder);
@@ -383,6 +390,26 @@ void NoteRename(const Location& source, const Location& target) {
   }
   NoteFolderChange(source, false);
   NoteFolderChange(target, true);
+}
+
+void NoteOwnChangesBegin(const Location& entry) {
+  if (const HostRoot* root = DriveRoot(entry.drive)) ++OwnChanges()[Key(*root, entry.hostFolder)];
+}
+
+void NoteOwnChangesEnd(const Location& entry, const std::vector<std::string>& madeEntries, bool whole) {
+  const HostRoot* root = DriveRoot(entry.drive);
+  if (!root) return;
+  std::string key = Key(*root, entry.hostFolder);
+  auto changing = OwnChanges().find(key);
+  if (changing != OwnChanges().end() && --changing->second == 0) OwnChanges().erase(changing);
+  if (!whole) {
+    Folders().erase(key);
+    return;
+  }
+  std::vector<NamedChange> changes;
+  changes.reserve(madeEntries.size());
+  for (const std::string& made : madeEntries) changes.push_back({made, true});
+  NoteChanges(entry, changes);
 }
 
 void NoteProgramRan() {

@@ -50,6 +50,13 @@ bool IndexedEntries(const HostRoot& root, const std::string& folder, int folderF
 // folder they share.
 void NoteRename(const Location& source, const Location& target);
 
+// This program names new entries in the folder of `entry` on another thread from now on: the folder's
+// change time moving is not taken for another's change until NoteOwnChangesEnd, which tells the
+// index the entries made (host entries below the drive's folder, all in that folder) once. Not
+// `whole`: the changes stopped at something not this program's doing, and the folder is read afresh.
+void NoteOwnChangesBegin(const Location& entry);
+void NoteOwnChangesEnd(const Location& entry, const std::vector<std::string>& madeEntries, bool whole);
+
 // This program ran another program, which may have changed any folder.
 void NoteProgramRan();
 

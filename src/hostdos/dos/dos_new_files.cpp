@@ -119,6 +119,7 @@ uint16_t NewFileBatch::Add(std::string_view to, const Location& target, std::uni
     folderPath_ = target.hostFolder;
   }
   File& file = files_.emplace_back();
+  file.folder = folder_;
   file.target = target;
   file.path = std::string(to);
   targets_.insert(UpperName(to));
@@ -170,6 +171,7 @@ bool NewFileBatch::Becomes(std::string_view path) const { return targets_.count(
 void NewFileBatch::Abandon() {
   // The fillings not started never are; the running one ends first.
   if (workers_) workers_->Cancel();
+  EndNamingAside(files_, namedAside_);
   given_ = false;
   fills_.clear();
   dataJob_.reset();
@@ -202,9 +204,57 @@ void NewFileBatch::CommitDataAside() {
   Give(*dataJob_);
 }
 
+void NewFileBatch::NameAside() {
+  if (!workers_ || files_.empty() || dataAside_ != files_.size()) return;
+  // The index trusts itself for these folders meanwhile: their change time moves by this batch.
+  asideFolders_.clear();
+  for (size_t i = 0; i < files_.size(); ++i) {
+    if (i > 0 && SameFolder(files_[i - 1], files_[i])) continue;
+    asideFolders_.push_back(i);
+    NoteOwnChangesBegin(files_[i].target);
+  }
+  nameAside_ = true;
+  namedAside_ = 0;
+  nameJob_ = std::make_unique<NameJob>();
+  nameJob_->batch = this;
+  Give(*nameJob_);
+}
+
+void NewFileBatch::NameJob::Run(int) {
+  // Runs after the commit of the data, touching only the batch's files and their own folders.
+  NewFileBatch& owner = *batch;
+  if (!owner.dataOk_) return;
+  for (size_t i = 0; i < owner.dataCommitted_; ++i) {
+    File& file = owner.files_[i];
+    FileChangePoint("replace", file.path);
+    std::string leaf(HostLeaf(file.target.hostEntry));
+    if (file.fd.Name(file.folder->Get(), leaf.c_str(), file.target.exists) != 0) return;
+    owner.namedAside_ = i + 1;
+  }
+}
+
+void NewFileBatch::EndNamingAside(const std::deque<File>& files, size_t named) {
+  if (!nameAside_) return;
+  for (size_t group = 0; group < asideFolders_.size(); ++group) {
+    size_t first = asideFolders_[group];
+    size_t end = group + 1 < asideFolders_.size() ? asideFolders_[group + 1] : files.size();
+    std::vector<std::string> made;
+    for (size_t i = first; i < std::min(end, named); ++i) made.push_back(files[i].target.hostEntry);
+    NoteOwnChangesEnd(files[first].target, made, named == files.size());
+    if (!made.empty()) SyncFolder(files[first].folder->Get());
+  }
+  asideFolders_.clear();
+  nameAside_ = false;
+  namedAside_ = 0;
+}
+
 uint16_t NewFileBatch::Commit(size_t& named, std::string& failed) {
   named = 0;
   WaitForJobs();
+  // The files the fill thread named already; the rest are named here.
+  size_t namedAside = nameAside_ ? namedAside_ : 0;
+  EndNamingAside(files_, namedAside);
+  named = namedAside;
   // The files before the first whose filling failed are named; that one's error ends the command.
   size_t whole = Whole();
   // The data of every file first: committed on the fill thread already, unless files came since.
@@ -224,7 +274,7 @@ uint16_t NewFileBatch::Commit(size_t& named, std::string& failed) {
   const HostRoot* root = nullptr;
   uint8_t rootDrive = 0xFF;
   const File* synced = nullptr;
-  for (size_t i = 0; i < whole; ++i) {
+  for (size_t i = namedAside; i < whole; ++i) {
     const File& file = files[i];
     if (file.target.drive != rootDrive) {
       rootDrive = file.target.drive;

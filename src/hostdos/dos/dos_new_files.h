@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_set>
+#include <vector>
 
 #include "dos/dos_paths.h"
 #include "dos/dos_file.h"
@@ -71,6 +72,12 @@ class NewFileBatch {
   // command goes on; Commit then only waits for it. Without a fill thread Commit does it itself.
   void CommitDataAside();
 
+  // After CommitDataAside: names the files in order on the fill thread too, once their data is on
+  // the disk, while the command goes on (with other files in another batch); Commit then waits for
+  // it and tells the name index once. The names are those the files' targets had when added: a name
+  // another program took since stops the naming there, and Commit names from that file on itself.
+  void NameAside();
+
   // Waits for the fillings, commits the data, then names every file in order. A filling's failure
   // or a naming error drops the files from that one on; `named` tells how many were named, `failed`
   // the DOS path of the first not named. The batch is empty afterwards.
@@ -79,6 +86,7 @@ class NewFileBatch {
  private:
   struct File {
     NewHostFile fd;
+    std::shared_ptr<dos::File> folder;  // the folder it is made and named in
     Location target;
     std::string path;  // the DOS path as given to Add
     uint16_t error = 0;  // of its filling
@@ -96,6 +104,14 @@ class NewFileBatch {
     NewFileBatch* batch = nullptr;
     void Run(int) override;
   };
+  // The naming of the files whose data that commit put on the disk, on the fill thread.
+  struct NameJob : WorkerThreads::Job {
+    NewFileBatch* batch = nullptr;
+    void Run(int) override;
+  };
+  // Tells the name index the first `named` of `files`, named on the fill thread, and commits their
+  // folders.
+  void EndNamingAside(const std::deque<File>& files, size_t named);
   void Fill(File& file, int folder, Filling& filling);
   // Gives the fill thread a job; they run in the order given.
   void Give(WorkerThreads::Job& job);
@@ -109,6 +125,12 @@ class NewFileBatch {
   std::deque<File> files_;  // a file's place stays while more are added
   std::deque<FillJob> fills_;  // theirs, until they are done
   std::unique_ptr<DataJob> dataJob_;
+  std::unique_ptr<NameJob> nameJob_;
+  // Naming on the fill thread: asked for; the first file of each folder's run of files; how many
+  // were named there.
+  bool nameAside_ = false;
+  std::vector<size_t> asideFolders_;
+  size_t namedAside_ = 0;
   bool given_ = false;  // jobs were given since the last wait
   std::unordered_set<std::string> targets_;  // their paths, upper case
   // The held folder the files are made in, for the fill thread (its own descriptor).
