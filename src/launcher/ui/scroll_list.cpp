@@ -12,8 +12,6 @@ ScrollListState ScrollList;
 
 namespace {
 
-ScrollListState& L = ScrollList;
-
 constexpr uint8_t kLines = 5;
 constexpr uint8_t kLastEntry = kDescriptionSlots;
 constexpr uint16_t kFirstLineRow = 78;  // DrawText row of line 0; its pixels start one row lower
@@ -29,13 +27,13 @@ constexpr HitBox kLinesBox{13, 79, 603, 108};
 void PressUp(const ListEntries& entries) {
   DrawArrowIcon(kArrowX, kUpArrowY, ArrowUpPressed);
   StepUp(entries);
-  L.arrowsDirty = 1;
+  ScrollList.arrowsDirty = 1;
 }
 
 void PressDown(const ListEntries& entries) {
   DrawArrowIcon(kArrowX, kDownArrowY, ArrowDownPressed);
   StepDown(entries);
-  L.arrowsDirty = 1;
+  ScrollList.arrowsDirty = 1;
 }
 
 void Retraces(int count) {
@@ -59,53 +57,54 @@ bool EntryPresent(const ListEntries& entries, uint32_t entry) {
 }
 
 void PlaceScrollList(const ListEntries& entries, uint32_t defaultEntry) {
-  L.listCursor = EntryPresent(entries, defaultEntry) ? static_cast<uint8_t>(defaultEntry) : 0;
-  L.drawnListCursor = 255;
-  L.arrowsDirty = 1;
+  ScrollList.listCursor = EntryPresent(entries, defaultEntry) ? static_cast<uint8_t>(defaultEntry) : 0;
+  ScrollList.drawnListCursor = 255;
+  ScrollList.arrowsDirty = 1;
   DrawFrame(171, 302, 79, 302, 108);
   FillBox(kMenuFrameColour, 304, 87, 310, 101);
   DrawFrame(171, 303, 86, 311, 101);
   DrawFrame(22, 303, 86, 303, 100);
   DrawFrame(22, 303, 86, 310, 86);
-  L.listTop = L.listCursor > kLines - 1 ? static_cast<uint8_t>(L.listCursor - (kLines - 1)) : 0;
+  ScrollList.listTop =
+      ScrollList.listCursor > kLines - 1 ? static_cast<uint8_t>(ScrollList.listCursor - (kLines - 1)) : 0;
 }
 
 void RedrawScrollArrows() {
-  if (L.arrowsDirty != 1) return;
+  if (ScrollList.arrowsDirty != 1) return;
   MouseHide();
   DrawArrowIcon(kArrowX, kUpArrowY, ArrowUp);
   DrawArrowIcon(kArrowX, kDownArrowY, ArrowDown);
-  L.arrowsDirty = 0;
+  ScrollList.arrowsDirty = 0;
 }
 
 void RedrawScrollLines(const ListEntries& entries) {
-  if (L.listCursor == L.drawnListCursor) return;
+  if (ScrollList.listCursor == ScrollList.drawnListCursor) return;
   MouseHide();
   FillBox(0, 7, 79, 301, 108);
   for (uint8_t line = 0; line < kLines; ++line) {
-    uint32_t entry = L.listTop + line;
+    uint32_t entry = ScrollList.listTop + line;
     if (!EntryPresent(entries, entry)) continue;
-    uint8_t style = entry == L.listCursor ? ListEntrySelected : ListEntry;
+    uint8_t style = entry == ScrollList.listCursor ? ListEntrySelected : ListEntry;
     uint16_t row = static_cast<uint16_t>(kFirstLineRow + 6 * line);
     DrawText(style, 2, row, entry == 0 ? entries.builtIn : entries.list->slots[entry].View());
   }
-  L.drawnListCursor = L.listCursor;
+  ScrollList.drawnListCursor = ScrollList.listCursor;
 }
 
 void DrawScrollListFrame(bool focused) { DrawFrame(focused ? kFocusFrameColour : kMenuFrameColour, 6, 78, 312, 109); }
 
 void StepUp(const ListEntries& entries) {
-  if (L.listCursor == 0) return;
+  if (ScrollList.listCursor == 0) return;
   do {
-    --L.listCursor;
-  } while (!EntryPresent(entries, L.listCursor));
-  if (L.listCursor < L.listTop) L.listTop = L.listCursor;
+    --ScrollList.listCursor;
+  } while (!EntryPresent(entries, ScrollList.listCursor));
+  if (ScrollList.listCursor < ScrollList.listTop) ScrollList.listTop = ScrollList.listCursor;
 }
 
 bool StepDown(const ListEntries& entries) {
-  if (L.listCursor >= kLastEntry || !EntryPresent(entries, L.listCursor + 1u)) return false;
-  ++L.listCursor;
-  if (L.listCursor > kLines - 1 && L.listCursor >= L.listTop + kLines) ++L.listTop;
+  if (ScrollList.listCursor >= kLastEntry || !EntryPresent(entries, ScrollList.listCursor + 1u)) return false;
+  ++ScrollList.listCursor;
+  if (ScrollList.listCursor > kLines - 1 && ScrollList.listCursor >= ScrollList.listTop + kLines) ++ScrollList.listTop;
   return true;
 }
 
@@ -119,7 +118,7 @@ bool ScrollListKey(const ListEntries& entries, uint8_t scanCode) {
       return true;
     case KeyHome:
     case KeyCtrlPgUp:
-      while (L.listCursor != 0) StepUp(entries);
+      while (ScrollList.listCursor != 0) StepUp(entries);
       return true;
     case KeyEnd:
     case KeyCtrlPgDn:
@@ -177,10 +176,10 @@ bool ScrollListLeftButton(const ListEntries& entries) {
     arrow = true;
   }
   if (PointerIn(kLinesBox)) {
-    uint32_t entry = L.listTop + (MouseY() - 79u) / 6u;
+    uint32_t entry = ScrollList.listTop + (MouseY() - 79u) / 6u;
     if (EntryPresent(entries, entry)) {
-      L.listCursor = static_cast<uint8_t>(entry);
-      L.drawnListCursor = 255;
+      ScrollList.listCursor = static_cast<uint8_t>(entry);
+      ScrollList.drawnListCursor = 255;
     }
   }
   return arrow;
