@@ -32,10 +32,7 @@ def code_only(text):
     """The text with comments, literals and preprocessor lines blanked; lines stay where they are."""
     def replace(m):
         if m.group('string') or m.group('raw'):
-            return '"' + blank(m.group(0)[1:-1]) + '"'
-        if m.group('char'):
-            # a digit separator (1'000'000) is no character literal: keep the digits
-            return blank(m.group(0))
+            return '"' + blank(m.group(0)[1:-1]) + '"'  # a string stays one: extern "C" is still seen
         return blank(m.group(0))
     return LEXEMES.sub(replace, text)
 
