@@ -6,8 +6,8 @@
 cmake_policy(SET CMP0057 NEW)  # if(IN_LIST)
 
 # The back end: held folders and openat2 beneath a drive, the host side of locations, the name index,
-# the host side of new files.
-set(back_end_headers host_beneath.h location_host.h dos_name_index.h new_file_host.h)
+# the host side of new files, the host storage of attributes.
+set(back_end_headers host_beneath.h location_host.h dos_name_index.h new_file_host.h dos_attributes.h)
 list(JOIN back_end_headers "|" back_end_names)
 string(REPLACE "." "\\." back_end_names "${back_end_names}")
 set(back_end_include "^dos/(${back_end_names})$")
