@@ -109,7 +109,7 @@ void PickSingleCollection() {
                   "sc*.*",
                   "unpacking singleplayer missions...",
                   "copying singleplayer missions..."};
-  DescriptionList collections;
+  static DescriptionList collections;  // 5 KB: static, off the launcher's small stack
   uint8_t chosen = ShowPicker(k, collections);
   if (chosen == kNothingChosen || chosen == 0) return;
   PutInPlace(k, chosen);
@@ -130,7 +130,7 @@ void PickMultiCollection() {
                   "scm*.*",
                   "unpacking multiplayer maps...",
                   "copying multiplayer maps..."};
-  DescriptionList collections;
+  static DescriptionList collections;  // 5 KB: static, off the launcher's small stack
   uint8_t chosen = ShowPicker(k, collections);
   if (chosen == kNothingChosen) return;
   if (chosen == 0) {
