@@ -89,7 +89,10 @@ class SetupRun {
   int TakeGameFolder(const std::string& folder) {
     std::error_code code;
     game_ = fs::weakly_canonical(fs::absolute(folder, code), code);
-    if (code || !fs::is_directory(game_, code)) return Fail(folder + " is not a folder", 2);
+    if (code || !fs::is_directory(game_, code))
+      return Fail((fs::exists(game_, code) ? folder + " is not a folder" : "there is no folder " + folder) +
+                      ": name the game's own folder, the one whose directories hold H&H.EXE",
+                  2);
     const std::string gameName = game_.filename().string();
     if (!dos::IsShortName(gameName))
       return Fail("DOS cannot see the game folder " + gameName + ": its name is not an 8.3 name; rename it first", 2);

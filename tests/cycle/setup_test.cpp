@@ -115,8 +115,8 @@ TEST(Setup, KeepsWhatIsThereAndSaysWhatItCouldNotFind) {
   fs::create_directories(temp / "nogame" / "STUFF");
   WriteFile(temp / "file", "");
   const std::pair<fs::path, std::string> bad[] = {
-      {temp / "missing", "is not a folder"},
-      {temp / "file", "is not a folder"},
+      {temp / "missing", "there is no folder " + (temp / "missing").string() + ": name the game's own folder"},
+      {temp / "file", (temp / "file").string() + " is not a folder: name the game's own folder"},
       {temp / "Harrow and Hold", "not an 8.3 name"},
       {temp / "nogame", "no H&H.EXE"},
   };
