@@ -5,7 +5,6 @@
 // the question "Overwrite ... (Yes/No/All)?" at the command line and without one in a batch file; /Y
 // and /-Y (also in COPYCMD, which the command line overrides) say not to ask or to ask. Hidden and
 // system files are not found.
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -167,7 +166,7 @@ void TouchFiles(const CopyName& source) {
     int handle = -1;
     error = dos::OpenFile(path, dos::Access::ReadWrite, handle);
     if (!error) {
-      if (futimens(handle, nullptr) != 0) error = dos::kAccessDenied;
+      error = dos::TouchFile(handle);
       dos::CloseFile(handle);
     }
     if (!error && source.mode != Mode::Binary && !(error = CutAtCtrlZ(path))) error = AppendCtrlZ(path);

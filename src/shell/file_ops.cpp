@@ -1,7 +1,5 @@
 #include "file_ops.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -30,11 +28,11 @@ uint16_t WriteAll(int handle, const char* data, uint32_t size) {
 // gives a new copy of a file the source's time; a device (CON, NUL) has none to give or take.
 // `outIsFile`: `out` is known to be a regular file.
 uint16_t CopyOpenFile(int in, int out, bool append, bool toCtrlZ, bool outIsFile) {
-  struct stat info;
-  bool fromFile = fstat(in, &info) == 0 && S_ISREG(info.st_mode);
+  dos::OpenFileFacts facts;
+  bool fromFile = dos::FactsOfOpenFile(in, facts);
   uint16_t error = dos::kOk;
   if (!toCtrlZ) {
-    error = dos::CopyFileRange(in, out, fromFile ? static_cast<uint64_t>(info.st_size) : 0);
+    error = dos::CopyFileRange(in, out, fromFile ? facts.size : 0);
   } else {
     std::vector<char> buffer(65536);
     for (;;) {
@@ -47,11 +45,8 @@ uint16_t CopyOpenFile(int in, int out, bool append, bool toCtrlZ, bool outIsFile
       if (error || end) break;
     }
   }
-  struct stat written;
-  if (!error && !append && fromFile && (outIsFile || (fstat(out, &written) == 0 && S_ISREG(written.st_mode)))) {
-    timespec times[2] = {info.st_atim, info.st_mtim};
-    futimens(out, times);
-  }
+  dos::OpenFileFacts written;
+  if (!error && !append && fromFile && (outIsFile || dos::FactsOfOpenFile(out, written))) dos::SetFileTimes(out, facts);
   return error;
 }
 
@@ -160,7 +155,7 @@ uint16_t CutAtCtrlZ(std::string_view path) {
     if (error || got == 0) break;
     if (const void* ctrlZ = std::memchr(buffer, '\x1a', got)) {
       offset += static_cast<uint32_t>(static_cast<const char*>(ctrlZ) - buffer);
-      if (ftruncate(handle, offset) != 0) error = dos::kAccessDenied;
+      error = dos::SetFileSize(handle, offset);
       break;
     }
     offset += got;

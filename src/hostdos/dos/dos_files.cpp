@@ -367,6 +367,26 @@ uint16_t SeekFile(int handle, int64_t offset, int origin, uint32_t& position) {
   return kOk;
 }
 
+uint16_t SetFileSize(int handle, uint64_t size) {
+  return ftruncate(handle, static_cast<off_t>(size)) == 0 ? kOk : kAccessDenied;
+}
+
+bool FactsOfOpenFile(int handle, OpenFileFacts& facts) {
+  struct stat info;
+  if (fstat(handle, &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  facts.size = static_cast<uint64_t>(info.st_size);
+  facts.accessed = info.st_atim;
+  facts.modified = info.st_mtim;
+  return true;
+}
+
+uint16_t SetFileTimes(int handle, const OpenFileFacts& facts) {
+  timespec times[2] = {facts.accessed, facts.modified};
+  return futimens(handle, times) == 0 ? kOk : kAccessDenied;
+}
+
+uint16_t TouchFile(int handle) { return futimens(handle, nullptr) == 0 ? kOk : kAccessDenied; }
+
 uint16_t DeleteFile(std::string_view path) {
   Location where;
   uint16_t error = ResolveFile(path, where);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -35,6 +36,19 @@ uint16_t ReadFile(int handle, void* buffer, uint32_t count, uint32_t& done);  //
 uint16_t WriteFile(int handle, const void* buffer, uint32_t count, uint32_t& done);  // fn 40h
 uint16_t CloseFile(int handle);                                                // fn 3Eh
 uint16_t SeekFile(int handle, int64_t offset, int origin, uint32_t& position); // fn 42h, origin 0/1/2
+// Cuts or extends the file open on `handle` to `size` bytes (fn 40h writing nothing at that place).
+uint16_t SetFileSize(int handle, uint64_t size);
+// What a copy takes over from the file open on `handle`: its size and times. False for a device or a
+// pipe (CON, NUL, a redirection), which have none to give.
+struct OpenFileFacts {
+  uint64_t size = 0;
+  timespec accessed{}, modified{};
+};
+bool FactsOfOpenFile(int handle, OpenFileFacts& facts);
+// Gives the file open on `handle` the times of `facts` (fn 5701h, to the nanosecond), or the time now
+// (TouchFile).
+uint16_t SetFileTimes(int handle, const OpenFileFacts& facts);
+uint16_t TouchFile(int handle);
 uint16_t DeleteFile(std::string_view path);       // fn 41h: no wildcards; hidden, system, read-only: denied
 // The same for a location resolved already (ListedEntry of a listing): only the entry itself is looked
 // at again, not its path.
