@@ -255,6 +255,11 @@ TEST(Setup, UpdateMakesWhatTheIniNamesAndMergesTheDescriptionFilesAndForceKeepsT
                                "--input", (temp / "input.txt").string()});
   ASSERT_EQ(play.status, 0) << play.out << play.err;
   EXPECT_EQ(Lines(ReadFile(temp / "HHGAME.LOG")).size(), 1u) << play.out;
+  // The game folder named in place of its launcher directory: the message names the one beside it.
+  RunResult gameFolder = RunHostdos({"play", hh.string() + "/", "--headless"});
+  EXPECT_EQ(gameFolder.status, 2);
+  EXPECT_NE(gameFolder.err.find("`hostdos play " + launcher.string() + "` (or `hostdos play HH`)"), std::string::npos)
+      << gameFolder.err;
 
   RunResult force = RunHostdos({"setup", "--force", hh.string()});
   ASSERT_EQ(force.status, 0) << force.out << force.err;

@@ -30,6 +30,27 @@ std::string Shown(const fs::path& folder) {
   return text;
 }
 
+// For a folder given in place of a launcher directory: the config of a launcher directory ZANTOLIX
+// beside it (as setup makes one beside the game folder), with `launcher` as the user would write it;
+// empty when there is none.
+fs::path ConfigBeside(const fs::path& folder, const std::string& what, fs::path& launcher) {
+  fs::path given = fs::path(what).lexically_normal();
+  if (given.filename().empty()) given = given.parent_path();
+  const fs::path self = Canonical(given);
+  std::error_code code;
+  for (auto it = fs::directory_iterator(self.parent_path(), code); !code && it != fs::directory_iterator();
+       it.increment(code)) {
+    if (dos::UpperName(it->path().filename().string()) != "ZANTOLIX" || !it->is_directory() ||
+        Canonical(it->path()) == self)
+      continue;
+    fs::path found = ConfigOfLauncherFolder(folder, it->path());
+    if (found.empty()) continue;
+    launcher = given.parent_path() / it->path().filename();
+    return found;
+  }
+  return fs::path();
+}
+
 }  // namespace
 
 fs::path SessionConfigFolder() {
@@ -85,7 +106,13 @@ fs::path FindPlayConfig(const std::string& what, std::string& error) {
   const fs::path folder = SessionConfigFolder();
   if (fs::is_directory(what, code)) {
     fs::path found = folder.empty() ? fs::path() : ConfigOfLauncherFolder(folder, what);
-    if (found.empty())
+    if (!found.empty()) return found;
+    fs::path launcher;
+    fs::path beside = folder.empty() ? fs::path() : ConfigBeside(folder, what, launcher);
+    if (!beside.empty())
+      error = what + " is not a launcher directory; the one beside it is: `hostdos play " + launcher.string() +
+              "` (or `hostdos play " + beside.stem().string() + "`)";
+    else
       error = "no session config in " + (folder.empty() ? std::string("the configuration folder") : Shown(folder)) +
               " is for the launcher directory " + what + "; `hostdos setup GAME-FOLDER` makes one";
     return found;
