@@ -88,6 +88,13 @@ TEST(RunCommand, ReadsTheSessionConfig) {
   EXPECT_NE(run.out.find("game=harrow"), std::string::npos) << run.out;
   WriteFile(temp / "bad.conf", "[machine]\ncdrom = maybe\n");
   EXPECT_EQ(RunHostdos({"run", "--config", (temp / "bad.conf").string(), "--", "go.exe"}).status, 2);
+  // A drive folder that has gone (the game moved): the message names the config line to mend.
+  WriteFile(temp / "moved.conf", "[drives]\nc = gone\n");
+  run = RunHostdos({"run", "--headless", "--config", (temp / "moved.conf").string()});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.err.find("does not exist; mount one that does ([drives] in " + (temp / "moved.conf").string()),
+            std::string::npos)
+      << run.err;
 }
 
 // A config that the session's DOS programs could change is not used: the session config or its DOSBox

@@ -68,7 +68,11 @@ bool SetUpDrives(SessionState& session, const SessionConfig& config, const std::
     std::error_code code;
     std::filesystem::path absolute = std::filesystem::absolute(folder, code);
     if (code || !std::filesystem::is_directory(absolute, code)) {
-      error = std::string("drive ") + letter + ": folder " + folder + " does not exist";
+      // Said with where the drive was named, so that the user knows which line to mend.
+      error = std::string("drive ") + letter + ": folder " + folder + " does not exist; mount one that does (" +
+              (config.files.empty() ? std::string("--mount ") + letter + "=DIR"
+                                    : "[drives] in " + config.files.back() + ", or --mount " + letter + "=DIR") +
+              ")";
       return false;
     }
     Drive& drive = session.drives[letter - 'A'];
@@ -307,7 +311,7 @@ int RunCommand(int argc, char** argv, bool play) {
   if (session->consoleInFd >= 0) dup2(session->consoleInFd, 0);
   if (!SetUpDrives(*session, config, files.zDrive, error)) {
     DestroySession(session, name);
-    return Usage(error);
+    return Problem(error, 2);
   }
   InstallationLock lock;
   if (!lock.Take(*session, error)) {
