@@ -15,9 +15,11 @@ fs::path FindBinDir() {
   fs::path program = fs::read_symlink("/proc/self/exe", error);
   if (error) throw std::runtime_error("the test program's own file cannot be read: " + error.message());
   fs::path bin = program.parent_path();
-  if (!fs::exists(bin / "hostdos")) {
+  // A build tree's bin folder: it holds hostdos, or it is the bin folder of a build that made only
+  // some targets (the fuzz build makes its fuzz targets alone).
+  if (!fs::exists(bin / "hostdos") && !fs::exists(bin.parent_path() / "CMakeCache.txt")) {
     throw std::runtime_error("no hostdos beside the test program in " + bin.string() +
-                             ": the tests run from their build tree's bin folder");
+                             ", nor a CMakeCache.txt above it: the tests run from their build tree's bin folder");
   }
   return bin;
 }
