@@ -41,6 +41,21 @@ uint16_t CheckTarget(std::string_view to, const Location* folder, Location& wher
   return kOk;
 }
 
+// Opens the folder of `target` beneath its drive with a descriptor of its own, which stays open
+// whatever happens to the held ones (the fill thread may still use it). The DOS error.
+uint16_t OpenOwnFolder(const Location& target, Fd& out) {
+  const HostRoot* root = DriveRoot(target.drive);
+  if (!root) return kInvalidDrive;
+  int held = -1;
+  if (int failure = OpenFolderBeneath(*root, target.hostFolder, out, held)) return LocationError(failure);
+  if (!out) {
+    int copy = fcntl(held, F_DUPFD_CLOEXEC, 0);
+    if (copy < 0) return LocationError(errno);
+    out = Fd(copy);
+  }
+  return kOk;
+}
+
 // Gives the new file its name in `folder`, replacing the file DOS sees there under that name.
 // Returns an errno value.
 int NameInto(NewHostFile& file, int folder, const std::string& path, const Location& target) {
@@ -102,16 +117,8 @@ uint16_t NewFileBatch::Add(std::string_view to, const Location& target, std::uni
   // The folder the file is made in, a descriptor of the batch's own: the held one may be closed
   // while the fill thread still makes files in it.
   if (!folder_ || folderDrive_ != target.drive || folderPath_ != target.hostFolder) {
-    const HostRoot* root = DriveRoot(target.drive);
-    if (!root) return kInvalidDrive;
     Fd owned;
-    int held = -1;
-    if (int failure = OpenFolderBeneath(*root, target.hostFolder, owned, held)) return LocationError(failure);
-    if (!owned) {
-      int copy = fcntl(held, F_DUPFD_CLOEXEC, 0);
-      if (copy < 0) return LocationError(errno);
-      owned = Fd(copy);
-    }
+    if (uint16_t error = OpenOwnFolder(target, owned)) return error;
     // What a killed writer left here goes before this batch makes anything.
     SweepNewFileLeftovers(owned.Get());
     folder_ = std::make_shared<Fd>(std::move(owned));
@@ -302,17 +309,7 @@ uint16_t NewFileBatch::Commit(size_t& named, std::string& failed) {
 uint16_t NewFile::Create(std::string_view to) {
   Drop();
   if (uint16_t error = CheckTarget(to, nullptr, target_)) return error;
-  const HostRoot* root = DriveRoot(target_.drive);
-  if (!root) return kInvalidDrive;
-  Fd owned;
-  int held = -1;
-  if (int failure = OpenFolderBeneath(*root, target_.hostFolder, owned, held)) return LocationError(failure);
-  if (!owned) {
-    int copy = fcntl(held, F_DUPFD_CLOEXEC, 0);
-    if (copy < 0) return LocationError(errno);
-    owned = Fd(copy);
-  }
-  folder_ = std::move(owned);
+  if (uint16_t error = OpenOwnFolder(target_, folder_)) return error;
   path_ = std::string(to);
   SweepNewFileLeftovers(folder_.Get());
   FileChangePoint("create", path_);
