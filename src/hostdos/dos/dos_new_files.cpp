@@ -25,8 +25,8 @@ namespace {
 // Files of this size and more start their writeback as soon as they are written.
 constexpr off_t kWritebackAtOnce = 1 << 20;
 
-// The target of a new file, checked as ReplaceFile checks its target: no directory, nothing
-// read-only, an 8.3 name for a new entry.
+// The target of a new file: no device (kInvalidFunction), no directory, nothing read-only, an 8.3
+// name for a new entry.
 uint16_t CheckTarget(std::string_view to, const Location* folder, Location& where) {
   uint16_t error = folder ? ResolveIn(*folder, dospath::NamePart(to), where) : Resolve(to, where);
   if (error) return error;

@@ -48,9 +48,10 @@ class NewFileBatch {
   void FillAside();
   bool FillsAside() const { return workers_ != nullptr; }
 
-  // Checks `to` as ReplaceFile checks its target and resolves it into `target`. kInvalidFunction:
-  // `to` is a device; copy the old way. `folder`, when given, is the folder of `to` resolved already (a directory location): only
-  // the last component is resolved in it.
+  // Checks the target `to` (no directory, nothing read-only, an 8.3 name for a new entry) and
+  // resolves it into `target`. kInvalidFunction: `to` is a device; copy the old way. `folder`, when
+  // given, is the folder of `to` resolved already (a directory location): only the last component
+  // is resolved in it.
   uint16_t Check(std::string_view to, const Location* folder, Location& target) const;
   // Whether the existing `target` is the open file `source` itself.
   static bool IsFile(const Location& target, int source);
@@ -156,8 +157,8 @@ class NewFile {
   NewFile(const NewFile&) = delete;
   NewFile& operator=(const NewFile&) = delete;
 
-  // Makes the file that is to become `to`, checked as ReplaceFile checks its target (kInvalidFunction:
-  // `to` is a device), open for reading and writing on Handle(). The DOS error.
+  // Makes the file that is to become `to`, checked as NewFileBatch::Check checks it
+  // (kInvalidFunction: `to` is a device), open for reading and writing on Handle(). The DOS error.
   uint16_t Create(std::string_view to);
   int Handle() const { return file_.Get(); }
   // Commits the file's data, then gives it its name in place of the file there; the handle stays
