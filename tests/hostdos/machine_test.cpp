@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -22,6 +25,7 @@
 #include "support/session_fixture.h"
 
 using test_support::InProcessSession;
+namespace fs = std::filesystem;
 
 TEST(Machine, ModeSetsClearOrKeepVideoMemoryAndResetTheMask) {
   InProcessSession session;
@@ -414,4 +418,42 @@ TEST(Machine, FoldersHeldAtTheStartUpAreLetGoAtTheFirstReadOfInput) {
   ASSERT_EQ(machine::DeleteFile("c:\\sub\\b.txt"), 0);
   EXPECT_FALSE(std::filesystem::exists(temp / "c" / "SUB" / "B.TXT"));
   EXPECT_EQ(test_support::ReadFile(temp / "c" / "GONE" / "B.TXT"), "old b");
+}
+
+// A file rewritten whole through the machine interface: the old content stays under the name until
+// the new file is closed, a program that ends before closing it leaves the old file and nothing else,
+// and what may not be replaced is refused at once.
+TEST(Machine, AReplacementTakesThePlaceOfItsFileOnlyWhenClosed) {
+  test_support::TempDir drive;
+  InProcessSession session;
+  session.Mount('C', drive.path(), true);
+  test_support::WriteFile(drive / "OLD.TXT", "old");
+  auto entries = [&] {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(drive.path())) names.push_back(entry.path().filename());
+    return names;
+  };
+  uint16_t handle = 0;
+  uint16_t done = 0;
+  pid_t child = fork();
+  if (child == 0) {
+    bool made = machine::CreateReplacement("C:\\OLD.TXT", handle) == 0 && machine::WriteFile(handle, "cut", 3, done) == 0;
+    _exit(made ? 0 : 1);  // ends before the close
+  }
+  int status = -1;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_EQ(status, 0);
+  EXPECT_EQ(entries(), std::vector<std::string>{"OLD.TXT"});
+  EXPECT_EQ(test_support::ReadFile(drive / "OLD.TXT"), "old");
+
+  ASSERT_EQ(machine::CreateReplacement("C:\\OLD.TXT", handle), 0);
+  ASSERT_EQ(machine::WriteFile(handle, "new", 3, done), 0);
+  EXPECT_EQ(test_support::ReadFile(drive / "OLD.TXT"), "old");
+  ASSERT_EQ(machine::CloseFile(handle), 0);
+  EXPECT_EQ(test_support::ReadFile(drive / "OLD.TXT"), "new");
+  EXPECT_EQ(entries(), std::vector<std::string>{"OLD.TXT"});
+
+  ASSERT_EQ(machine::SetAttributes("C:\\OLD.TXT", 1), 0);
+  EXPECT_EQ(machine::CreateReplacement("C:\\OLD.TXT", handle), 5);
+  EXPECT_EQ(machine::CreateReplacement("C:\\NUL", handle), 5);
 }
