@@ -88,8 +88,10 @@ std::string IniFileText(const GameFolder& game, const std::string& gameDir, char
   SideLines(ini, Key::CovPath, Key::CovMixName, "covert operations", game.cov, g);
   ini.Line()
       .Line("The game's mix files (the directory with the subdirectory aud1).")
-      .Setting(Key::MixFilesPath, DirOrFallback(game.mixFilesDir, Key::MixFilesPath, g), !game.mixFilesDir.empty(),
-               "the directory with the subdirectory AUD1")
+      // Only the hard-disk version's start names the mix files: without one the launcher passes over
+      // the line, and there is nothing for the user to set.
+      .Setting(Key::MixFilesPath, DirOrFallback(game.mixFilesDir, Key::MixFilesPath, g),
+               !game.mixFilesDir.empty() || game.harddiskDir.empty(), "the directory with the subdirectory AUD1")
       .Line()
       .Line("Savegames: kept apart per side (on/off), stored zipped (yes/no).")
       .Fixed(Key::SeparateSavegames)

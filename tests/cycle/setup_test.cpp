@@ -105,9 +105,20 @@ TEST(Setup, KeepsWhatIsThereAndSaysWhatItCouldNotFind) {
   EXPECT_FALSE(fs::exists(temp / "g" / "zantolix" / "ZANTOLIX.SYS")) << "DOS would see two files of one name";
   const std::string ini = ReadFile(temp / "g" / "zantolix" / "ZANTOLIX.INI");
   EXPECT_TRUE(HasLinesInOrder(ini, {"#harddisk-version_path=", "#cdrom-version_path=\\HH\\HHCD",
-                                    "#gdi_path=\\HH\\SIDES\\GDI",
-                                    "Not found in the game folder; set the directory with the subdirectory AUD1:"}))
+                                    "#gdi_path=\\HH\\SIDES\\GDI"}))
       << ini;
+  // Without a hard-disk version the launcher passes over the mix files' line: nothing to set there.
+  EXPECT_EQ(ini.find("Not found in the game folder"), std::string::npos) << ini;
+  EXPECT_EQ(run.out.find("Not found in the game folder"), std::string::npos) << run.out;
+  // A hard-disk version is started with its mix files: where no AUD1 shows them, the user is asked.
+  for (const char* version : {"HHCD", "HHHD"}) {
+    fs::create_directories(temp / "h" / "HH" / version);
+    fs::copy_file(test_support::StandInGame(), temp / "h" / "HH" / version / "H&H.EXE");
+  }
+  RunResult hardDisk = RunHostdos({"setup", (temp / "h" / "HH").string()});
+  ASSERT_EQ(hardDisk.status, 0) << hardDisk.out << hardDisk.err;
+  EXPECT_NE(hardDisk.out.find("the directory with the subdirectory AUD1 (#mix-files_path)"), std::string::npos)
+      << hardDisk.out;
   ExpectDosTextLines(ini, "ZANTOLIX.INI");
   EXPECT_TRUE(fs::exists(temp / "g" / "zantolix" / "ZANTOLIX.BAT"));
 
