@@ -19,8 +19,7 @@ namespace {
 
 void Append(const std::string& path, const std::string& text) {
   int handle = -1;
-  if (dos::OpenFile(path, dos::Access::Write, handle) != dos::kOk &&
-      dos::CreateFile(path, 0, handle) != dos::kOk)
+  if (dos::OpenFile(path, dos::Access::Write, handle) != dos::kOk && dos::CreateFile(path, 0, handle) != dos::kOk)
     return;
   uint32_t position = 0, written = 0;
   dos::SeekFile(handle, 0, 2, position);

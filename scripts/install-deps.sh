@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config libgtest-dev libgmock-dev libsdl2-dev libzip-dev
           libpng-dev zlib1g-dev libx11-dev dosbox bubblewrap nasm xvfb xdotool attr zip unzip clang
-          libclang-rt-14-dev strace x11-utils python3)
+          libclang-rt-14-dev strace x11-utils clang-format python3)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -69,15 +69,15 @@ void Hold(Image& img, const Palette& p) {
       if ((x - x0) % 3 != 2) img.Set(kHoldX + x, y, body);
   };
   int base = 33;
-  block(4, 22, 32, base);     // curtain wall
+  block(4, 22, 32, base);  // curtain wall
   battlements(4, 32, 21);
-  block(0, 15, 7, base);      // left tower
+  block(0, 15, 7, base);  // left tower
   battlements(-1, 8, 14);
-  block(29, 16, 36, base);    // right tower
+  block(29, 16, 36, base);  // right tower
   battlements(28, 37, 15);
-  block(14, 9, 23, base);     // the keep
+  block(14, 9, 23, base);  // the keep
   battlements(13, 24, 8);
-  block(18, 3, 18, 8);        // banner pole and pennant
+  block(18, 3, 18, 8);  // banner pole and pennant
   img.Set(kHoldX + 19, 3, ember.first + 3);
   img.Set(kHoldX + 20, 3, ember.first + 3);
   img.Set(kHoldX + 21, 4, ember.first + 2);

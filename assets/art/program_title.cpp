@@ -58,9 +58,11 @@ Image art::ProgramTitle(const ArtSources& src) {
   int lineWidth = 6 * int(line.size()) - 1;
   int lx = (kWidth - lineWidth) / 2, ly = 31;
   Line(img, src.font, line, lx, ly, p.RampNamed("heading"));
-  for (int x = 30; x < lx - 6; ++x) img.at(x, ly + 2) = uint8_t(Palette::Shade(gold, 0.2 + 0.5 * (x - 30) / (lx - 36.0)));
+  for (int x = 30; x < lx - 6; ++x)
+    img.at(x, ly + 2) = uint8_t(Palette::Shade(gold, 0.2 + 0.5 * (x - 30) / (lx - 36.0)));
   for (int x = lx + lineWidth + 6; x < 290; ++x)
-    img.at(x, ly + 2) = uint8_t(Palette::Shade(gold, 0.7 - 0.5 * (x - lx - lineWidth - 6) / (290.0 - lx - lineWidth - 6)));
+    img.at(x, ly + 2) =
+        uint8_t(Palette::Shade(gold, 0.7 - 0.5 * (x - lx - lineWidth - 6) / (290.0 - lx - lineWidth - 6)));
   // The copy wraps its last 16 pixels into the next row's start: keep that margin black.
   for (int y = 0; y < kRows; ++y)
     for (int x = 0; x < kProgramTitleShift; ++x) img.at(x, y) = colour::kBlack;

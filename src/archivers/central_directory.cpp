@@ -199,7 +199,8 @@ bool SetDeflateLevelBits(int fd, uint64_t size, const std::set<std::string>& nam
     for (auto [at, flags] :
          {std::pair<uint64_t, uint32_t>{entry.entryOffset + kEntryFlagsAt, entry.flags},
           std::pair<uint64_t, uint32_t>{entry.headerOffset + kLocalFlagsAt, Get16(local + kLocalFlagsAt)}}) {
-      unsigned char bytes[2] = {static_cast<unsigned char>((flags & ~6u) | level), static_cast<unsigned char>(flags >> 8)};
+      unsigned char bytes[2] = {static_cast<unsigned char>((flags & ~6u) | level),
+                                static_cast<unsigned char>(flags >> 8)};
       if (::pwrite(fd, bytes, 2, static_cast<off_t>(at)) != 2) return false;
     }
   }

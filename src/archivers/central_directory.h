@@ -22,12 +22,12 @@ bool ReadPlainDirectory(int fd, uint64_t size, std::vector<Member>& members);
 
 // What libzip does not give of the central directory's entries, in their order (libzip's indices).
 struct CentralEntry {
-  uint16_t flags = 0;          // the general-purpose flags
-  uint16_t method = 0;         // the compression method
-  uint32_t headerOffset = 0;   // where the local header starts
-  uint64_t entryOffset = 0;    // where the entry itself starts in the file
-  std::string name;            // the stored name, raw
-  bool plain = false;          // no field of it needs ZIP64
+  uint16_t flags = 0;         // the general-purpose flags
+  uint16_t method = 0;        // the compression method
+  uint32_t headerOffset = 0;  // where the local header starts
+  uint64_t entryOffset = 0;   // where the entry itself starts in the file
+  std::string name;           // the stored name, raw
+  bool plain = false;         // no field of it needs ZIP64
 };
 
 // The entries of the archive open on `fd`, `size` bytes long, for an archive that libzip reads: the
@@ -41,8 +41,8 @@ uint16_t DeflateLevelBits(int level);
 
 // Sets those bits in the central directory entries and the local headers of the deflated members
 // named in `names` (stored names) of the archive open for reading and writing on `fd`, `size` bytes
-// long, and clears them for the stored ones. False when the directory cannot be read the simple way (the flags then stay as they are) or
-// a write failed.
+// long, and clears them for the stored ones. False when the directory cannot be read the simple way (the flags then
+// stay as they are) or a write failed.
 bool SetDeflateLevelBits(int fd, uint64_t size, const std::set<std::string>& names, uint16_t bits);
 
 // The archive's comment (from the last end record of the archive open on `fd`, `size` bytes long),

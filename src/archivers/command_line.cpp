@@ -9,9 +9,7 @@ namespace archivers {
 
 namespace {
 
-bool IsOption(const std::string& word) {
-  return word.size() >= 2 && (word[0] == '-' || word[0] == '/');
-}
+bool IsOption(const std::string& word) { return word.size() >= 2 && (word[0] == '-' || word[0] == '/'); }
 
 int LevelFor(char letter) {
   switch (ascii::Lower(letter)) {

@@ -19,11 +19,11 @@ enum class ZipAction {
 
 struct ZipCommand {
   ZipAction action = ZipAction::Add;
-  bool move = false;        // -m: delete each file once the archive holding it is written
-  bool recurse = false;     // -r: the patterns match in the subdirectories too
-  bool paths = false;       // -p: store the path below the pattern's directory with each name
-  int level = 6;            // deflate level: -ex 9, -en 6, -ef 2, -es 1; -e0 stores (0)
-  std::string archive;      // as given, with ".ZIP" appended when it has no extension
+  bool move = false;     // -m: delete each file once the archive holding it is written
+  bool recurse = false;  // -r: the patterns match in the subdirectories too
+  bool paths = false;    // -p: store the path below the pattern's directory with each name
+  int level = 6;         // deflate level: -ex 9, -en 6, -ef 2, -es 1; -e0 stores (0)
+  std::string archive;   // as given, with ".ZIP" appended when it has no extension
   std::vector<std::string> files;
 };
 
@@ -31,14 +31,14 @@ struct ZipCommand {
 // The word after the ZIP file is the target when it ends in "\" or ":" or names an existing
 // directory (decided by the caller, which can resolve it); otherwise it is a member pattern.
 struct UnzipCommand {
-  bool overwrite = false;   // -o
-  bool keepPaths = false;   // -d: recreate stored directories below the target
-  bool list = false;        // -v: list the members instead of extracting them
-  bool test = false;        // -t: check every member's data and CRC, write nothing
-  bool newer = false;       // -n: only members that are missing or newer than the file (overwriting it)
-  bool freshen = false;     // -f: only members newer than a file that exists (overwriting it)
+  bool overwrite = false;             // -o
+  bool keepPaths = false;             // -d: recreate stored directories below the target
+  bool list = false;                  // -v: list the members instead of extracting them
+  bool test = false;                  // -t: check every member's data and CRC, write nothing
+  bool newer = false;                 // -n: only members that are missing or newer than the file (overwriting it)
+  bool freshen = false;               // -f: only members newer than a file that exists (overwriting it)
   std::vector<std::string> excludes;  // -x<pattern>
-  std::string archive;      // as given, with ".ZIP" appended when it has no extension
+  std::string archive;                // as given, with ".ZIP" appended when it has no extension
   std::vector<std::string> rest;      // target and member patterns, in order
 };
 

@@ -61,8 +61,7 @@ bool MemberSelected(const Member& member, const std::vector<std::string>& patter
   });
 }
 
-size_t ListMembers(const std::vector<Member>& members, const std::vector<std::string>& patterns,
-                   const Report& report) {
+size_t ListMembers(const std::vector<Member>& members, const std::vector<std::string>& patterns, const Report& report) {
   report("");
   report(" Length  Method   Size  Ratio   Date    Time    CRC-32  Attr  Name");
   report(" ------  ------   ----- -----   ----    ----   -------- ----  ----");
@@ -77,7 +76,8 @@ size_t ListMembers(const std::vector<Member>& members, const std::vector<std::st
                   static_cast<unsigned long long>(member.size), MethodName(member).c_str(),
                   static_cast<unsigned long long>(member.compressedSize), Ratio(member.size, member.compressedSize),
                   local.tm_mon + 1, local.tm_mday, local.tm_year % 100, local.tm_hour, local.tm_min, member.crc,
-                  Attributes(member.dosAttributes).c_str(), (member.encrypted ? "*" + Printable(member.name) : Printable(member.name)).c_str());
+                  Attributes(member.dosAttributes).c_str(),
+                  (member.encrypted ? "*" + Printable(member.name) : Printable(member.name)).c_str());
     report(line);
     length += member.size;
     size += member.compressedSize;

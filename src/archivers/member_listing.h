@@ -15,8 +15,7 @@ std::string MethodName(const Member& member);
 
 // Lists the members, all of them or those MemberSelected picks, an encrypted one's name marked with
 // a '*'. Returns how many were listed.
-size_t ListMembers(const std::vector<Member>& members, const std::vector<std::string>& patterns,
-                   const Report& report);
+size_t ListMembers(const std::vector<Member>& members, const std::vector<std::string>& patterns, const Report& report);
 
 // True when the member's name matches one of the patterns, or there are none: a pattern with a path
 // ("SAVE\*.*") in that stored directory only, one without in any directory.

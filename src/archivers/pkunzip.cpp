@@ -18,8 +18,8 @@
 #include "dos_support.h"
 #include "exit_codes.h"
 #include "file_install.h"
-#include "member_listing.h"
 #include "member_inflate.h"
+#include "member_listing.h"
 #include "member_names.h"
 #include "zip_library.h"
 #include "zip_reader.h"
@@ -114,8 +114,7 @@ class Extraction {
   }
   // Makes the stored directories below the target (-d); false when one cannot be made or the
   // members before it ended the run.
-  bool MemberDirectory(const std::vector<std::string>& components, const std::string& shown,
-                       dos::Location& directory);
+  bool MemberDirectory(const std::vector<std::string>& components, const std::string& shown, dos::Location& directory);
   // -t: every selected member decompressed and its CRC checked, nothing written.
   int Test(const ZipReader& reader, const std::string& archiveDos);
   void ShowComment(int fd);
@@ -152,7 +151,7 @@ class Extraction {
   const ZipReader* reader_ = nullptr;
   std::vector<dos::Location> folders_;  // the target directory, then the last member's stored folders
   std::vector<std::string> made_;       // the stored names of those folders
-  std::vector<std::string> patterns_;  // the member patterns as given, the target word taken out
+  std::vector<std::string> patterns_;   // the member patterns as given, the target word taken out
   std::vector<std::string> includes_, excludes_;
   int selected_ = 0;
   bool warned_ = false;
@@ -164,12 +163,12 @@ class Extraction {
   std::deque<Pending> pending_;
   std::unordered_set<std::string> pendingKeys_;  // of the pending and the filled members
   std::vector<Filled> filled_;
-  size_t mostPending_ = 1;  // members handed on and not yet filled at most
-  size_t mostFilled_ = 1;   // filled members named together at most
+  size_t mostPending_ = 1;   // members handed on and not yet filled at most
+  size_t mostFilled_ = 1;    // filled members named together at most
   bool completing_ = false;  // lines go out at once while the first pending member is completed
   bool serial_ = false;      // no worker threads (none could be started, or the disk is nearly full)
   std::vector<std::unique_ptr<MemberInflater>> inflaters_;  // one for each worker, and one for this thread
-  std::unique_ptr<WorkerThreads> workers_;  // last: its threads end before what they use goes
+  std::unique_ptr<WorkerThreads> workers_;                  // last: its threads end before what they use goes
 };
 
 bool Extraction::MemberDirectory(const std::vector<std::string>& components, const std::string& shown,
@@ -213,8 +212,7 @@ bool Extraction::MayReplace(const Member& member, const dos::Location& location,
   if (onlyNewer) {
     // DOS keeps times to two seconds: a member is newer only beyond that.
     dos::EntryFacts facts;
-    if (dos::FactsOf(location, facts) && member.mtime <= facts.modified + 1)
-      return false;
+    if (dos::FactsOf(location, facts) && member.mtime <= facts.modified + 1) return false;
   } else if (!command_.overwrite) {
     Warn("Skipped " + dos::UpperName(name) + ": the file exists (-o overwrites it)");
     return false;
@@ -312,8 +310,8 @@ void Extraction::NameFilledMembers() {
   bool wasCompleting = completing_;
   completing_ = true;
   for (Filled& filled : filled_) {
-    ExtractStatus status = committed ? NameFilled(filled.folder, std::move(filled.file), filled.mayReplace)
-                                     : ExtractStatus::WriteError;
+    ExtractStatus status =
+        committed ? NameFilled(filled.folder, std::move(filled.file), filled.mayReplace) : ExtractStatus::WriteError;
     Finish(status, filled.location, filled.name, filled.dosPath, *filled.member);
     pendingKeys_.erase(filled.key);
   }
@@ -393,8 +391,9 @@ bool Extraction::HandOn(const Member& member, size_t index, const dos::Location&
 
 ExtractStatus Extraction::Fill(Pending& pending, int worker) {
   MemberInflater& inflater = *inflaters_[static_cast<size_t>(worker)];
-  return FillNewFile(pending.folder, pending.member->mtime,
-                     [&](int fd) { return reader_->ExtractDirect(*pending.member, fd, inflater); }, pending.file);
+  return FillNewFile(
+      pending.folder, pending.member->mtime,
+      [&](int fd) { return reader_->ExtractDirect(*pending.member, fd, inflater); }, pending.file);
 }
 
 void Extraction::CompleteFirst() {
@@ -416,8 +415,8 @@ void Extraction::CompleteFirst() {
     next_ = first.index + 1;
     serial_ = true;
     first.file.Drop();
-    status = FillNewFile(first.folder, first.member->mtime,
-                         [&](int fd) { return reader_->ExtractTo(*first.member, fd); }, first.file);
+    status = FillNewFile(
+        first.folder, first.member->mtime, [&](int fd) { return reader_->ExtractTo(*first.member, fd); }, first.file);
   }
   completing_ = true;
   bool kept = status == ExtractStatus::Ok;
@@ -484,8 +483,7 @@ int Extraction::Test(const ZipReader& reader, const std::string& archiveDos) {
   dos::File sink(::open("/dev/null", O_WRONLY | O_CLOEXEC));
   for (const Member& member : reader.members()) {
     std::string name = LeafOf(member.name);
-    if (name.empty() || !MemberSelected(member, patterns_) ||
-        MatchesAny(excludes_, dos::UpperName(ShortNameFor(name))))
+    if (name.empty() || !MemberSelected(member, patterns_) || MatchesAny(excludes_, dos::UpperName(ShortNameFor(name))))
       continue;
     ++selected_;
     if (member.encrypted) {
@@ -539,23 +537,19 @@ int Extraction::Run() {
   std::unique_ptr<ZipReader> reader;
   switch (ZipReader::Open(archiveFile.Get(), reader)) {
     case OpenStatus::Ok: break;
-    case OpenStatus::NotFound:
-      report_("PKUNZIP: ZIP file not found: " + archive.DosPath());
-      return kUnzipNotFound;
+    case OpenStatus::NotFound: report_("PKUNZIP: ZIP file not found: " + archive.DosPath()); return kUnzipNotFound;
     case OpenStatus::Truncated:
       report_("PKUNZIP: Unexpected end of ZIP file " + archive.DosPath());
       return kUnzipUnexpectedEnd;
-    case OpenStatus::OutOfMemory:
-      report_("PKUNZIP: Out of memory");
-      return kUnzipOutOfMemory;
+    case OpenStatus::OutOfMemory: report_("PKUNZIP: Out of memory"); return kUnzipOutOfMemory;
     case OpenStatus::NotZip:
     case OpenStatus::Damaged:
     case OpenStatus::ReadError:
       report_("PKUNZIP: " + archive.DosPath() + " is not a ZIP file or is damaged");
       return kUnzipZipError;
     case OpenStatus::NoLibrary:
-      report_("PKUNZIP: " + archive.DosPath() + " needs the ZIP library, which cannot be loaded: " +
-              ZipLibrary::Problem());
+      report_("PKUNZIP: " + archive.DosPath() +
+              " needs the ZIP library, which cannot be loaded: " + ZipLibrary::Problem());
       return kUnzipZipError;
   }
 

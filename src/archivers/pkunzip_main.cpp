@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "pkunzip.h"
 #include "dos/dos_exec.h"
+#include "pkunzip.h"
 #include "session/session.h"
 
 int main(int argc, char** argv) {
@@ -12,5 +12,6 @@ int main(int argc, char** argv) {
   // (one for each distinct member time); named, the same zone is read once.
   setenv("TZ", ":/etc/localtime", 0);
   hostdos::Session();
-  return archivers::RunPkunzip(hostdos::dos::SplitParameters(hostdos::dos::CommandTail(argc, argv)), archivers::ConsoleReport());
+  return archivers::RunPkunzip(hostdos::dos::SplitParameters(hostdos::dos::CommandTail(argc, argv)),
+                               archivers::ConsoleReport());
 }

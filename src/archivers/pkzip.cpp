@@ -1,10 +1,10 @@
-#include "dos/kill_point.h"
 #include "pkzip.h"
+#include "dos/kill_point.h"
 
 #include <fcntl.h>
-#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <set>
 
 #include "command_line.h"
 #include "dos/dos_files.h"
@@ -294,8 +294,8 @@ int RunPkzip(const std::vector<std::string>& words, const Report& report) {
   if (!archive.exists) dos::NoteFolderChange(archive, true);
   const char* how = command.level == 0 ? "storing" : "deflating";
   for (size_t i = 0; i < sources.size(); ++i) {
-    report(std::string(written.replaced[i] ? "  Updating: " : "  Adding: ") + sources[i].member.name + "  " +
-           how + ", done.");
+    report(std::string(written.replaced[i] ? "  Updating: " : "  Adding: ") + sources[i].member.name + "  " + how +
+           ", done.");
   }
   // Only now that the archive holding them is written do the moved files go.
   if (command.move && !DeleteMovedFiles(sources, report)) code = kZipCannotOpenFile;

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "pkzip.h"
 #include "dos/dos_exec.h"
+#include "pkzip.h"
 #include "session/session.h"
 
 int main(int argc, char** argv) {
@@ -12,5 +12,6 @@ int main(int argc, char** argv) {
   // (libzip makes one for each member of an archive added to); named, the same zone is read once.
   setenv("TZ", ":/etc/localtime", 0);
   hostdos::Session();
-  return archivers::RunPkzip(hostdos::dos::SplitParameters(hostdos::dos::CommandTail(argc, argv)), archivers::ConsoleReport());
+  return archivers::RunPkzip(hostdos::dos::SplitParameters(hostdos::dos::CommandTail(argc, argv)),
+                             archivers::ConsoleReport());
 }

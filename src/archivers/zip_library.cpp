@@ -19,11 +19,11 @@ const ZipLibrary* Load() {
   }
   static ZipLibrary library;
   bool complete = true;
-#define ARCHIVERS_ZIP_FIND(name)                                                       \
-  library.name = reinterpret_cast<decltype(&::name)>(dlsym(handle, #name));           \
-  if (library.name == nullptr && complete) {                                          \
-    problem = std::string(kZipLibraryName) + " has no " #name;                        \
-    complete = false;                                                                 \
+#define ARCHIVERS_ZIP_FIND(name)                                            \
+  library.name = reinterpret_cast<decltype(&::name)>(dlsym(handle, #name)); \
+  if (library.name == nullptr && complete) {                                \
+    problem = std::string(kZipLibraryName) + " has no " #name;              \
+    complete = false;                                                       \
   }
   ARCHIVERS_ZIP_FUNCTIONS(ARCHIVERS_ZIP_FIND)
 #undef ARCHIVERS_ZIP_FIND

@@ -10,12 +10,14 @@
 namespace archivers {
 
 // The functions of libzip that reading an archive calls.
+// clang-format off
 #define ARCHIVERS_ZIP_FUNCTIONS(X)                                                                      \
   X(zip_compression_method_supported) X(zip_discard) X(zip_error_code_zip) X(zip_error_fini)            \
   X(zip_error_init) X(zip_error_set) X(zip_error_to_data) X(zip_fclose) X(zip_file_get_error)          \
   X(zip_file_get_external_attributes) X(zip_fopen_index) X(zip_fread) X(zip_get_error)                 \
   X(zip_get_num_entries) X(zip_open_from_source) X(zip_source_free) X(zip_source_function_create)      \
   X(zip_source_make_command_bitmap) X(zip_source_seek_compute_offset) X(zip_stat_index) X(zip_stat_init)
+// clang-format on
 
 struct ZipLibrary {
 #define ARCHIVERS_ZIP_POINTER(name) decltype(&::name) name = nullptr;

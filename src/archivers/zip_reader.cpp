@@ -2,13 +2,13 @@
 
 #include <zip.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "central_directory.h"
 #include "file_io.h"
@@ -26,8 +26,7 @@ const ZipLibrary& Zip() { return *ZipLibrary::Get(); }
 // A file that libzip cannot find the end of but that starts like a ZIP file was cut short.
 bool StartsWithLocalHeader(int fd) {
   unsigned char head[4] = {};
-  return ::pread(fd, head, sizeof head, 0) == 4 && head[0] == 'P' && head[1] == 'K' && head[2] == 3 &&
-         head[3] == 4;
+  return ::pread(fd, head, sizeof head, 0) == 4 && head[0] == 'P' && head[1] == 'K' && head[2] == 3 && head[3] == 4;
 }
 
 uint8_t AttributesOf(zip* archive, uint64_t index) {
@@ -113,9 +112,9 @@ zip_int64_t InputCallback(void* state, void* data, zip_uint64_t length, zip_sour
       delete input;
       return 0;
     case ZIP_SOURCE_SUPPORTS:
-      return Zip().zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE,
-                                                  ZIP_SOURCE_SEEK, ZIP_SOURCE_TELL, ZIP_SOURCE_STAT,
-                                                  ZIP_SOURCE_ACCEPT_EMPTY, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+      return Zip().zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_SEEK,
+                                                  ZIP_SOURCE_TELL, ZIP_SOURCE_STAT, ZIP_SOURCE_ACCEPT_EMPTY,
+                                                  ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
     default: return InputFailure(*input, ZIP_ER_OPNOTSUPP, 0);
   }
 }
@@ -184,14 +183,14 @@ OpenStatus ZipReader::Open(int fd, std::unique_ptr<ZipReader>& reader, ReadWith 
       case ZIP_ER_OPEN:
       case ZIP_ER_READ:
       case ZIP_ER_SEEK: return OpenStatus::ReadError;
-      case ZIP_ER_NOZIP:
-        return StartsWithLocalHeader(fd) ? OpenStatus::Truncated : OpenStatus::NotZip;
+      case ZIP_ER_NOZIP: return StartsWithLocalHeader(fd) ? OpenStatus::Truncated : OpenStatus::NotZip;
       case ZIP_ER_EOF: return OpenStatus::Truncated;
       default: return OpenStatus::Damaged;
     }
   }
   reader.reset(new ZipReader(archive, ::fcntl(fd, F_DUPFD_CLOEXEC, 0), static_cast<uint64_t>(fileSize)));
-  std::vector<CentralEntry> central = reader->fd_ >= 0 ? CentralEntries(fd, static_cast<uint64_t>(fileSize)) : std::vector<CentralEntry>{};
+  std::vector<CentralEntry> central =
+      reader->fd_ >= 0 ? CentralEntries(fd, static_cast<uint64_t>(fileSize)) : std::vector<CentralEntry>{};
   zip_int64_t count = Zip().zip_get_num_entries(archive, 0);
   for (zip_int64_t i = 0; i < count; ++i) {
     zip_stat_t stat;

@@ -16,14 +16,14 @@ class MemberInflater;
 
 struct Member {
   uint64_t index = 0;
-  std::string name;           // as stored (raw bytes)
+  std::string name;  // as stored (raw bytes)
   uint64_t size = 0;
   uint64_t compressedSize = 0;
   uint32_t crc = 0;
-  uint16_t method = 0;        // 0 stored, 8 deflated, ...
-  uint16_t flags = 0;         // general-purpose bits: for deflate, bits 1-2 tell the level used
-  bool supported = true;      // the method can be decompressed and the member is not encrypted
-  bool encrypted = false;     // its data is encrypted (a password would be needed)
+  uint16_t method = 0;     // 0 stored, 8 deflated, ...
+  uint16_t flags = 0;      // general-purpose bits: for deflate, bits 1-2 tell the level used
+  bool supported = true;   // the method can be decompressed and the member is not encrypted
+  bool encrypted = false;  // its data is encrypted (a password would be needed)
   time_t mtime = 0;
   uint8_t dosAttributes = 0;  // read-only, hidden, system (from DOS attributes or Unix mode)
   uint64_t headerOffset = 0;  // where its local header starts
@@ -59,9 +59,9 @@ class ZipReader {
 
  private:
   ZipReader(zip* archive, int fd, uint64_t size);
-  zip* archive_;   // nullptr when the directory was read here
-  int fd_;         // the archive, for the direct reads
-  uint64_t size_;  // its size
+  zip* archive_;                              // nullptr when the directory was read here
+  int fd_;                                    // the archive, for the direct reads
+  uint64_t size_;                             // its size
   std::unique_ptr<MemberInflater> inflater_;  // the calling thread's
   std::vector<Member> members_;
 };

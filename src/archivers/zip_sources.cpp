@@ -130,9 +130,9 @@ zip_int64_t MemberCallback(void* state, void* data, zip_uint64_t length, zip_sou
 
 struct ArchiveFile {
   dos::Location location;
-  dos::NewFilePlace place;  // the folder that holds the archive, and its name there
-  dos::File reading;        // the archive as it is, when it exists
-  dos::NewHostFile writing;  // the new archive being written, unnamed until it is whole
+  dos::NewFilePlace place;           // the folder that holds the archive, and its name there
+  dos::File reading;                 // the archive as it is, when it exists
+  dos::NewHostFile writing;          // the new archive being written, unnamed until it is whole
   std::set<std::string> levelNames;  // the members to mark with levelBits
   uint16_t levelBits = 0;
   std::optional<EarlyWriteback> writeback;  // the new archive goes to the disk while the rest is compressed

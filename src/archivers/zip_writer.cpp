@@ -14,7 +14,7 @@ namespace {
 
 // DOS dates run from 1980 to 2107; libzip converts through local time.
 time_t DosRepresentable(time_t t) {
-  constexpr time_t k1980 = 315532800 + 86400;      // a day of slack for any time zone
+  constexpr time_t k1980 = 315532800 + 86400;  // a day of slack for any time zone
   constexpr time_t k2107 = 4354819200 - 86400;
   return t < k1980 ? k1980 : (t > k2107 ? k2107 : t);
 }
@@ -26,8 +26,7 @@ WriteStatus StatusOf(zip_error_t* error) {
     case ZIP_ER_OPEN:
     case ZIP_ER_READ: return WriteStatus::CannotOpenFile;
     case ZIP_ER_WRITE:
-    case ZIP_ER_CLOSE:
-      return system == ENOSPC || system == EDQUOT ? WriteStatus::DiskFull : WriteStatus::CannotReplace;
+    case ZIP_ER_CLOSE: return system == ENOSPC || system == EDQUOT ? WriteStatus::DiskFull : WriteStatus::CannotReplace;
     case ZIP_ER_TMPOPEN:
     case ZIP_ER_RENAME:
     case ZIP_ER_RDONLY: return WriteStatus::CannotReplace;
@@ -101,8 +100,7 @@ WriteResult WriteArchive(const hostdos::dos::Location& location, bool exists, co
         replaced = true;
         if (zip_file_replace(archive, static_cast<uint64_t>(index), source, 0) != 0) index = -1;
         // Keep the stored name as this archiver writes it ("game.dat" becomes "GAME.DAT").
-        const char* old = index >= 0 ? zip_get_name(archive, static_cast<uint64_t>(index), ZIP_FL_ENC_RAW)
-                                     : nullptr;
+        const char* old = index >= 0 ? zip_get_name(archive, static_cast<uint64_t>(index), ZIP_FL_ENC_RAW) : nullptr;
         if (old != nullptr && member.name != old) {
           zip_file_rename(archive, static_cast<uint64_t>(index), member.name.c_str(), ZIP_FL_ENC_CP437);
         }
@@ -119,7 +117,10 @@ WriteResult WriteArchive(const hostdos::dos::Location& location, bool exists, co
     auto at = static_cast<uint64_t>(index);
     // A replaced member is deflated as the default method: libzip drops the level asked for a replaced
     // member that keeps its old method by name, and for a new one named the default method.
-    zip_set_file_compression(archive, at, level == 0 ? ZIP_CM_STORE : replaced ? ZIP_CM_DEFAULT : ZIP_CM_DEFLATE,
+    zip_set_file_compression(archive, at,
+                             level == 0 ? ZIP_CM_STORE
+                             : replaced ? ZIP_CM_DEFAULT
+                                        : ZIP_CM_DEFLATE,
                              static_cast<uint32_t>(level));
     zip_file_set_mtime(archive, at, DosRepresentable(member.mtime), 0);
     zip_file_set_external_attributes(archive, at, 0, ZIP_OPSYS_DOS, member.dosAttributes);

@@ -11,8 +11,8 @@
 namespace archivers {
 
 struct NewMember {
-  std::string dosPath;        // the DOS file read when the archive is written
-  std::string name;           // stored name
+  std::string dosPath;  // the DOS file read when the archive is written
+  std::string name;     // stored name
   time_t mtime = 0;
   uint8_t dosAttributes = 0;  // stored as MS-DOS attributes
 };
@@ -21,8 +21,8 @@ enum class WriteStatus { Ok, NotZip, Truncated, Damaged, CannotOpenFile, DiskFul
 
 struct WriteResult {
   WriteStatus status = WriteStatus::Ok;
-  std::string detail;         // libzip's message when not Ok
-  std::vector<bool> replaced; // per new member: an existing member of the same name was replaced
+  std::string detail;          // libzip's message when not Ok
+  std::vector<bool> replaced;  // per new member: an existing member of the same name was replaced
 };
 
 // Opens (or creates, when `exists` is false) the archive at `location`, adds the members compressed

@@ -28,8 +28,8 @@ const char* GetEnv(const char* name);
 
 // ---- DOS file and drive services: each returns the DOS error number, 0 for success -------------
 
-uint16_t SelectDrive(uint8_t drive);   // fn 0Eh; 0 = A:
-uint8_t CurrentDrive();                // fn 19h; 0 = A:
+uint16_t SelectDrive(uint8_t drive);  // fn 0Eh; 0 = A:
+uint8_t CurrentDrive();               // fn 19h; 0 = A:
 // fn 47h: the current directory of a drive (0 = default, 1 = A:) without drive and leading
 // backslash, in capitals ("ZANTOLIX", "" for the root). `out` holds at least 65 bytes.
 uint16_t GetCurrentDirectory(uint8_t drive, char* out);
@@ -47,10 +47,10 @@ uint16_t CreateFile(const char* path, uint8_t attributes, uint16_t& handle);  //
 // `path`; CloseFile tells a failure to put it in place. A program that ends before closing it leaves
 // nothing of it and the old file as it was.
 uint16_t CreateReplacement(const char* path, uint16_t& handle);
-uint16_t OpenFile(const char* path, uint8_t access, uint16_t& handle);        // fn 3Dh
+uint16_t OpenFile(const char* path, uint8_t access, uint16_t& handle);                    // fn 3Dh
 uint16_t ReadFile(uint16_t handle, void* buffer, uint16_t count, uint16_t& done);         // fn 3Fh
 uint16_t WriteFile(uint16_t handle, const void* buffer, uint16_t count, uint16_t& done);  // fn 40h
-uint16_t CloseFile(uint16_t handle);                                                       // fn 3Eh
+uint16_t CloseFile(uint16_t handle);                                                      // fn 3Eh
 // fn 42h: origin 0 start, 1 current, 2 end; the new position in `position`.
 uint16_t SeekFile(uint16_t handle, int32_t offset, uint8_t origin, uint32_t& position);
 
@@ -66,7 +66,7 @@ struct SearchRecord {
   char name[13];  // 8.3, zero-terminated, capitals
 };
 uint16_t FindFirst(const char* pattern, uint8_t mask, SearchRecord& record);  // fn 4Eh
-uint16_t FindNext(SearchRecord& record);                                       // fn 4Fh
+uint16_t FindNext(SearchRecord& record);                                      // fn 4Fh
 
 uint16_t GetAttributes(const char* path, uint8_t& attributes);  // fn 4300h
 uint16_t SetAttributes(const char* path, uint8_t attributes);   // fn 4301h

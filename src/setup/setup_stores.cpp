@@ -132,32 +132,19 @@ namespace {
 // The field of `ini` that holds the setting `key`, or null for a setting the stores do not need.
 std::string* StoreField(IniStores& ini, Key key) {
   switch (key) {
-    case Key::CdromPath:
-      return &ini.cdromDir;
-    case Key::HarddiskPath:
-      return &ini.harddiskDir;
-    case Key::MixFilesPath:
-      return &ini.mixFilesDir;
-    case Key::GdiPath:
-      return &ini.sideDirs[0];
-    case Key::NodPath:
-      return &ini.sideDirs[1];
-    case Key::CovPath:
-      return &ini.sideDirs[2];
-    case Key::GdiMixName:
-      return &ini.sideMixNames[0];
-    case Key::NodMixName:
-      return &ini.sideMixNames[1];
-    case Key::CovMixName:
-      return &ini.sideMixNames[2];
-    case Key::SingleCollectionPath:
-      return &ini.singleCollectionDir;
-    case Key::MultiCollectionPath:
-      return &ini.multiCollectionDir;
-    case Key::GameDatPath:
-      return &ini.gameDatDir;
-    default:
-      return nullptr;
+    case Key::CdromPath: return &ini.cdromDir;
+    case Key::HarddiskPath: return &ini.harddiskDir;
+    case Key::MixFilesPath: return &ini.mixFilesDir;
+    case Key::GdiPath: return &ini.sideDirs[0];
+    case Key::NodPath: return &ini.sideDirs[1];
+    case Key::CovPath: return &ini.sideDirs[2];
+    case Key::GdiMixName: return &ini.sideMixNames[0];
+    case Key::NodMixName: return &ini.sideMixNames[1];
+    case Key::CovMixName: return &ini.sideMixNames[2];
+    case Key::SingleCollectionPath: return &ini.singleCollectionDir;
+    case Key::MultiCollectionPath: return &ini.multiCollectionDir;
+    case Key::GameDatPath: return &ini.gameDatDir;
+    default: return nullptr;
   }
 }
 

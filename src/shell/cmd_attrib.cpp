@@ -49,8 +49,8 @@ bool ApplyIn(uint8_t drive, const std::string& dosDir, const std::string& name, 
   }
   if (recurse) {
     std::vector<dos::FindResult> directories;
-    if (dos::FindAll(JoinDosPath(drive, dosDir, "*.*"), dos::kDirectory | dos::kHidden | dos::kSystem,
-                     directories) == dos::kOk) {
+    if (dos::FindAll(JoinDosPath(drive, dosDir, "*.*"), dos::kDirectory | dos::kHidden | dos::kSystem, directories) ==
+        dos::kOk) {
       for (const dos::FindResult& entry : directories) {
         if (!(entry.attributes & dos::kDirectory)) continue;
         std::string sub = dosDir.empty() ? entry.name : dosDir + "\\" + entry.name;

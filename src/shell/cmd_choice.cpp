@@ -16,9 +16,7 @@ namespace shell {
 
 namespace {
 
-char Fold(char c, bool caseSensitive) {
-  return caseSensitive ? c : Upper(c);
-}
+char Fold(char c, bool caseSensitive) { return caseSensitive ? c : Upper(c); }
 
 }  // namespace
 

@@ -55,7 +55,7 @@ struct SourceFile {
   std::string path;  // full DOS path
   std::string name;  // 8.3 name
   Mode mode;
-  int folder = -1;   // its folder among the resolved source folders, -1 for a device
+  int folder = -1;         // its folder among the resolved source folders, -1 for a device
   dos::FindResult listed;  // its entry as the listing found it
 };
 
@@ -209,7 +209,8 @@ class CopyBatches {
   void Print(size_t copiesBefore, std::string text) { waiting_.push_back({copiesBefore, std::move(text)}); }
   // Prints what waits for no more than `whole` copies.
   void Show(size_t whole) {
-    for (; !waiting_.empty() && waiting_.front().copiesBefore <= whole; waiting_.pop_front()) Out(waiting_.front().text);
+    for (; !waiting_.empty() && waiting_.front().copiesBefore <= whole; waiting_.pop_front())
+      Out(waiting_.front().text);
   }
 
   // The copies whole so far, in order.
@@ -328,8 +329,7 @@ class CopyCommand {
       sourceFolders_.push_back(dos::FolderOf(where));
       int index = static_cast<int>(sourceFolders_.size()) - 1;
       for (const dos::FindResult& match : matches)
-        sources_.push_back({JoinDosPath(where.drive, where.dosDir, match.name), match.name, source.mode, index,
-                            match});
+        sources_.push_back({JoinDosPath(where.drive, where.dosDir, match.name), match.name, source.mode, index, match});
     }
     if (sourceNames.size() == 1) firstSourceFiles_ = sources_.size();
     if (sources_.empty() && !fromConsole_) {
@@ -428,8 +428,8 @@ class CopyCommand {
   // appended to. An existing destination that none of the parts is may first be asked about.
   uint16_t JoinInto(const std::vector<SourceFile>& parts, const std::string& path, bool listNames, bool& skipped) {
     skipped = false;
-    bool ontoAPart = std::any_of(parts.begin(), parts.end(),
-                                 [&](const SourceFile& part) { return SameFile(part.path, path); });
+    bool ontoAPart =
+        std::any_of(parts.begin(), parts.end(), [&](const SourceFile& part) { return SameFile(part.path, path); });
     bool asked = false;
     bool started = false;
     for (const SourceFile& source : parts) {
@@ -542,13 +542,15 @@ class CopyCommand {
         if (answer == OverwriteAnswer::All) overwrite_ = Overwrite::Quietly;
       }
       bool ontoItself = false;
-      error = CopyIntoBatch(batch, from, path, IsAscii(source.mode), asciiDestination_, ontoItself, KnownTargetFolder());
+      error =
+          CopyIntoBatch(batch, from, path, IsAscii(source.mode), asciiDestination_, ontoItself, KnownTargetFolder());
       if (error == dos::kInvalidFunction) {
         // Copied the old way, named at once: the earlier copies are named first.
         if ((error = batches.Commit(true, copied))) break;
         batches.Show(SIZE_MAX);
         ontoItself = SameFile(source.path, path);
-        error = ontoItself ? static_cast<uint16_t>(dos::kOk) : CopyFileData(source.path, path, false, IsAscii(source.mode));
+        error =
+            ontoItself ? static_cast<uint16_t>(dos::kOk) : CopyFileData(source.path, path, false, IsAscii(source.mode));
         if (!error && !ontoItself && asciiDestination_) error = AppendCtrlZ(path);
         if (error) break;
         if (ontoItself) OutLine(msg::kCopiedOntoItself);

@@ -10,8 +10,8 @@
 #include "command_line.h"
 #include "command_table.h"
 #include "date_text.h"
-#include "questions.h"
 #include "output.h"
+#include "questions.h"
 #include "shell.h"
 
 namespace shell {
@@ -68,8 +68,7 @@ bool ValidTime(std::string_view text) {
 
 // The question for a new value, asked until the answer is valid or empty, or the input ends; a
 // question that cannot be answered keeps the clock.
-void AskForValue(std::string_view given, const char* question, const char* invalid,
-                 bool (*valid)(std::string_view)) {
+void AskForValue(std::string_view given, const char* question, const char* invalid, bool (*valid)(std::string_view)) {
   std::string answer(Trim(given));
   for (;;) {
     if (!answer.empty()) {

@@ -59,10 +59,8 @@ void CmdDel(Shell&, std::string_view args) {
       if (answer == YesNoKey::Cancel) break;
       if (answer == YesNoKey::No) continue;
     }
-    if (dos::DeleteFile(folder, match) == dos::kOk)
-      deleted = true;
-    else
-      denied = true;
+    if (dos::DeleteFile(folder, match) == dos::kOk) deleted = true;
+    else denied = true;
   }
   if (denied && !deleted) OutLine(msg::kAccessDenied);
 }

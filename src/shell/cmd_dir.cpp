@@ -50,11 +50,26 @@ bool ParseOptions(const std::vector<std::string>& words, DirOptions& options) {
     std::string_view value = text.size() > 1 ? std::string_view(text).substr(text[1] == ':' ? 2 : 1) : "";
     bool known = !text.empty();
     switch (known ? text.front() : '?') {
-      case 'W': options.wide = !off; known = text.size() == 1; break;
-      case 'P': options.page = !off; known = text.size() == 1; break;
-      case 'B': options.bare = !off; known = text.size() == 1; break;
-      case 'S': options.subdirectories = !off; known = text.size() == 1; break;
-      case 'L': options.lower = !off; known = text.size() == 1; break;
+      case 'W':
+        options.wide = !off;
+        known = text.size() == 1;
+        break;
+      case 'P':
+        options.page = !off;
+        known = text.size() == 1;
+        break;
+      case 'B':
+        options.bare = !off;
+        known = text.size() == 1;
+        break;
+      case 'S':
+        options.subdirectories = !off;
+        known = text.size() == 1;
+        break;
+      case 'L':
+        options.lower = !off;
+        known = text.size() == 1;
+        break;
       case 'A':
         options.allAttributes = !off;
         known = off || ParseAttributeFilter(value, options.filter);

@@ -30,10 +30,8 @@ void CmdCd(Shell&, std::string_view args) {
     return;
   }
   uint16_t error = dos::ChangeDirectory(path);
-  if (error == dos::kInvalidDrive)
-    OutLine(msg::kInvalidDrive);
-  else if (error)
-    OutLine(msg::kInvalidDirectory);
+  if (error == dos::kInvalidDrive) OutLine(msg::kInvalidDrive);
+  else if (error) OutLine(msg::kInvalidDirectory);
 }
 
 void CmdMd(Shell&, std::string_view args) {

@@ -2,9 +2,9 @@
 #include "command_line.h"
 #include "command_table.h"
 #include "console/console.h"
-#include "session/session.h"
 #include "messages.h"
 #include "output.h"
+#include "session/session.h"
 #include "shell.h"
 
 namespace shell {
@@ -40,9 +40,8 @@ void CmdCls(Shell&, std::string_view) {
   // cursor, as COMMAND.COM clears through the BIOS.
   if (hostdos::console::StdoutIsConsole())
     hostdos::console::ClearScreen(hostdos::Session().flags.ansi ? hostdos::console::Attribute()
-                                                                 : hostdos::console::AttributeAtCursor());
-  else
-    Out("\x1b[2J");
+                                                                : hostdos::console::AttributeAtCursor());
+  else Out("\x1b[2J");
 }
 
 }  // namespace shell

@@ -58,8 +58,8 @@ void CmdFor(Shell& shell, std::string_view args) {
   std::string_view in = TakeWord(rest);
   rest = TrimLeft(rest);
   size_t close = rest.find(')');
-  if (variable.size() != 2 || variable[0] != '%' || !EqualsNoCase(in, "IN") || rest.empty() ||
-      rest.front() != '(' || close == std::string_view::npos) {
+  if (variable.size() != 2 || variable[0] != '%' || !EqualsNoCase(in, "IN") || rest.empty() || rest.front() != '(' ||
+      close == std::string_view::npos) {
     OutLine(msg::kSyntaxError);
     return;
   }

@@ -24,8 +24,7 @@ bool ReadFileText(const std::string& path, std::string& text) {
   int handle = -1;
   uint16_t error = dos::OpenFile(path, dos::Access::Read, handle);
   if (error) {
-    OutLine(error == dos::kPathNotFound || error == dos::kInvalidDrive ? PathErrorMessage(error)
-                                                                        : msg::kFileNotFound);
+    OutLine(error == dos::kPathNotFound || error == dos::kInvalidDrive ? PathErrorMessage(error) : msg::kFileNotFound);
     return false;
   }
   char buffer[4096];

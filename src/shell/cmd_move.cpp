@@ -72,10 +72,8 @@ void MoveEach(const std::vector<dos::FindResult>& matches, const dos::Location& 
     uint16_t error = intoDirectory ? dos::ResolveIn(target, match.name, destination) : uint16_t{dos::kOk};
     if (!error && ask && destination.exists && !destination.isDirectory && !SameFile(from, to)) {
       OverwriteAnswer answer = OverwriteAnswer::No;
-      if (QuestionCanBeAnswered())
-        answer = AskOverwrite(Lower(to));
-      else
-        OutLine("Overwrite " + Lower(to) + " (Yes/No/All)?");  // asked for with /-Y, but nobody can answer
+      if (QuestionCanBeAnswered()) answer = AskOverwrite(Lower(to));
+      else OutLine("Overwrite " + Lower(to) + " (Yes/No/All)?");  // asked for with /-Y, but nobody can answer
       if (answer == OverwriteAnswer::Cancel) return;
       if (answer == OverwriteAnswer::No) continue;
       if (answer == OverwriteAnswer::All) ask = false;

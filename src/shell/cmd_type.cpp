@@ -20,8 +20,7 @@ void CmdType(Shell&, std::string_view args) {
   int handle = -1;
   uint16_t error = dos::OpenFile(words[0], dos::Access::Read, handle);
   if (error) {
-    OutLine(error == dos::kPathNotFound || error == dos::kInvalidDrive ? PathErrorMessage(error)
-                                                                        : msg::kFileNotFound);
+    OutLine(error == dos::kPathNotFound || error == dos::kInvalidDrive ? PathErrorMessage(error) : msg::kFileNotFound);
     return;
   }
   char buffer[4096];

@@ -65,8 +65,8 @@ using ascii::Upper;
 template <typename IsInternal>
 CommandWord SplitCommandWord(std::string_view line, IsInternal isInternal) {
   size_t start = 0;
-  while (start < line.size() && (line[start] == ' ' || line[start] == '\t' || line[start] == ',' ||
-                                 line[start] == ';' || line[start] == '='))
+  while (start < line.size() &&
+         (line[start] == ' ' || line[start] == '\t' || line[start] == ',' || line[start] == ';' || line[start] == '='))
     ++start;
   size_t end = start;
   while (end < line.size()) {

@@ -45,8 +45,7 @@ std::string ListingLine(const dos::FindResult& entry) {
                   ListingDate(entry.date).c_str(), ListingTime(entry.time).c_str());
   else
     std::snprintf(line, sizeof line, "%-8s %-3s%14s %s  %s", base.c_str(), extension.c_str(),
-                  GroupedNumber(entry.size).c_str(), ListingDate(entry.date).c_str(),
-                  ListingTime(entry.time).c_str());
+                  GroupedNumber(entry.size).c_str(), ListingDate(entry.date).c_str(), ListingTime(entry.time).c_str());
   return line;
 }
 
@@ -57,11 +56,16 @@ bool ParseAttributeFilter(std::string_view spec, AttributeFilter& filter) {
     uint8_t bit = 0;
     switch (c) {
       case '-': negate = true; continue;
-      case 'D': case 'd': bit = dos::kDirectory; break;
-      case 'H': case 'h': bit = dos::kHidden; break;
-      case 'S': case 's': bit = dos::kSystem; break;
-      case 'R': case 'r': bit = dos::kReadOnly; break;
-      case 'A': case 'a': bit = dos::kArchive; break;
+      case 'D':
+      case 'd': bit = dos::kDirectory; break;
+      case 'H':
+      case 'h': bit = dos::kHidden; break;
+      case 'S':
+      case 's': bit = dos::kSystem; break;
+      case 'R':
+      case 'r': bit = dos::kReadOnly; break;
+      case 'A':
+      case 'a': bit = dos::kArchive; break;
       default: return false;
     }
     (negate ? filter.excluded : filter.required) |= bit;
@@ -74,8 +78,7 @@ bool ParseSortOrder(std::string_view spec, std::string& order) {
   order.clear();
   for (char c : spec) {
     char upper = ascii::Upper(c);
-    if (upper != '-' && upper != 'N' && upper != 'E' && upper != 'S' && upper != 'D' && upper != 'G')
-      return false;
+    if (upper != '-' && upper != 'N' && upper != 'E' && upper != 'S' && upper != 'D' && upper != 'G') return false;
     order += upper;
   }
   if (order.empty()) order = "GN";

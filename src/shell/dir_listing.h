@@ -25,9 +25,7 @@ std::string ListingLine(const hostdos::dos::FindResult& entry);
 struct AttributeFilter {
   uint8_t required = 0;
   uint8_t excluded = 0;
-  bool Admits(uint8_t attributes) const {
-    return (attributes & required) == required && (attributes & excluded) == 0;
-  }
+  bool Admits(uint8_t attributes) const { return (attributes & required) == required && (attributes & excluded) == 0; }
 };
 // False for a letter DIR does not know.
 bool ParseAttributeFilter(std::string_view spec, AttributeFilter& filter);

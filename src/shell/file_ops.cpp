@@ -54,8 +54,8 @@ uint16_t CopyOpenFile(int in, int out, bool append, bool toCtrlZ, bool outIsFile
 // already; devices and anything else go through OpenFile.
 uint16_t OpenSource(std::string_view from, const dos::Location* folder, int& handle) {
   dos::Location where;
-  if (folder && dos::ResolveIn(*folder, NamePart(from), where) == dos::kOk && where.exists &&
-      !where.isDevice && !where.isDirectory) {
+  if (folder && dos::ResolveIn(*folder, NamePart(from), where) == dos::kOk && where.exists && !where.isDevice &&
+      !where.isDirectory) {
     dos::File file;
     if (uint16_t error = dos::OpenFile(where, dos::Access::Read, file)) return error;
     handle = file.Release();
@@ -105,7 +105,9 @@ class CopyFilling : public dos::NewFileBatch::Filling {
   std::shared_ptr<const dos::ListedFolder> folder;
   dos::FindResult listed;
 
-  uint16_t Open() override { return source ? static_cast<uint16_t>(dos::kOk) : dos::OpenListedFile(*folder, listed, source); }
+  uint16_t Open() override {
+    return source ? static_cast<uint16_t>(dos::kOk) : dos::OpenListedFile(*folder, listed, source);
+  }
 
   uint16_t Fill(int fd) override {
     uint16_t error = CopyOpenFile(source.Get(), fd, false, toCtrlZ_, true);

@@ -18,9 +18,9 @@ uint16_t CopyFileData(std::string_view from, std::string_view to, bool append = 
 
 // A file to copy into a batch.
 struct CopySource {
-  std::string path;                                 // its full DOS path
-  const hostdos::dos::Location* folder = nullptr;   // its folder resolved already (only its name is
-                                                    // looked up there), or nullptr
+  std::string path;                                          // its full DOS path
+  const hostdos::dos::Location* folder = nullptr;            // its folder resolved already (only its name is
+                                                             // looked up there), or nullptr
   std::shared_ptr<const hostdos::dos::ListedFolder> opened;  // with `listed`: the entry a listing
   const hostdos::dos::FindResult* listed = nullptr;          // found in its folder, opened on the
                                                              // fill thread

@@ -26,8 +26,7 @@ bool NextKeyPress(KeyPress& key, int seconds) {
       }
       return true;
     }
-    if (seconds >= 0 && frames.load() - start >= static_cast<uint32_t>(seconds) * hostdos::kRetraceHz)
-      return false;
+    if (seconds >= 0 && frames.load() - start >= static_cast<uint32_t>(seconds) * hostdos::kRetraceHz) return false;
   }
 }
 

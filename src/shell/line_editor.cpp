@@ -80,9 +80,7 @@ LineEditor::Result LineEditor::Key(uint8_t character, uint8_t scan, std::string&
         cursor_ = line_.size();
         echo += "\r\n";
         return Result::Entered;
-      case 3:
-        echo += "^C\r\n";
-        return Result::Cancelled;
+      case 3: echo += "^C\r\n"; return Result::Cancelled;
       case 8:
         if (cursor_ > 0) {
           size_t shown = line_.size();
@@ -91,9 +89,7 @@ LineEditor::Result LineEditor::Key(uint8_t character, uint8_t scan, std::string&
           Redraw(at, shown, at, echo);
         }
         return Result::Editing;
-      case 27:
-        Replace(std::string(), echo);
-        return Result::Editing;
+      case 27: Replace(std::string(), echo); return Result::Editing;
       default:
         if (character >= 32 && character != 127) Put(static_cast<char>(character), echo);
         return Result::Editing;

@@ -13,7 +13,7 @@ bool ReadAnswerLine(std::string& line) {
   bool keyboard = InputIsConsole();
   LineRead read = ReadInputLine(line);
   if (keyboard) return read == LineRead::Entered;  // the editor has shown the line and its end
-  size_t end = line.find('\x1a');  // a Ctrl-Z ends a redirected input
+  size_t end = line.find('\x1a');                  // a Ctrl-Z ends a redirected input
   if (end != std::string::npos) line.resize(end);
   OutLine(read == LineRead::Entered ? line : "");
   return read == LineRead::Entered && end == std::string::npos;

@@ -163,8 +163,8 @@ void Shell::StartBatch(const std::string& dosPath, std::string_view typedName, s
     echoBefore = batches_.back()->echoBefore();
     batches_.pop_back();
   }
-  batches_.push_back(std::make_unique<BatchFile>(std::make_unique<DosFileLineReader>(dosPath),
-                                                 std::move(parameters), echoBefore));
+  batches_.push_back(
+      std::make_unique<BatchFile>(std::make_unique<DosFileLineReader>(dosPath), std::move(parameters), echoBefore));
   // Under the redirection of COMMAND.COM's own "/c" line the batch file runs to its end now, while the
   // redirection is in force; any other line's redirection has ended before the batch's first line.
   if (redirectionDepth_ > 0 && tailLine_) {

@@ -58,7 +58,7 @@ class Shell {
   void Interactive();
 
   std::vector<std::unique_ptr<BatchFile>> batches_;
-  LineHistory history_;  // the lines typed at the prompt
+  LineHistory history_;       // the lines typed at the prompt
   int redirectionDepth_ = 0;  // > 0 while a redirection or pipe of the current line is in force
   // True while the line of "/c LINE" runs: its redirections are those the caller's shell would have
   // set around COMMAND.COM ("command /c batch > file"), so a batch file it starts runs inside them.

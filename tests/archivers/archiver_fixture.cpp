@@ -12,10 +12,10 @@
 #include <random>
 #include <sstream>
 
-#include "zip_reader.h"
 #include "dos/dos_exec.h"
 #include "dos/dos_files.h"
 #include "dos/dos_paths.h"
+#include "zip_reader.h"
 
 namespace archiver_tests {
 
@@ -24,9 +24,7 @@ ArchiverTest::ArchiverTest() : drive_(root_ / "d") {
   session_.Mount('D', drive_, true);
 }
 
-void ArchiverTest::Cd(const std::string& dosDir) {
-  ASSERT_EQ(hostdos::dos::ChangeDirectory(dosDir), 0) << dosDir;
-}
+void ArchiverTest::Cd(const std::string& dosDir) { ASSERT_EQ(hostdos::dos::ChangeDirectory(dosDir), 0) << dosDir; }
 
 std::string ArchiverTest::ReadDos(const std::string& dosPath) const {
   namespace dos = hostdos::dos;

@@ -63,8 +63,9 @@ TEST_F(InteropTest, ArchivesMadeByInfoZipAreRead) {
 TEST_F(InteropTest, EncryptedMembersAreReportedAndNotWritten) {
   WriteFile(D("p/secret.txt"), "secret");
   WriteFile(D("p/plain.txt"), "plain");
-  ASSERT_EQ(Shell("cd " + Quote(D("p")) +
-                  " && zip -q -P word ../locked.zip secret.txt && zip -q ../locked.zip plain.txt"), 0);
+  ASSERT_EQ(
+      Shell("cd " + Quote(D("p")) + " && zip -q -P word ../locked.zip secret.txt && zip -q ../locked.zip plain.txt"),
+      0);
   EXPECT_EQ(Pkunzip("locked d:\\out\\"), 1) << output();
   EXPECT_EQ(FilesBelow(D("out")), std::vector<std::string>{"plain.txt"});
 }

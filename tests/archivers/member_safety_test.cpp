@@ -22,10 +22,9 @@ class MemberSafetyTest : public ArchiverTest {
 TEST_F(MemberSafetyTest, MembersWhosePathsLeaveTheTargetLandUnderTheirNameOrAreRefused) {
   const std::string absolute = (outside() / "ABS.TXT").string();
   Members members = {
-      {"../UP.TXT", "x"},          {"..\\BACK.TXT", "x"},        {"SUB/../../SUBUP.TXT", "x"},
-      {"../../ROOTUP.TXT", "x"},   {absolute, "x"},              {"/ROOT.TXT", "x"},
-      {"\\DOSROOT.TXT", "x"},      {"C:\\DRIVE.TXT", "x"},       {"C:DRIVEREL.TXT", "x"},
-      {"D:/OTHER.TXT", "x"},       {"SUB\\..\\..\\BSUP.TXT", "x"}, {"GOOD.TXT", "good"},
+      {"../UP.TXT", "x"},      {"..\\BACK.TXT", "x"}, {"SUB/../../SUBUP.TXT", "x"},   {"../../ROOTUP.TXT", "x"},
+      {absolute, "x"},         {"/ROOT.TXT", "x"},    {"\\DOSROOT.TXT", "x"},         {"C:\\DRIVE.TXT", "x"},
+      {"C:DRIVEREL.TXT", "x"}, {"D:/OTHER.TXT", "x"}, {"SUB\\..\\..\\BSUP.TXT", "x"}, {"GOOD.TXT", "good"},
       {"./DOT.TXT", "dot"},
   };
   Mount('C', outside() / "c");  // so that a drive letter in a name would have somewhere to go
@@ -37,8 +36,8 @@ TEST_F(MemberSafetyTest, MembersWhosePathsLeaveTheTargetLandUnderTheirNameOrAreR
     EXPECT_EQ(Pkunzip(tail), 0) << output();
     EXPECT_EQ(FilesBelow(D("out")),
               (std::vector<std::string>{"ABS.TXT", "BACK.TXT", "BSUP.TXT", "DOSROOT.TXT", "DOT.TXT", "DRIVE.TXT",
-                                        "DRIVEREL.TXT", "GOOD.TXT", "OTHER.TXT", "ROOT.TXT", "ROOTUP.TXT",
-                                        "SUBUP.TXT", "UP.TXT"}));
+                                        "DRIVEREL.TXT", "GOOD.TXT", "OTHER.TXT", "ROOT.TXT", "ROOTUP.TXT", "SUBUP.TXT",
+                                        "UP.TXT"}));
     EXPECT_EQ(FilesOutsideTarget(), std::vector<std::string>{}) << output();
   }
   // With -d the stored paths count, and those leading out are refused.
@@ -84,8 +83,14 @@ TEST_F(MemberSafetyTest, AnArchiveThatLinksOutOfTheDriveIsNeitherReadNorReplaced
 }
 
 TEST_F(MemberSafetyTest, MembersNamedAsDevicesAreSkippedNotMadeHostFiles) {
-  MakeZip(D("in/devices.zip"), {{"CON", "x"}, {"PRN", "x"}, {"AUX.DAT", "x"}, {"nul.txt", "x"}, {"CLOCK$", "x"},
-                                {"COM1/INSIDE.TXT", "x"}, {"LPT2.", "x"}, {"GOOD.TXT", "good"}});
+  MakeZip(D("in/devices.zip"), {{"CON", "x"},
+                                {"PRN", "x"},
+                                {"AUX.DAT", "x"},
+                                {"nul.txt", "x"},
+                                {"CLOCK$", "x"},
+                                {"COM1/INSIDE.TXT", "x"},
+                                {"LPT2.", "x"},
+                                {"GOOD.TXT", "good"}});
   EXPECT_EQ(Pkunzip("-d d:\\in\\devices d:\\out\\"), 1) << output();
   EXPECT_EQ(Entries(D("out")), std::vector<std::string>{"GOOD.TXT"});
   EXPECT_NE(output().find("Skipped AUX.DAT"), std::string::npos) << output();

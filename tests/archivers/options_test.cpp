@@ -202,8 +202,11 @@ TEST_F(OptionsTest, CompressionLevelsAsInfoZipNamesThem) {
     const char* method;
     const char* ours;
   };
-  const Case levels[] = {{"-ex", "defX", "DeflatX"}, {"-en", "defN", "DeflatN"}, {"-ef", "defF", "DeflatF"},
-                         {"-es", "defS", "DeflatS"}, {"-e0", "stor", "Stored"}};
+  const Case levels[] = {{"-ex", "defX", "DeflatX"},
+                         {"-en", "defN", "DeflatN"},
+                         {"-ef", "defF", "DeflatF"},
+                         {"-es", "defS", "DeflatS"},
+                         {"-e0", "stor", "Stored"}};
   for (const Case& c : levels) {
     SCOPED_TRACE(c.option);
     fs::remove(D("l.zip"));
@@ -221,12 +224,10 @@ TEST_F(OptionsTest, CompressionLevelsAsInfoZipNamesThem) {
     const char* t;
     const char* u;
   };
-  const Step steps[] = {{"src/T.TXT", "-f -es d:\\l *.txt", "defS", "defX"},
-                        {"src/T.TXT", "-u -en d:\\l *.txt", "defN", "defX"},
-                        {nullptr, "-a -ef d:\\l u.txt", "defN", "defF"},
-                        {"src/U.TXT", "-u -e0 d:\\l u.txt", "defN", "stor"},
-                        {"src/U.TXT", "-f -ex d:\\l u.txt", "defN", "defX"},
-                        {"src/T.TXT", "-f -es d:\\l t.txt", "defS", "defX"}};
+  const Step steps[] = {
+      {"src/T.TXT", "-f -es d:\\l *.txt", "defS", "defX"}, {"src/T.TXT", "-u -en d:\\l *.txt", "defN", "defX"},
+      {nullptr, "-a -ef d:\\l u.txt", "defN", "defF"},     {"src/U.TXT", "-u -e0 d:\\l u.txt", "defN", "stor"},
+      {"src/U.TXT", "-f -ex d:\\l u.txt", "defN", "defX"}, {"src/T.TXT", "-f -es d:\\l t.txt", "defS", "defX"}};
   int hour = 10;
   for (const Step& step : steps) {
     SCOPED_TRACE(step.command);
@@ -245,7 +246,8 @@ TEST_F(OptionsTest, CompressionLevelsAsInfoZipNamesThem) {
 TEST_F(OptionsTest, CommentAndEncryptedMembers) {
   WriteFile(D("src/OPEN.TXT"), "open");
   WriteFile(D("src/SECRET.TXT"), "secret");
-  ASSERT_EQ(Shell("cd " + Quote(D("src")) + " && zip -q ../c.zip OPEN.TXT && zip -q -P pass ../c.zip SECRET.TXT && "
+  ASSERT_EQ(Shell("cd " + Quote(D("src")) +
+                  " && zip -q ../c.zip OPEN.TXT && zip -q -P pass ../c.zip SECRET.TXT && "
                   "printf 'Made for the tests\\r\\n\\tsecond line\\r\\n' | zip -q -z ../c.zip"),
             0);
   EXPECT_EQ(Pkunzip("d:\\c d:\\out\\"), 1) << output();

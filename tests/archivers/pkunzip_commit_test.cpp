@@ -84,13 +84,13 @@ TEST_F(PkunzipCommitTest, MembersAreNamedOnlyOnceTheirDataIsOnTheDisk) {
     fs::path trace = outside() / (std::string(c.name) + ".trace");
     std::string dos = std::string("D:\\") + c.name;
     // The leak checker of a sanitizer build cannot work under a tracer.
-    int status = Shell("ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" strace -f -qq -e signal=none -o " +
-                       Quote(trace) +
-                       " -e trace=write,pwrite64,writev,pwritev,pwritev2,copy_file_range,fdatasync,fsync,syncfs,"
-                       "linkat " +
-                       Quote(test_support::BinDir() / "hostdos") + " run --headless --mount D=" + Quote(D()) +
-                       " -- pkunzip.exe " + c.options + "'" + dos + "\\A.ZIP' '" + dos + "\\OUT\\' > " +
-                       Quote(outside() / "out.txt") + " 2>&1");
+    int status = Shell(
+        "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" strace -f -qq -e signal=none -o " +
+        Quote(trace) +
+        " -e trace=write,pwrite64,writev,pwritev,pwritev2,copy_file_range,fdatasync,fsync,syncfs,"
+        "linkat " +
+        Quote(test_support::BinDir() / "hostdos") + " run --headless --mount D=" + Quote(D()) + " -- pkunzip.exe " +
+        c.options + "'" + dos + "\\A.ZIP' '" + dos + "\\OUT\\' > " + Quote(outside() / "out.txt") + " 2>&1");
     ASSERT_EQ(status, 0) << ReadFile(outside() / "out.txt");
     int links = 0;
     EXPECT_EQ(UncommittedLinks(ReadFile(trace), links), "");

@@ -26,7 +26,8 @@ std::string Numbered(int i) {
 // Members F0000.DAT ... of `count`, each with data of its own.
 Members ManyMembers(int count, size_t size = 40) {
   Members members;
-  for (int i = 0; i < count; ++i) members[Numbered(i)] = Numbered(i) + std::string(size, static_cast<char>('a' + i % 26));
+  for (int i = 0; i < count; ++i)
+    members[Numbered(i)] = Numbered(i) + std::string(size, static_cast<char>('a' + i % 26));
   return members;
 }
 
@@ -90,7 +91,8 @@ TEST_F(PkunzipManyTest, AMemberCutShortEndsTheRunThereAndNothingAfterItIsMadeOrS
   zip[entry + 22] = '\x7f';  // its stored size now runs far past the end of the archive
   WriteFile(D("cut.zip"), zip);
   EXPECT_EQ(Pkunzip("cut.zip out\\"), 51);
-  std::string tail = "  Extracting: F0119.DAT\n  Extracting: F0120.DAT\nPKUNZIP: Unexpected end of ZIP file in F0120.DAT\n";
+  std::string tail =
+      "  Extracting: F0119.DAT\n  Extracting: F0120.DAT\nPKUNZIP: Unexpected end of ZIP file in F0120.DAT\n";
   ASSERT_GE(output().size(), tail.size());
   EXPECT_EQ(output().substr(output().size() - tail.size()), tail);
   std::vector<std::string> expected;

@@ -14,8 +14,8 @@ class PkunzipTest : public ArchiverTest {};
 
 struct LauncherLine {
   const char* tail;
-  const char* currentDir;      // made current before the run
-  const char* archive;         // host path below D:
+  const char* currentDir;  // made current before the run
+  const char* archive;     // host path below D:
   Members members;
   std::vector<std::pair<const char*, const char*>> before;  // host files present before
   std::vector<std::pair<const char*, const char*>> after;   // host files and their data afterwards
@@ -25,22 +25,45 @@ struct LauncherLine {
 TEST_F(PkunzipTest, LauncherCommandLinesExtractWhereTheCallersLookForTheFiles) {
   const LauncherLine lines[] = {
       // Game data into the CD-ROM version directory: the archive named without ".zip".
-      {"d:\\hh\\gamedats\\game3 d:\\hh\\hhcd\\", "D:\\", "hh/gamedats/game3.zip", {{"GAME.DAT", "third"}},
-       {{"hh/hhcd/h&h.exe", "x"}}, {{"hh/hhcd/GAME.DAT", "third"}}, {}},
+      {"d:\\hh\\gamedats\\game3 d:\\hh\\hhcd\\",
+       "D:\\",
+       "hh/gamedats/game3.zip",
+       {{"GAME.DAT", "third"}},
+       {{"hh/hhcd/h&h.exe", "x"}},
+       {{"hh/hhcd/GAME.DAT", "third"}},
+       {}},
       // -o: an older general.mix of another case is overwritten in place, no second file appears.
-      {"-o d:\\x\\general.zip d:\\hh\\mix\\", "D:\\", "x/general.zip", {{"GENERAL.MIX", "new mix"}},
-       {{"hh/mix/general.mix", "old mix"}}, {{"hh/mix/general.mix", "new mix"}}, {"hh/mix/GENERAL.MIX"}},
+      {"-o d:\\x\\general.zip d:\\hh\\mix\\",
+       "D:\\",
+       "x/general.zip",
+       {{"GENERAL.MIX", "new mix"}},
+       {{"hh/mix/general.mix", "old mix"}},
+       {{"hh/mix/general.mix", "new mix"}},
+       {"hh/mix/GENERAL.MIX"}},
       // -x*.txt: the movie archive without its text files.
-      {"-x*.txt d:\\hh\\hhcd\\hhmovies.zip d:\\hh\\hhcd\\", "D:\\", "hh/hhcd/hhmovies.zip",
+      {"-x*.txt d:\\hh\\hhcd\\hhmovies.zip d:\\hh\\hhcd\\",
+       "D:\\",
+       "hh/hhcd/hhmovies.zip",
        {{"INTRO.VQA", "movie"}, {"README.TXT", "text"}, {"Notes.txt", "more"}},
-       {}, {{"hh/hhcd/INTRO.VQA", "movie"}}, {"hh/hhcd/README.TXT", "hh/hhcd/Notes.txt"}},
+       {},
+       {{"hh/hhcd/INTRO.VQA", "movie"}},
+       {"hh/hhcd/README.TXT", "hh/hhcd/Notes.txt"}},
       // An empty second argument: into the current directory.
-      {"game3 ", "D:\\HH\\GAMEDATS", "hh/gamedats/game3.zip", {{"GAME.DAT", "3"}},
-       {}, {{"hh/gamedats/GAME.DAT", "3"}}, {}},
+      {"game3 ",
+       "D:\\HH\\GAMEDATS",
+       "hh/gamedats/game3.zip",
+       {{"GAME.DAT", "3"}},
+       {},
+       {{"hh/gamedats/GAME.DAT", "3"}},
+       {}},
       // A target without the trailing backslash.
-      {"d:\\coll\\coll3\\hhmaps d:\\hh\\hhcd", "D:\\", "coll/coll3/hhmaps.zip",
+      {"d:\\coll\\coll3\\hhmaps d:\\hh\\hhcd",
+       "D:\\",
+       "coll/coll3/hhmaps.zip",
        {{"SCM01EA.INI", "map 1"}, {"SCM01EA.BIN", "map 1 bin"}},
-       {{"hh/hhcd/h&h.exe", "x"}}, {{"hh/hhcd/SCM01EA.INI", "map 1"}, {"hh/hhcd/SCM01EA.BIN", "map 1 bin"}}, {}},
+       {{"hh/hhcd/h&h.exe", "x"}},
+       {{"hh/hhcd/SCM01EA.INI", "map 1"}, {"hh/hhcd/SCM01EA.BIN", "map 1 bin"}},
+       {}},
   };
   for (const LauncherLine& line : lines) {
     SCOPED_TRACE(line.tail);
@@ -110,7 +133,8 @@ TEST_F(PkunzipTest, UtfEightNamesComeOutInCodePage437) {
   MakeZip(D("utf.zip"), {{"caf\xc3\xa9.txt", "cafe"}, {"\xe6\x97\xa5\xe6\x9c\xac.txt", "japan"}});
   EXPECT_EQ(Pkunzip("utf.zip out\\"), 0) << output();
   EXPECT_EQ(Entries(D("out")), (std::vector<std::string>{"__.txt", "caf\xc3\xa9.txt"}));
-  EXPECT_NE(output().find("Extracting: CAF\xc3\xa9.TXT"), std::string::npos) << "code page 437 on the console" << output();
+  EXPECT_NE(output().find("Extracting: CAF\xc3\xa9.TXT"), std::string::npos)
+      << "code page 437 on the console" << output();
 }
 
 TEST_F(PkunzipTest, ExitCodesSayWhatHappened) {
@@ -128,9 +152,9 @@ TEST_F(PkunzipTest, ExitCodesSayWhatHappened) {
     const char* tail;
     int code;
   } cases[] = {
-      {"missing.zip", 9},   {"missing", 9},         {"", 10},           {"-q good.zip", 10},
-      {"-x*.txt good", 11}, {"good nothing.*", 11}, {"empty.zip", 11},  {"notzip", 3},
-      {"cut", 51},          {"crc out\\", 1},       {"e:\\good.zip", 9}, {"good.zip out\\", 0},
+      {"missing.zip", 9},     {"missing", 9},        {"", 10},      {"-q good.zip", 10}, {"-x*.txt good", 11},
+      {"good nothing.*", 11}, {"empty.zip", 11},     {"notzip", 3}, {"cut", 51},         {"crc out\\", 1},
+      {"e:\\good.zip", 9},    {"good.zip out\\", 0},
   };
   for (const auto& c : cases) EXPECT_EQ(Pkunzip(c.tail), c.code) << c.tail << "\n" << output();
   EXPECT_FALSE(fs::exists(D("out/DATA.BIN"))) << "a member that fails its CRC check is not left behind";

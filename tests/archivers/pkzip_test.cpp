@@ -136,10 +136,17 @@ TEST_F(PkzipTest, ExitCodesSayWhatHappened) {
     const char* tail;
     int code;
   } cases[] = {
-      {"-ex", 16},         {"-ex x.zip", 16},     {"-ex -q x.zip a.txt", 16},   {"-ex x.zip none.*", 12},
-      {"-ex x.zip nodir\\a.txt", 12},             {"-ex d:\\nodir\\x.zip a.txt", 13},
-      {"-ex e:\\x.zip a.txt", 1},                 {"-ex x*.zip a.txt", 1},      {"-ex locked a.txt", 15},
-      {"-ex bad a.txt", 3},                       {"-ex x.zip a.txt", 0},
+      {"-ex", 16},
+      {"-ex x.zip", 16},
+      {"-ex -q x.zip a.txt", 16},
+      {"-ex x.zip none.*", 12},
+      {"-ex x.zip nodir\\a.txt", 12},
+      {"-ex d:\\nodir\\x.zip a.txt", 13},
+      {"-ex e:\\x.zip a.txt", 1},
+      {"-ex x*.zip a.txt", 1},
+      {"-ex locked a.txt", 15},
+      {"-ex bad a.txt", 3},
+      {"-ex x.zip a.txt", 0},
   };
   for (const auto& c : cases) EXPECT_EQ(Pkzip(c.tail), c.code) << c.tail << "\n" << output();
   EXPECT_EQ(ReadZip(D("locked.zip")), (Members{{"OLD.TXT", "old"}}));

@@ -23,10 +23,8 @@ class DaylightSavingZone {
     tzset();
   }
   ~DaylightSavingZone() {
-    if (hadOne_)
-      setenv("TZ", saved_.c_str(), 1);
-    else
-      unsetenv("TZ");
+    if (hadOne_) setenv("TZ", saved_.c_str(), 1);
+    else unsetenv("TZ");
     tzset();
   }
 
@@ -67,8 +65,10 @@ TEST_F(ReaderAgreementTest, ArchivesOfEveryKindAreReadHereOnlyWhenLibzipReadsThe
   const Case cases[] = {
       {"plain.zip", "zip -q -r plain.zip a.txt empty.dat ro.dat sub hollow", 1},
       {"stored.zip", "zip -q -0 -r stored.zip a.txt empty.dat sub", 1},
-      {"commented.zip", "printf 'the archive\\n' | zip -q -z commented.zip a.txt && "
-                        "printf 'one\\ntwo\\n' | zip -q -c commented.zip a.txt empty.dat", 1},
+      {"commented.zip",
+       "printf 'the archive\\n' | zip -q -z commented.zip a.txt && "
+       "printf 'one\\ntwo\\n' | zip -q -c commented.zip a.txt empty.dat",
+       1},
       {"streamed.zip", "zip -q - a.txt ro.dat sub | cat > streamed.zip", 1},  // data descriptors
       {"noextras.zip", "zip -q -X -D -r noextras.zip a.txt sub", 1},
       {"zip64.zip", "zip -q -fz zip64.zip a.txt ro.dat", 0},
@@ -162,10 +162,8 @@ TEST_F(ReaderAgreementTest, WithoutTheLibraryOnlyTheArchivesThatNeedItFail) {
   std::string plainOutput = output();
   int oddCode = Pkunzip("-o odd.zip");
   std::string oddOutput = output();
-  if (was != nullptr)
-    setenv("LD_LIBRARY_PATH", saved.c_str(), 1);
-  else
-    unsetenv("LD_LIBRARY_PATH");
+  if (was != nullptr) setenv("LD_LIBRARY_PATH", saved.c_str(), 1);
+  else unsetenv("LD_LIBRARY_PATH");
   EXPECT_EQ(plainCode, 0) << plainOutput;
   EXPECT_EQ(ReadFile(D("out/A.TXT")), "a");
   EXPECT_EQ(oddCode, 3) << oddOutput;

@@ -34,8 +34,8 @@ TEST(AfterGameCycle, TypicalLaunchPacksTheSavegamesBackAndLeavesTheSideInPlace) 
   RunResult run = RunAfterGameCycle(demo, cycle);
 
   ASSERT_EQ(run.status, 0) << run.out << run.err;
-  EXPECT_TRUE(HasLinesInOrder(run.out, {"[parked]", BannerLine(), "Packing savegames. Please wait...", "",
-                                        BannerLine(), "[program directory]", "[game drive at D:\\]"}))
+  EXPECT_TRUE(HasLinesInOrder(run.out, {"[parked]", BannerLine(), "Packing savegames. Please wait...", "", BannerLine(),
+                                        "[program directory]", "[game drive at D:\\]"}))
       << run.out;
   EXPECT_EQ(FilesIn(demo.D("HH\\SIDES\\NOD")), (Names{"GENERAL.MIX", "SAVEGAME.ZIP"}));
   EXPECT_EQ(ZipMembers(demo.D("HH\\SIDES\\NOD\\SAVEGAME.ZIP")),
@@ -59,8 +59,7 @@ TEST(AfterGameCycle, SavegamesAreKeptWhenTheNewArchiveCannotBeMade) {
   AfterGameCycle cycle;
   cycle.gameType = "NOD";
   cycle.prepare = {"pkunzip.exe d:\\hh\\sides\\nod\\savegame.zip d:\\hh\\hhcd\\ | sort > nul",
-                   "ren d:\\hh\\sides\\nod\\savegame.zip zantolix.tmp",
-                   "md d:\\hh\\sides\\nod\\savegame.zip"};
+                   "ren d:\\hh\\sides\\nod\\savegame.zip zantolix.tmp", "md d:\\hh\\sides\\nod\\savegame.zip"};
   RunResult run = RunAfterGameCycle(demo, cycle);
 
   ASSERT_EQ(run.status, 0) << run.out << run.err;
@@ -100,8 +99,7 @@ TEST(AfterGameCycle, SavegamesWithoutParkedArchiveMoveBackLoose) {
 
   ASSERT_EQ(run.status, 0) << run.out << run.err;
   // The text has no line end of its own: the line is ended after the move, then one empty line.
-  EXPECT_TRUE(HasLinesInARow(run.out, {BannerLine(), "Moving savegames. Please wait...", "", BannerLine()}))
-      << run.out;
+  EXPECT_TRUE(HasLinesInARow(run.out, {BannerLine(), "Moving savegames. Please wait...", "", BannerLine()})) << run.out;
   EXPECT_EQ(FilesIn(demo.D("HH\\SIDES\\GDI")), (Names{"GENERAL.MIX", "SAVEGAME.000", "SAVEGAME.ZIP"}));
   EXPECT_EQ(ReadFile(demo.D("HH\\SIDES\\GDI\\SAVEGAME.000")), "Harrow & Hold savegame, played in D:\\HH\\HHCD\r\n");
   EXPECT_EQ(ReadFile(demo.D("HH\\SIDES\\GDI\\SAVEGAME.ZIP")), archiveBefore);
@@ -128,7 +126,8 @@ TEST(AfterGameCycle, MultiplayerSavegamesGoToTheirOwnStore) {
     if (parked) {
       EXPECT_TRUE(HasLinesInOrder(run.out, {BannerLine(), "Packing savegames. Please wait...", ""})) << run.out;
       EXPECT_EQ(FilesIn(demo.D("HH\\MPCOLL")), Names{"SAVEGAME.ZIP"});
-      EXPECT_EQ(ZipMembers(demo.D("HH\\MPCOLL\\SAVEGAME.ZIP")), (Names{"SAVEGAME.000", "SAVEGAME.001", "SAVEGAME.002"}));
+      EXPECT_EQ(ZipMembers(demo.D("HH\\MPCOLL\\SAVEGAME.ZIP")),
+                (Names{"SAVEGAME.000", "SAVEGAME.001", "SAVEGAME.002"}));
     } else {
       EXPECT_TRUE(HasLinesInOrder(run.out, {BannerLine(), "Moving savegames. Please wait...", ""})) << run.out;
       EXPECT_EQ(FilesIn(demo.D("HH\\MPCOLL")), Names{"SAVEGAME.000"});
@@ -229,36 +228,129 @@ TEST_P(CollectionCycle, ScenarioFilesOfTheCollectionAreDeleted) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, CollectionCycle,
-    testing::Values(
-        CollectionCase{"CovertPicked", "COV", false, "autouse_singleplayermission_collection", "pick",
-                       {"SCB01EA.INI", "SCG01EA.INI"}, {}, {}, {}, "Deleting SinglePlayer-Missions..."},
-        CollectionCase{"CovertNumbered", "COV", false, "autouse_singleplayermission_collection", "2",
-                       {"SCB02EA.INI", "SCG02EA.INI"}, {}, {}, {}, "Deleting SinglePlayer-Missions..."},
-        CollectionCase{"CovertNormalMissions", "COV", false, "autouse_singleplayermission_collection", "normal",
-                       {"SCB01EA.INI"}, {}, {"SCB01EA.INI"}, {}, ""},
-        CollectionCase{"CovertHardDiskFilesOnlyOnCdrom", "COV", true, "autouse_singleplayermission_collection",
-                       "pick", {"SCB01EA.INI", "SCG01EA.INI"}, {}, {}, {}, "Deleting SinglePlayer-Missions..."},
-        CollectionCase{"CovertHardDiskFilesOnBoth", "COV", true, "autouse_singleplayermission_collection", "1",
-                       {"SCB01EA.INI"}, {"SCB01EA.INI"}, {"SCB01EA.INI"}, {},
-                       "Deleting SinglePlayer-Missions..."},
-        CollectionCase{"MultiplayerPicked", "MUL", false, "autouse_multiplayermap_collection", "pick",
-                       {"SCM01EA.BIN", "SCM01EA.INI"}, {}, {}, {}, "Deleting MultiPlayer-Maps..."},
-        CollectionCase{"MultiplayerNormalMaps", "MUL", false, "autouse_multiplayermap_collection", "normal",
-                       {"SCM01EA.INI"}, {}, {"SCM01EA.INI"}, {}, ""},
-        CollectionCase{"MultiplayerZero", "MUL", false, "autouse_multiplayermap_collection", "0",
-                       {"SCM01EA.INI"}, {}, {"SCM01EA.INI"}, {}, ""},
-        CollectionCase{"MultiplayerHardDisk", "MUL", true, "autouse_multiplayermap_collection", "3", {},
-                       {"SCM03EA.INI"}, {}, {}, "Deleting MultiPlayer-Maps..."},
-        // The number is kept in one byte: -1 is 255, 256 is 0.
-        CollectionCase{"MultiplayerMinusOne", "MUL", false, "autouse_multiplayermap_collection", "-1",
-                       {"SCM01EA.INI"}, {}, {}, {}, "Deleting MultiPlayer-Maps..."},
-        CollectionCase{"Covert256", "COV", false, "autouse_singleplayermission_collection", "256",
-                       {"SCB01EA.INI"}, {}, {"SCB01EA.INI"}, {}, ""},
-        CollectionCase{"GdiLeavesCollectionsAlone", "GDI", false, "autouse_singleplayermission_collection",
-                       "pick", {"SCB01EA.INI", "SCM01EA.INI"}, {}, {"SCB01EA.INI", "SCM01EA.INI"}, {}, ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, CollectionCycle,
+                         testing::Values(CollectionCase{"CovertPicked",
+                                                        "COV",
+                                                        false,
+                                                        "autouse_singleplayermission_collection",
+                                                        "pick",
+                                                        {"SCB01EA.INI", "SCG01EA.INI"},
+                                                        {},
+                                                        {},
+                                                        {},
+                                                        "Deleting SinglePlayer-Missions..."},
+                                         CollectionCase{"CovertNumbered",
+                                                        "COV",
+                                                        false,
+                                                        "autouse_singleplayermission_collection",
+                                                        "2",
+                                                        {"SCB02EA.INI", "SCG02EA.INI"},
+                                                        {},
+                                                        {},
+                                                        {},
+                                                        "Deleting SinglePlayer-Missions..."},
+                                         CollectionCase{"CovertNormalMissions",
+                                                        "COV",
+                                                        false,
+                                                        "autouse_singleplayermission_collection",
+                                                        "normal",
+                                                        {"SCB01EA.INI"},
+                                                        {},
+                                                        {"SCB01EA.INI"},
+                                                        {},
+                                                        ""},
+                                         CollectionCase{"CovertHardDiskFilesOnlyOnCdrom",
+                                                        "COV",
+                                                        true,
+                                                        "autouse_singleplayermission_collection",
+                                                        "pick",
+                                                        {"SCB01EA.INI", "SCG01EA.INI"},
+                                                        {},
+                                                        {},
+                                                        {},
+                                                        "Deleting SinglePlayer-Missions..."},
+                                         CollectionCase{"CovertHardDiskFilesOnBoth",
+                                                        "COV",
+                                                        true,
+                                                        "autouse_singleplayermission_collection",
+                                                        "1",
+                                                        {"SCB01EA.INI"},
+                                                        {"SCB01EA.INI"},
+                                                        {"SCB01EA.INI"},
+                                                        {},
+                                                        "Deleting SinglePlayer-Missions..."},
+                                         CollectionCase{"MultiplayerPicked",
+                                                        "MUL",
+                                                        false,
+                                                        "autouse_multiplayermap_collection",
+                                                        "pick",
+                                                        {"SCM01EA.BIN", "SCM01EA.INI"},
+                                                        {},
+                                                        {},
+                                                        {},
+                                                        "Deleting MultiPlayer-Maps..."},
+                                         CollectionCase{"MultiplayerNormalMaps",
+                                                        "MUL",
+                                                        false,
+                                                        "autouse_multiplayermap_collection",
+                                                        "normal",
+                                                        {"SCM01EA.INI"},
+                                                        {},
+                                                        {"SCM01EA.INI"},
+                                                        {},
+                                                        ""},
+                                         CollectionCase{"MultiplayerZero",
+                                                        "MUL",
+                                                        false,
+                                                        "autouse_multiplayermap_collection",
+                                                        "0",
+                                                        {"SCM01EA.INI"},
+                                                        {},
+                                                        {"SCM01EA.INI"},
+                                                        {},
+                                                        ""},
+                                         CollectionCase{"MultiplayerHardDisk",
+                                                        "MUL",
+                                                        true,
+                                                        "autouse_multiplayermap_collection",
+                                                        "3",
+                                                        {},
+                                                        {"SCM03EA.INI"},
+                                                        {},
+                                                        {},
+                                                        "Deleting MultiPlayer-Maps..."},
+                                         // The number is kept in one byte: -1 is 255, 256 is 0.
+                                         CollectionCase{"MultiplayerMinusOne",
+                                                        "MUL",
+                                                        false,
+                                                        "autouse_multiplayermap_collection",
+                                                        "-1",
+                                                        {"SCM01EA.INI"},
+                                                        {},
+                                                        {},
+                                                        {},
+                                                        "Deleting MultiPlayer-Maps..."},
+                                         CollectionCase{"Covert256",
+                                                        "COV",
+                                                        false,
+                                                        "autouse_singleplayermission_collection",
+                                                        "256",
+                                                        {"SCB01EA.INI"},
+                                                        {},
+                                                        {"SCB01EA.INI"},
+                                                        {},
+                                                        ""},
+                                         CollectionCase{"GdiLeavesCollectionsAlone",
+                                                        "GDI",
+                                                        false,
+                                                        "autouse_singleplayermission_collection",
+                                                        "pick",
+                                                        {"SCB01EA.INI", "SCM01EA.INI"},
+                                                        {},
+                                                        {"SCB01EA.INI", "SCM01EA.INI"},
+                                                        {},
+                                                        ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ZANTOLIX.INI is read only until eleven listed keys have been counted, a repeated key counting again.
 TEST(AfterGameCycle, IniIsReadUntilTheEleventhListedKey) {

@@ -2,14 +2,14 @@
 // on black, and the session console interprets the sequences as the driver does. Run in a session of
 // this test process, so that the text screen can be read afterwards.
 #include <fcntl.h>
-#include <unistd.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
 
-#include "demo_copy.h"
 #include "console/console.h"
+#include "demo_copy.h"
 #include "dos/dos_exec.h"
 #include "session/session_environment.h"
 
@@ -64,16 +64,15 @@ TEST_P(AnsiEcho, ConsoleColoursAfterTheProgram) {
   EXPECT_EQ(screen[0] + " ", c.banner ? BannerLine() : " ");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, AnsiEcho,
-    testing::Values(
-        // The launch leaves the text screen blank; the echo makes what follows black on black.
-        AnsiCase{"LaunchWithAnsi", "", true, 0x00, false},
-        // The after-game run leaves its banner on blue; the echo sets grey on black for what follows,
-        // and without the driver the blue belongs to the banner's cells alone, as on DOS.
-        AnsiCase{"AfterGameWithAnsi", " printbar C:\\ZANTOLIX GDI cd D:\\", true, 0x07, true},
-        AnsiCase{"AfterGameWithoutAnsi", " printbar C:\\ZANTOLIX GDI cd D:\\", false, 0x07, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, AnsiEcho,
+                         testing::Values(
+                             // The launch leaves the text screen blank; the echo makes what follows black on black.
+                             AnsiCase{"LaunchWithAnsi", "", true, 0x00, false},
+                             // The after-game run leaves its banner on blue; the echo sets grey on black for what
+                             // follows, and without the driver the blue belongs to the banner's cells alone, as on DOS.
+                             AnsiCase{"AfterGameWithAnsi", " printbar C:\\ZANTOLIX GDI cd D:\\", true, 0x07, true},
+                             AnsiCase{"AfterGameWithoutAnsi", " printbar C:\\ZANTOLIX GDI cd D:\\", false, 0x07, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace cycle

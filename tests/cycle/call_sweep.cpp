@@ -29,18 +29,14 @@ bool CanFail(CallKind kind, int error) {
     case CallKind::MakeFolder:
     case CallKind::Link:
     case CallKind::Rename:
-    case CallKind::Attributes:
-      return true;
+    case CallKind::Attributes: return true;
     case CallKind::Unlink:
     case CallKind::RemoveFolder:
-    case CallKind::TruncatePath:
-      return error != ENOSPC;
+    case CallKind::TruncatePath: return error != ENOSPC;
     case CallKind::WriteData:
     case CallKind::Commit:
-    case CallKind::CommitAll:
-      return error == ENOSPC || error == EIO;
-    case CallKind::Writeback:
-      return error == EIO;
+    case CallKind::CommitAll: return error == ENOSPC || error == EIO;
+    case CallKind::Writeback: return error == EIO;
   }
   return false;
 }
@@ -57,7 +53,6 @@ std::vector<std::string> TracedEnvironment() {
   const char* asan = std::getenv("ASAN_OPTIONS");
   return {std::string("ASAN_OPTIONS=") + (asan && *asan ? std::string(asan) + ":" : "") + "detect_leaks=0"};
 }
-
 
 std::vector<std::string> Without(const std::vector<std::string>& faults, const std::vector<std::string>& known) {
   std::vector<std::string> left;
@@ -161,8 +156,8 @@ PointResult TryPoint(const KillScenario& scenario, const CallSweep& sweep, const
   if (scenario.afterRun) scenario.afterRun(demo);
   if (second.status != 0 || GameRuns(demo) <= games) {
     result.unusable = true;
-    result.faults.push_back(where + "the second start played no game (status " + std::to_string(second.status) +
-                            ")\n" + first.out.substr(0, 600) + "\n" + second.out.substr(0, 600));
+    result.faults.push_back(where + "the second start played no game (status " + std::to_string(second.status) + ")\n" +
+                            first.out.substr(0, 600) + "\n" + second.out.substr(0, 600));
   }
   for (const std::string& fault :
        Without(CompareInventories(before, TakeInventory(demo), reference.defaultsAfter), reference.afterAll)) {
@@ -228,7 +223,8 @@ CallSweepFigures SweepCalls(const KillScenario& scenario, const CallSweep& sweep
   std::vector<PointResult> results(chosen.size());
   std::atomic<size_t> next{0};
   auto work = [&] {
-    for (size_t i; (i = next.fetch_add(1)) < chosen.size();) results[i] = TryPoint(scenario, sweep, reference, chosen[i]);
+    for (size_t i; (i = next.fetch_add(1)) < chosen.size();)
+      results[i] = TryPoint(scenario, sweep, reference, chosen[i]);
   };
   std::vector<std::thread> workers;
   for (int t = 1; t < threads; ++t) workers.emplace_back(work);

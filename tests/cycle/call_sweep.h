@@ -25,12 +25,12 @@ struct CallSweep {
 const std::vector<CallSweep>& CallSweeps();
 
 struct CallSweepFigures {
-  long points = 0;    // points of the uncut cycle
-  long tried = 0;     // points tried
-  long losses = 0;    // files lost, changed, doubled or left out of place after the two starts
-  long lossPoints = 0;  // points that left such a file
-  long unusable = 0;  // installations whose second start played no game
-  long silent = 0;    // failing calls that did harm, yet the run ended with status 0 and no message
+  long points = 0;                       // points of the uncut cycle
+  long tried = 0;                        // points tried
+  long losses = 0;                       // files lost, changed, doubled or left out of place after the two starts
+  long lossPoints = 0;                   // points that left such a file
+  long unusable = 0;                     // installations whose second start played no game
+  long silent = 0;                       // failing calls that did harm, yet the run ended with status 0 and no message
   std::vector<std::string> faults;       // "point N (call): fault"
   std::vector<std::string> uncutFaults;  // what uncut cycles leave out of place already
 };

@@ -61,9 +61,9 @@ struct Totals : testing::Environment {
   std::map<std::string, CallSweepFigures> byMethod;
   void TearDown() override {
     for (const auto& [method, figures] : byMethod)
-      std::cout << "[call sweep totals] " << method << ": " << figures.tried << " points tried, "
-                << figures.lossPoints << " with data lost or wrong (" << figures.losses << " files), "
-                << figures.unusable << " unusable after 2 starts, " << figures.silent << " silent failures\n";
+      std::cout << "[call sweep totals] " << method << ": " << figures.tried << " points tried, " << figures.lossPoints
+                << " with data lost or wrong (" << figures.losses << " files), " << figures.unusable
+                << " unusable after 2 starts, " << figures.silent << " silent failures\n";
   }
 };
 Totals* const totals = static_cast<Totals*>(testing::AddGlobalTestEnvironment(new Totals));
@@ -92,9 +92,8 @@ TEST_P(CallSweeps, NothingIsLostNothingFailsSilentlyAndTheSecondStartPlays) {
   EXPECT_GT(figures.tried, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cycles, CallSweeps, testing::ValuesIn(Cases()), [](const auto& info) {
-  return info.param.scenario.name + "_" + info.param.sweep.name;
-});
+INSTANTIATE_TEST_SUITE_P(Cycles, CallSweeps, testing::ValuesIn(Cases()),
+                         [](const auto& info) { return info.param.scenario.name + "_" + info.param.sweep.name; });
 
 }  // namespace
 }  // namespace cycle

@@ -67,10 +67,9 @@ RunResult DemoCopy::Run(const std::string& commandLine, const std::vector<std::s
                                   environment);
 }
 
-std::vector<std::string> DemoCopy::RunArguments(const std::string& commandLine,
-                                                const std::vector<std::string>& options,
+std::vector<std::string> DemoCopy::RunArguments(const std::string& commandLine, const std::vector<std::string>& options,
                                                 const std::vector<std::string>& script) const {
-  std::vector<std::string> args = {"run", "--headless", "--config", (root_.path() / "hostdos.conf").string(),
+  std::vector<std::string> args = {"run",          "--headless", "--config", (root_.path() / "hostdos.conf").string(),
                                    "--idle-limit", "5"};
   if (!script.empty()) {
     std::string text;
@@ -131,8 +130,7 @@ RunResult RunAfterGameCycle(const DemoCopy& demo, const AfterGameCycle& cycle,
   lines.push_back("d:");
   lines.push_back(cycle.hardDisk ? "cd \\hh\\hhhd" : "cd \\hh\\hhcd");
   lines.push_back((cycle.hardDisk ? "h&h.exe -cd\\hh\\mix " : "h&h.exe ") + cycle.gameOptions);
-  lines.push_back("zantolix.exe printbar C:\\ZANTOLIX " + cycle.gameType + (cycle.hardDisk ? " hd" : " cd") +
-                  " D:\\");
+  lines.push_back("zantolix.exe printbar C:\\ZANTOLIX " + cycle.gameType + (cycle.hardDisk ? " hd" : " cd") + " D:\\");
   lines.push_back("if exist zantolix.ini echo [program directory]");
   lines.push_back("if not exist d:h&h.exe echo [game drive at D:\\]");
   demo.WriteBatch("CYCLE.BAT", lines);

@@ -27,8 +27,7 @@ class DemoCopy {
   // lines of an input script (the user's keys and clicks), if any; `environment` entries NAME=VALUE
   // are set for the front end.
   RunResult Run(const std::string& commandLine, const std::vector<std::string>& options = {},
-                const std::vector<std::string>& script = {},
-                const std::vector<std::string>& environment = {}) const;
+                const std::vector<std::string>& script = {}, const std::vector<std::string>& environment = {}) const;
 
   // The arguments of `hostdos` for that run (the script written to its file).
   std::vector<std::string> RunArguments(const std::string& commandLine, const std::vector<std::string>& options = {},

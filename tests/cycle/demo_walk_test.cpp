@@ -25,7 +25,8 @@ TEST(DemoWalk, TheDemoScriptReachesTheGameThroughEveryScreen) {
   EXPECT_NE(ReadFile(shots / "movie-offer.png"), ReadFile(shots / "gamedat-picker.png"));
   EXPECT_NE(ReadFile(shots / "gamedat-picker.png"), ReadFile(shots / "side-screen.png"));
   EXPECT_EQ(Lines(ReadFile(demo.D("HHGAME.LOG"))), (Names{"cwd=D:\\HH\\HHCD args= "}));
-  EXPECT_EQ(ZipMembers(demo.D("HH\\SIDES\\GDI\\SAVEGAME.ZIP")), (Names{"SAVEGAME.000", "SAVEGAME.001", "SAVEGAME.002"}));
+  EXPECT_EQ(ZipMembers(demo.D("HH\\SIDES\\GDI\\SAVEGAME.ZIP")),
+            (Names{"SAVEGAME.000", "SAVEGAME.001", "SAVEGAME.002"}));
   EXPECT_EQ(FilesIn(demo.D("HH\\HHCD"), "SAVEGAME"), Names{});
   EXPECT_FALSE(fs::exists(demo.C("ZANTOLIX\\HHCRASH.HHX")));
 }

@@ -20,7 +20,8 @@ TEST(DosGameCycle, DosGameRunsInTheEmulatorBetweenLaunchAndAfterGameRun) {
   ASSERT_NE(ReadFile(game).substr(0, 2), "MZ");
 
   // CD-ROM, no movies, the default game data, gdi
-  RunResult run = demo.Run("zantolix.bat", {}, {"key c", "wait 30", "key n", "wait 30", "key Enter", "wait 30", "key g"});
+  RunResult run =
+      demo.Run("zantolix.bat", {}, {"key c", "wait 30", "key n", "wait 30", "key Enter", "wait 30", "key g"});
 
   ASSERT_EQ(run.status, 0) << run.out << run.err;
   Names log = Lines(ReadFile(demo.D("HHGAME.LOG")));

@@ -130,9 +130,13 @@ TEST_F(DosProgramEscape, TheEmulatorsMountReachesNothingOfTheHost) {
   WriteFile(temp_ / "home" / "PRIVATE.TXT", "the user's own");
   WriteFile(hh_ / "ESCAPE.BAT",
             "mount e /etc\r\ncopy e:\\passwd c:\\hh\\passwd.txt\r\ncopy e:\\shadow c:\\hh\\shadow.txt\r\n"
-            "mount h " + (temp_ / "home").string() + "\r\ncopy h:\\private.txt c:\\hh\\private.txt\r\n"
-            "mount o " + outside_.string() + "\r\ncopy o:\\secret.txt c:\\hh\\secret.txt\r\n"
-            "echo x > o:\\pwned.txt\r\nmount r /\r\ncopy r:\\etc\\shadow c:\\hh\\shadow2.txt\r\n");
+            "mount h " +
+                (temp_ / "home").string() +
+                "\r\ncopy h:\\private.txt c:\\hh\\private.txt\r\n"
+                "mount o " +
+                outside_.string() +
+                "\r\ncopy o:\\secret.txt c:\\hh\\secret.txt\r\n"
+                "echo x > o:\\pwned.txt\r\nmount r /\r\ncopy r:\\etc\\shadow c:\\hh\\shadow2.txt\r\n");
   RunResult run = Run("c:\\hh\\shellout.com c:\\hh\\escape.bat", {"HOME=" + (temp_ / "home").string()});
   EXPECT_EQ(run.status, 0) << run.out << run.err;
   EXPECT_FALSE(ReadFile(hh_ / "PASSWD.TXT").empty()) << "the emulator's MOUNT ran, and sees what DOSBox needs";
@@ -193,8 +197,9 @@ TEST_P(LoaderVariables, NoneReachesAHostProgram) {
   // environment; then what DOS shows.
   WriteFile(hh_ / "SHOWENV.EXE", "#!/bin/sh\nenv > ENV.LST\n");
   chmod((hh_ / "SHOWENV.EXE").c_str(), 0755);
-  lines += "cd \\hh\r\nc:\\hh\\showenv.exe\r\npkzip c:\\hh\\new.zip c:\\hh\\evil.txt > nul\r\nset > c:\\hh\\set.lst\r\n"
-           "echo [%LD_AUDIT%]> c:\\hh\\expanded.lst\r\n";
+  lines +=
+      "cd \\hh\r\nc:\\hh\\showenv.exe\r\npkzip c:\\hh\\new.zip c:\\hh\\evil.txt > nul\r\nset > c:\\hh\\set.lst\r\n"
+      "echo [%LD_AUDIT%]> c:\\hh\\expanded.lst\r\n";
   const std::string head = "@echo off\r\n";
   if (GetParam().fromDosProgram) {
     WriteFile(hh_ / "MORE.TXT", lines);
@@ -226,8 +231,11 @@ TEST_P(LoaderVariables, NoneReachesAHostProgram) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sources, LoaderVariables,
-                         ::testing::Values(VariableCase{"FromABatchFile", false}, VariableCase{"FromADosProgram", true}),
-                         [](const ::testing::TestParamInfo<VariableCase>& info) { return std::string(info.param.name); });
+                         ::testing::Values(VariableCase{"FromABatchFile", false},
+                                           VariableCase{"FromADosProgram", true}),
+                         [](const ::testing::TestParamInfo<VariableCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace
 }  // namespace cycle

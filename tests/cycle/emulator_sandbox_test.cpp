@@ -18,8 +18,8 @@ using test_support::WriteFile;
 
 struct SandboxCase {
   const char* name;
-  bool sandbox;       // bubblewrap usable, else a sandbox command that does not exist
-  bool outwardLink;   // C:\PROBE.TXT is a link to a file outside the drive
+  bool sandbox;      // bubblewrap usable, else a sandbox command that does not exist
+  bool outwardLink;  // C:\PROBE.TXT is a link to a file outside the drive
 };
 
 void PrintTo(const SandboxCase& param, std::ostream* out) { *out << param.name; }
@@ -29,8 +29,7 @@ class EmulatorSandbox : public ::testing::TestWithParam<SandboxCase> {};
 TEST_P(EmulatorSandbox, OutsideFilesStayUntouched) {
   const SandboxCase& param = GetParam();
   if (!HostHas("nasm") || !HostHas("dosbox")) GTEST_SKIP() << "needs nasm and dosbox";
-  if (param.sandbox && !hostdos::dos::SandboxAvailable())
-    GTEST_SKIP() << "bubblewrap cannot run here";
+  if (param.sandbox && !hostdos::dos::SandboxAvailable()) GTEST_SKIP() << "bubblewrap cannot run here";
   TempDir temp;
   fs::create_directories(temp / "d" / "SUB");
   fs::create_directories(temp / "c");
@@ -61,7 +60,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, EmulatorSandbox,
                                            SandboxCase{"UnsandboxedLinkIsRefused", false, true},
                                            SandboxCase{"UnsandboxedWithoutLinksRuns", false, false},
                                            SandboxCase{"SandboxedWithoutLinksRuns", true, false}),
-                         [](const ::testing::TestParamInfo<SandboxCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<SandboxCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace
 }  // namespace cycle

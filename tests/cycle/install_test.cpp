@@ -31,10 +31,10 @@ TEST(Install, TheInstalledCopyRunsTheDemoCycleOnItsOwn) {
   ASSERT_EQ(std::system(install.c_str()), 0) << ReadFile(temp / "install.log");
   fs::path prefix = temp / "elsewhere";
   fs::rename(temp / "stage" / "opt" / "zantolix", prefix);
-  for (const char* file : {"bin/hostdos", "libexec/zantolix/zdrive/COMMAND.COM", "libexec/zantolix/zdrive/PKZIP.EXE",
-                           "libexec/zantolix/zdrive/PKUNZIP.EXE", "libexec/zantolix/ZANTOLIX.EXE",
-                           "share/zantolix/demo/hostdos.conf", "share/man/man1/hostdos.1",
-                           "share/applications/zantolix.desktop"})
+  for (const char* file :
+       {"bin/hostdos", "libexec/zantolix/zdrive/COMMAND.COM", "libexec/zantolix/zdrive/PKZIP.EXE",
+        "libexec/zantolix/zdrive/PKUNZIP.EXE", "libexec/zantolix/ZANTOLIX.EXE", "share/zantolix/demo/hostdos.conf",
+        "share/man/man1/hostdos.1", "share/applications/zantolix.desktop"})
     EXPECT_TRUE(fs::is_regular_file(prefix / file)) << file;
   for (const char* program : {"bin/hostdos", "libexec/zantolix/zdrive/COMMAND.COM", "libexec/zantolix/zdrive/PKZIP.EXE",
                               "libexec/zantolix/zdrive/PKUNZIP.EXE", "libexec/zantolix/ZANTOLIX.EXE",
@@ -50,9 +50,17 @@ TEST(Install, TheInstalledCopyRunsTheDemoCycleOnItsOwn) {
   EXPECT_NE(entry.find("\nStartupWMClass=hostdos\n"), std::string::npos) << entry;
 
   WriteFile(temp / "input.txt", "wait 30\nshot start\nkey c\nwait 30\nkey n\nwait 30\nkey Enter\nwait 30\nkey g\n");
-  std::vector<std::string> args = {(prefix / "bin" / "hostdos").string(), "run", "--headless", "--idle-limit", "5",
-                                   "--input", (temp / "input.txt").string(), "--screenshots",
-                                   temp.path().string(), "--", "zantolix.bat"};
+  std::vector<std::string> args = {(prefix / "bin" / "hostdos").string(),
+                                   "run",
+                                   "--headless",
+                                   "--idle-limit",
+                                   "5",
+                                   "--input",
+                                   (temp / "input.txt").string(),
+                                   "--screenshots",
+                                   temp.path().string(),
+                                   "--",
+                                   "zantolix.bat"};
   fs::path program = prefix / "bin" / "hostdos";
   if (CanHideFolders(temp.path())) {
     // Empty folders are mounted over the source and build trees for this run only.

@@ -175,10 +175,11 @@ INSTANTIATE_TEST_SUITE_P(
                        {"autouse_singleplayermission_collection", "normal"}},
                       "HH\\GAMEDATS\\GAME3.ZIP",
                       {"key c", "wait 30", "key n", "wait 60", "key y", "wait 60", "key g"}},
-        PlacedArchive{"MapCollection",
-                      {{"autouse_game.dat", "1"}, {"compress_multimaps", "yes"}, {"autouse_multiplayermap_collection", "2"}},
-                      "HH\\MPCOLL\\COLL2\\HHMAPS.ZIP",
-                      {"key c", "wait 30", "key n", "wait 30", "key m", "wait 60", "key y", "wait 60", "key Enter"}}),
+        PlacedArchive{
+            "MapCollection",
+            {{"autouse_game.dat", "1"}, {"compress_multimaps", "yes"}, {"autouse_multiplayermap_collection", "2"}},
+            "HH\\MPCOLL\\COLL2\\HHMAPS.ZIP",
+            {"key c", "wait 30", "key n", "wait 30", "key m", "wait 60", "key y", "wait 60", "key Enter"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A parked archive whose savegames are not all in play (one did not come out on the way): the new
@@ -190,8 +191,7 @@ TEST(KeptArchiveAfterGame, AParkedArchiveGoesOnlyWhenTheNewOneHoldsAllItHeld) {
   cycle.gameType = "NOD";
   cycle.prepare = {"pkzip.exe -a -m d:\\hh\\sides\\nod\\savegame.zip d:\\hh\\sides\\nod\\savegame.005 | sort > nul",
                    "pkunzip.exe d:\\hh\\sides\\nod\\savegame.zip d:\\hh\\hhcd\\ | sort > nul",
-                   "del d:\\hh\\hhcd\\savegame.005",
-                   "ren d:\\hh\\sides\\nod\\savegame.zip zantolix.tmp"};
+                   "del d:\\hh\\hhcd\\savegame.005", "ren d:\\hh\\sides\\nod\\savegame.zip zantolix.tmp"};
   RunResult run = RunAfterGameCycle(demo, cycle);
 
   ASSERT_EQ(run.status, 0) << run.out << run.err;

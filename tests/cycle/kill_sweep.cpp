@@ -152,7 +152,8 @@ std::vector<std::string> CompareInventories(const Inventory& before, const Inven
       faults.push_back("lost " + home);
       continue;
     }
-    if (found->second.size() > 1) faults.push_back("stored " + std::to_string(found->second.size()) + " times: " + home);
+    if (found->second.size() > 1)
+      faults.push_back("stored " + std::to_string(found->second.size()) + " times: " + home);
     const std::string& now = found->second.front();
     bool played = home.find("SAVEGAME.") != std::string::npos && FromTheGame(now);
     bool defaults = home == "ZANTOLIX.SYS" && now == cutDefaults;
@@ -231,8 +232,8 @@ SweepFigures SweepKills(const KillScenario& scenario, long stride) {
     if (next.status != 0 || GameRuns(demo) <= gamesBefore) {
       ++figures.unusable;
       std::string screen = next.out.substr(0, 600);
-      figures.faults.push_back(where + "the next start played no game (status " + std::to_string(next.status) +
-                               ")\n" + screen);
+      figures.faults.push_back(where + "the next start played no game (status " + std::to_string(next.status) + ")\n" +
+                               screen);
     }
     for (const std::string& fault : CompareInventories(before, TakeInventory(demo), defaultsAfter)) {
       if (std::find(uncut.begin(), uncut.end(), fault) != uncut.end()) continue;

@@ -16,18 +16,18 @@ namespace cycle {
 
 struct KillScenario {
   std::string name;
-  std::function<void(const DemoCopy&)> prepare;  // settings and files before the cycle
-  std::vector<std::string> options;              // of `hostdos run`
-  std::vector<std::string> script;               // the user's input in every run
+  std::function<void(const DemoCopy&)> prepare;   // settings and files before the cycle
+  std::vector<std::string> options;               // of `hostdos run`
+  std::vector<std::string> script;                // the user's input in every run
   std::function<void(const DemoCopy&)> afterRun;  // what the user does after each run, if anything
 };
 
 struct SweepFigures {
-  long points = 0;    // file changes of the uncut cycle
-  long tried = 0;     // kill points tried
-  long losses = 0;    // files lost, changed, doubled or left out of place
-  long unusable = 0;  // installations whose next start did not play a game
-  std::vector<std::string> faults;  // "kill point N (what): fault"
+  long points = 0;                       // file changes of the uncut cycle
+  long tried = 0;                        // kill points tried
+  long losses = 0;                       // files lost, changed, doubled or left out of place
+  long unusable = 0;                     // installations whose next start did not play a game
+  std::vector<std::string> faults;       // "kill point N (what): fault"
   std::vector<std::string> uncutFaults;  // what two cycles without a kill leave out of place already
 };
 

@@ -129,8 +129,7 @@ TEST(LaunchCycle, RepairThatCannotPutASavegameBackKeepsTheMarkerAndStops) {
 
   ASSERT_EQ(blocked.status, 0) << blocked.out << blocked.err;
   EXPECT_EQ(GameRuns(demo), 1u);
-  EXPECT_NE(blocked.out.find("Not every file of the last game could be put back"), std::string::npos)
-      << blocked.out;
+  EXPECT_NE(blocked.out.find("Not every file of the last game could be put back"), std::string::npos) << blocked.out;
   EXPECT_TRUE(fs::exists(demo.C("ZANTOLIX\\HHCRASH.HHX")));
   EXPECT_EQ(ReadFile(demo.D("HH\\HHCD\\SAVEGAME.007")), "saved before the crash");
   EXPECT_EQ(ReadFile(blocker), "an older savegame, read-only");

@@ -15,7 +15,8 @@ using test_support::ReadFile;
 using test_support::WriteFile;
 
 TEST(LauncherLinks, BatchFileAndCrashMarkerLinksNeverWriteOutside) {
-  const std::vector<std::string> chooseCdRom = {"key c", "wait 30", "key n", "wait 30", "key Enter", "wait 30", "key g"};
+  const std::vector<std::string> chooseCdRom = {"key c",     "wait 30", "key n", "wait 30",
+                                                "key Enter", "wait 30", "key g"};
   struct Case {
     const char* name;
     const char* commandLine;  // with the batch file gone from DOS's view the launcher starts by itself

@@ -49,8 +49,9 @@ TEST(MovieCycle, ParkingThatWouldMisnameAFileStopsBeforeAnythingChanges) {
     Names files;  // in the CD-ROM version's directory; "*" marks a hidden one
     std::string message;
   };
-  for (const Case& c : {Case{"ZantolixFileWithoutSavegames", {"ZANTOLIX.CFG"}, "while a file ZANTOLIX.* is in your CD-ROM"},
-                        Case{"HiddenSavegame", {"*SAVEGAME.000", "SAVEGAME.001"}, "one of them kept its name"}}) {
+  for (const Case& c :
+       {Case{"ZantolixFileWithoutSavegames", {"ZANTOLIX.CFG"}, "while a file ZANTOLIX.* is in your CD-ROM"},
+        Case{"HiddenSavegame", {"*SAVEGAME.000", "SAVEGAME.001"}, "one of them kept its name"}}) {
     SCOPED_TRACE(c.name);
     DemoCopy demo;
     demo.SetIni("seperate_savegames", "off");
@@ -99,9 +100,9 @@ TEST(MovieCycle, ACutWhileTheSavegamesAreParkedOrComeBackLosesNone) {
     DemoCopy demo;
     prepare(demo);
     fs::path log = demo.root() / "kill.log";
-    RunResult run = demo.Run("zantolix.bat", {}, script,
-                             {"HOSTDOS_KILL_COUNTER=" + (demo.root() / "kill.count").string(),
-                              "HOSTDOS_KILL_LOG=" + log.string()});
+    RunResult run =
+        demo.Run("zantolix.bat", {}, script,
+                 {"HOSTDOS_KILL_COUNTER=" + (demo.root() / "kill.count").string(), "HOSTDOS_KILL_LOG=" + log.string()});
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     for (const std::string& line : Lines(ReadFile(log))) {
       std::string upper = line;
@@ -118,9 +119,9 @@ TEST(MovieCycle, ACutWhileTheSavegamesAreParkedOrComeBackLosesNone) {
     SCOPED_TRACE("kill point " + std::to_string(point));
     DemoCopy demo;
     prepare(demo);
-    demo.Run("zantolix.bat", {}, script,
-             {"HOSTDOS_KILL_COUNTER=" + (demo.root() / "kill.count").string(),
-              "HOSTDOS_KILL_AT=" + std::to_string(point)});
+    demo.Run(
+        "zantolix.bat", {}, script,
+        {"HOSTDOS_KILL_COUNTER=" + (demo.root() / "kill.count").string(), "HOSTDOS_KILL_AT=" + std::to_string(point)});
     RunResult next = demo.Run("zantolix.bat", {}, script);
     EXPECT_EQ(next.status, 0) << next.out;
     EXPECT_EQ(FilesIn(demo.D("HH\\HHCD"), "SAVEGAME"), (Names{"SAVEGAME.000", "SAVEGAME.SAV"}));

@@ -66,8 +66,9 @@ TEST_F(ProgramStart, SetShowsTheSessionEnvironmentAndHostProgramsGetTheirOwnTail
   WriteFile(script, "#!/bin/sh\nenv > env.txt\nprintf '[%s]' \"$HOSTDOS_TAIL\" > tail.txt\n'" +
                         (test_support::ZDriveDir() / "COMMAND.COM").string() + "' /c echo own > nested.txt\n");
   chmod(script.c_str(), 0755);
-  WriteFile(temp_ / "c" / "RUN.BAT", "@echo off\r\nset > c:\\set.txt\r\necho %GREETING%> c:\\greet.txt\r\n"
-                                     "echo [%HOSTDOS_SESSION%]> c:\\plumb.txt\r\nshow  alpha   beta\r\n");
+  WriteFile(temp_ / "c" / "RUN.BAT",
+            "@echo off\r\nset > c:\\set.txt\r\necho %GREETING%> c:\\greet.txt\r\n"
+            "echo [%HOSTDOS_SESSION%]> c:\\plumb.txt\r\nshow  alpha   beta\r\n");
   RunResult run = Run();
   ASSERT_EQ(run.status, 0) << run.out << run.err;
   std::string set = C("set.txt");

@@ -10,9 +10,9 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <ostream>
-#include <functional>
 #include <fstream>
+#include <functional>
+#include <ostream>
 #include <sstream>
 #include <thread>
 
@@ -96,8 +96,8 @@ TEST_P(SessionEnd, NoProgramAndNoFileOutlivesTheFrontEnd) {
     unsetenv("HOSTDOS_SESSION");
     int devnull = open("/dev/null", O_RDWR);
     for (int fd = 0; fd < 3; ++fd) dup2(devnull, fd);
-    execl(program.c_str(), program.c_str(), "run", "--headless", "--idle-limit", "0", "--mount", mount.c_str(),
-          "--", "c:\\run.bat", static_cast<char*>(nullptr));
+    execl(program.c_str(), program.c_str(), "run", "--headless", "--idle-limit", "0", "--mount", mount.c_str(), "--",
+          "c:\\run.bat", static_cast<char*>(nullptr));
     _exit(127);
   }
   ASSERT_GT(frontEnd, 0);

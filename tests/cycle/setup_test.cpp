@@ -38,8 +38,8 @@ TEST(Setup, LaysOutALauncherThatRunsTheGameAndASecondRunChangesNothing) {
   RunResult first = RunHostdos({"setup", (temp / "dos" / "HH").string()});
   ASSERT_EQ(first.status, 0) << first.out << first.err;
   const fs::path launcher = temp / "dos" / "ZANTOLIX";
-  for (const char* name : {"ZANTOLIX.EXE", "ZANTOLIX.INI", "ZANTOLIX.SYS", "GAMEDATS.DES", "SINGLCOL.DES",
-                           "MULTICOL.DES", "ZANTOLIX.BAT"})
+  for (const char* name :
+       {"ZANTOLIX.EXE", "ZANTOLIX.INI", "ZANTOLIX.SYS", "GAMEDATS.DES", "SINGLCOL.DES", "MULTICOL.DES", "ZANTOLIX.BAT"})
     EXPECT_NE(first.out.find("made " + (launcher / name).string() + "\n"), std::string::npos) << name << first.out;
   // The session config lies outside the drives, in the configuration folder, named for the game folder.
   EXPECT_FALSE(fs::exists(launcher / "hostdos.conf"));
@@ -53,16 +53,18 @@ TEST(Setup, LaysOutALauncherThatRunsTheGameAndASecondRunChangesNothing) {
   const std::string standIn = ReadFile(launcher / "ZANTOLIX.EXE");
   const std::string program = ReadFile(test_support::BinDir() / "ZANTOLIX.EXE");
   EXPECT_LT(standIn.size(), 70000u);
-  EXPECT_NE(standIn.substr(0, 4), "\x7f" "ELF");
+  EXPECT_NE(standIn.substr(0, 4),
+            "\x7f"
+            "ELF");
   EXPECT_EQ(standIn.substr(standIn.size() - 67968), program.substr(program.size() - 67968));
 
   // The game's real directories, as the launcher's reader needs them.
   const std::string ini = ReadFile(launcher / "ZANTOLIX.INI");
-  EXPECT_TRUE(HasLinesInOrder(ini, {"#harrowandhold_drive=c", "#harddisk-version_path=\\HH\\HHHD",
-                                    "#cdrom-version_path=\\HH\\HHCD", "#gdi_path=\\HH\\SIDES\\GDI",
-                                    "#gdi_general.mix_name=GENERAL", "#mix-files_path=\\HH\\MIX",
-                                    "#compress_savegames=yes", "#singleplayermission_collection_path=\\HH\\SPCOLL",
-                                    "#multiplayermap_collection_path=\\HH\\MPCOLL", "#game.dat_path=\\HH\\GAMEDATS"}))
+  EXPECT_TRUE(HasLinesInOrder(
+      ini, {"#harrowandhold_drive=c", "#harddisk-version_path=\\HH\\HHHD", "#cdrom-version_path=\\HH\\HHCD",
+            "#gdi_path=\\HH\\SIDES\\GDI", "#gdi_general.mix_name=GENERAL", "#mix-files_path=\\HH\\MIX",
+            "#compress_savegames=yes", "#singleplayermission_collection_path=\\HH\\SPCOLL",
+            "#multiplayermap_collection_path=\\HH\\MPCOLL", "#game.dat_path=\\HH\\GAMEDATS"}))
       << ini;
   EXPECT_EQ(ini.find("Not found"), std::string::npos) << ini;
   ExpectDosTextLines(ini, "ZANTOLIX.INI");
@@ -77,7 +79,8 @@ TEST(Setup, LaysOutALauncherThatRunsTheGameAndASecondRunChangesNothing) {
   // The launcher runs from there: menus, the game in its version directory, the after-game run.
   WriteFile(temp / "input.txt", "wait 30\nkey c\nwait 30\nkey n\nwait 30\nkey Enter\nwait 30\nkey g\n");
   test_support::TrustedPrograms standInGame({"C:\\HH\\HHCD\\H&H.EXE"});
-  RunResult play = RunHostdos({"play", "HH", "--headless", "--idle-limit", "5", "--input", (temp / "input.txt").string()});
+  RunResult play =
+      RunHostdos({"play", "HH", "--headless", "--idle-limit", "5", "--input", (temp / "input.txt").string()});
   ASSERT_EQ(play.status, 0) << play.out << play.err;
   EXPECT_EQ(Lines(ReadFile(temp / "dos" / "HHGAME.LOG")), (Names{"cwd=C:\\HH\\HHCD args= "}));
 
@@ -98,14 +101,14 @@ TEST(Setup, KeepsWhatIsThereAndSaysWhatItCouldNotFind) {
   WriteFile(temp / "g" / "zantolix" / "zantolix.sys", "#socket=4242\r\n");
   RunResult run = RunHostdos({"setup", (temp / "g" / "HH").string()});
   ASSERT_EQ(run.status, 0) << run.out << run.err;
-  EXPECT_NE(run.out.find("kept " + (temp / "g" / "zantolix" / "zantolix.sys").string()), std::string::npos)
+  EXPECT_NE(run.out.find("kept " + (temp / "g" / "zantolix" / "zantolix.sys").string()), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("made " + (temp / "g" / "HH" / "SIDES" / "GDI").string() + "/\n"), std::string::npos)
       << run.out;
-  EXPECT_NE(run.out.find("made " + (temp / "g" / "HH" / "SIDES" / "GDI").string() + "/\n"), std::string::npos) << run.out;
   EXPECT_EQ(ReadFile(temp / "g" / "zantolix" / "zantolix.sys"), "#socket=4242\r\n");
   EXPECT_FALSE(fs::exists(temp / "g" / "zantolix" / "ZANTOLIX.SYS")) << "DOS would see two files of one name";
   const std::string ini = ReadFile(temp / "g" / "zantolix" / "ZANTOLIX.INI");
-  EXPECT_TRUE(HasLinesInOrder(ini, {"#harddisk-version_path=", "#cdrom-version_path=\\HH\\HHCD",
-                                    "#gdi_path=\\HH\\SIDES\\GDI"}))
+  EXPECT_TRUE(
+      HasLinesInOrder(ini, {"#harddisk-version_path=", "#cdrom-version_path=\\HH\\HHCD", "#gdi_path=\\HH\\SIDES\\GDI"}))
       << ini;
   // Without a hard-disk version the launcher passes over the mix files' line: nothing to set there.
   EXPECT_EQ(ini.find("Not found in the game folder"), std::string::npos) << ini;
@@ -146,8 +149,10 @@ TEST(Setup, KeepsWhatIsThereAndSaysWhatItCouldNotFind) {
     EXPECT_NE(refused.err.find("holds the configuration folder"), std::string::npos) << refused.err;
     EXPECT_FALSE(fs::exists(temp / "g" / "settings"));
   }
-  for (const std::vector<std::string>& args : {std::vector<std::string>{"setup"}, {"setup", "--update", "--force", "x"},
-                                                {"setup", "a", "b"}, {"setup", "--bogus", "x"}}) {
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"setup"},
+                                               {"setup", "--update", "--force", "x"},
+                                               {"setup", "a", "b"},
+                                               {"setup", "--bogus", "x"}}) {
     RunResult refused = RunHostdos(args);
     EXPECT_EQ(refused.status, 2) << args.back();
     EXPECT_EQ(refused.err.find("usage:"), std::string::npos) << refused.err;
@@ -159,8 +164,8 @@ TEST(Setup, KeepsWhatIsThereAndSaysWhatItCouldNotFind) {
 struct Layout {
   const char* name;
   std::vector<std::pair<std::string, std::string>> files;  // path below the game folder, contents
-  bool demo;                                             // the demo's game folder, stores and all
-  std::vector<std::string> toSides;                      // the keys from the first screen to the side screen
+  bool demo;                                               // the demo's game folder, stores and all
+  std::vector<std::string> toSides;                        // the keys from the first screen to the side screen
 };
 
 TEST(Setup, EveryLayoutPlaysEverySideWithoutAHandEdit) {
@@ -169,21 +174,33 @@ TEST(Setup, EveryLayoutPlaysEverySideWithoutAHandEdit) {
   test_support::TrustedPrograms standInGames({"C:\\HH\\H&H.EXE", "C:\\HH\\HHCD\\H&H.EXE", "C:\\HH\\HHHD\\H&H.EXE"});
   const Layout layouts[] = {
       {"installed flat",
-       {{"H&H.EXE", ""}, {"GAME.DAT", "the game's data"}, {"GENERAL.MIX", "mix"}, {"CONQUER.MIX", "c"},
-        {"SC-01.MIX", "covert"}, {"AUD1/SPEECH.MIX", "s"}},
+       {{"H&H.EXE", ""},
+        {"GAME.DAT", "the game's data"},
+        {"GENERAL.MIX", "mix"},
+        {"CONQUER.MIX", "c"},
+        {"SC-01.MIX", "covert"},
+        {"AUD1/SPEECH.MIX", "s"}},
        false,
        {"key Enter"}},
       {"installed, both versions",
-       {{"HHCD/H&H.EXE", ""}, {"HHCD/GAME.DAT", "cd data"}, {"HHCD/SC-01.MIX", "covert"}, {"HHHD/H&H.EXE", ""},
-        {"HHHD/GAME.DAT", "hd data"}, {"MIX/GENERAL.MIX", "the game's general.mix"}, {"MIX/AUD1/SPEECH.MIX", "s"}},
+       {{"HHCD/H&H.EXE", ""},
+        {"HHCD/GAME.DAT", "cd data"},
+        {"HHCD/SC-01.MIX", "covert"},
+        {"HHHD/H&H.EXE", ""},
+        {"HHHD/GAME.DAT", "hd data"},
+        {"MIX/GENERAL.MIX", "the game's general.mix"},
+        {"MIX/AUD1/SPEECH.MIX", "s"}},
        false,
        {"key c", "wait 30", "key Enter"}},
       {"as the guide shows", {}, true, {"key c", "wait 30", "key n", "wait 30", "key Enter"}},
   };
   // The side, and what comes after it: the collection pickers' "normal", the multiplayer setup's ok.
   // The multiplayer game comes last: its savegames stay in the version directory.
-  const std::vector<std::vector<std::string>> sides = {
-      {"key g"}, {"key n"}, {"key c", "wait 30", "key Enter"}, {"key u"}, {"key m", "wait 30", "key Enter", "wait 30", "key Enter"}};
+  const std::vector<std::vector<std::string>> sides = {{"key g"},
+                                                       {"key n"},
+                                                       {"key c", "wait 30", "key Enter"},
+                                                       {"key u"},
+                                                       {"key m", "wait 30", "key Enter", "wait 30", "key Enter"}};
   for (const Layout& layout : layouts) {
     SCOPED_TRACE(layout.name);
     TempDir temp;
@@ -206,7 +223,8 @@ TEST(Setup, EveryLayoutPlaysEverySideWithoutAHandEdit) {
     if (!layout.demo) {
       for (const char* store : {"SIDES/GDI", "SIDES/NOD", "SIDES/COV", "SPCOLL/COLL1", "MPCOLL/COLL1", "GAMEDATS"})
         EXPECT_TRUE(fs::is_directory(hh / store)) << store << "\n" << setup.out;
-      EXPECT_EQ(ReadFile(hh / "GAMEDATS" / "GAME.DAT"), ReadFile(hh / layout.files[1].first)) << "the game's own, copied";
+      EXPECT_EQ(ReadFile(hh / "GAMEDATS" / "GAME.DAT"), ReadFile(hh / layout.files[1].first))
+          << "the game's own, copied";
     }
     if (layout.files.size() > 6) {  // a hard-disk version: the launcher checks that every side has its general.mix
       EXPECT_EQ(ReadFile(hh / "SIDES" / "NOD" / "GENERAL.MIX"), "the game's general.mix");
@@ -219,8 +237,8 @@ TEST(Setup, EveryLayoutPlaysEverySideWithoutAHandEdit) {
       for (const std::vector<std::string>* part : {&layout.toSides, &side})
         for (const std::string& line : *part) script += "wait 30\n" + line + "\n";
       WriteFile(temp / "input.txt", script);
-      RunResult play = RunHostdos({"play", conf.string(), "--headless", "--idle-limit", "5", "--input",
-                                   (temp / "input.txt").string()});
+      RunResult play = RunHostdos(
+          {"play", conf.string(), "--headless", "--idle-limit", "5", "--input", (temp / "input.txt").string()});
       ASSERT_EQ(play.status, 0) << play.out << play.err;
       EXPECT_EQ(Lines(ReadFile(temp / "dos" / "HHGAME.LOG")).size(), static_cast<size_t>(++games)) << play.out;
     }
@@ -262,8 +280,8 @@ TEST(Setup, UpdateMakesWhatTheIniNamesAndMergesTheDescriptionFilesAndForceKeepsT
   EXPECT_TRUE(HasLinesInOrder(ReadFile(launcher / "MULTICOL.DES"), {"02:collection 2"}));
   EXPECT_FALSE(HasLinesInOrder(ReadFile(launcher / "MULTICOL.DES"), {"01:collection 1"})) << "COLL1 is empty";
   WriteFile(temp / "input.txt", "wait 30\nkey Enter\nwait 30\nkey g\n");
-  RunResult play = RunHostdos({"play", launcher.string(), "--headless", "--idle-limit", "5",
-                               "--input", (temp / "input.txt").string()});
+  RunResult play = RunHostdos(
+      {"play", launcher.string(), "--headless", "--idle-limit", "5", "--input", (temp / "input.txt").string()});
   ASSERT_EQ(play.status, 0) << play.out << play.err;
   EXPECT_EQ(Lines(ReadFile(temp / "HHGAME.LOG")).size(), 1u) << play.out;
   // The game folder named in place of its launcher directory: the message names the one beside it.

@@ -1,8 +1,8 @@
 // The side's files over whole cycles on a copy of the demo installation: the menus with the user's
 // choices, the launch, the stand-in game and the after-game run. What lies in the mix-files
 // directory, the version directory (markers and their hidden attribute) and the side directories.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <sys/xattr.h>
@@ -113,7 +113,8 @@ TEST(SideFilesCycle, EachSideLeavesEveryOtherSideUntouched) {
     fs::path sideDir = demo.D("HH\\SIDES\\" + c.side);
     EXPECT_EQ(FilesIn(sideDir, "SAVEGAME"), Names{"SAVEGAME.ZIP"});
     EXPECT_EQ(FilesIn(sideDir, "ZANTOLIX"), Names{});
-    EXPECT_EQ(ZipMembers(demo.D("HH\\SIDES\\" + c.side + "\\SAVEGAME.ZIP")), (Names{"SAVEGAME.000", "SAVEGAME.001", "SAVEGAME.002"}));
+    EXPECT_EQ(ZipMembers(demo.D("HH\\SIDES\\" + c.side + "\\SAVEGAME.ZIP")),
+              (Names{"SAVEGAME.000", "SAVEGAME.001", "SAVEGAME.002"}));
     EXPECT_EQ(Mix(demo), "general.mix of " + c.side + "\r\n");
     EXPECT_EQ(Markers(demo, "HH\\HHCD"), Names{c.side + ".SID hidden"});
     EXPECT_EQ(FilesIn(demo.D("HH\\HHCD"), "SAVEGAME"), Names{});

@@ -44,7 +44,8 @@ TEST(SmallStack, TheLauncherRunsItsMenusTheLaunchAndTheAfterGameRunIn16KB) {
   RunResult after = demo.Run("after.bat");
   ASSERT_EQ(after.status, 0) << after.out << after.err;
   EXPECT_EQ(FilesIn(demo.D("HH\\HHCD"), "SAVEGAME"), Names{});
-  EXPECT_EQ(ZipMembers(demo.D("HH\\SIDES\\GDI\\SAVEGAME.ZIP")), (Names{"SAVEGAME.000", "SAVEGAME.001", "SAVEGAME.002"}));
+  EXPECT_EQ(ZipMembers(demo.D("HH\\SIDES\\GDI\\SAVEGAME.ZIP")),
+            (Names{"SAVEGAME.000", "SAVEGAME.001", "SAVEGAME.002"}));
   EXPECT_FALSE(fs::exists(demo.C("ZANTOLIX\\HHCRASH.HHX")));
 }
 

@@ -1,8 +1,8 @@
 // Two sessions on one installation: the second waits for the first to end (saying so), so that their
 // launch cycles never interleave, or gives up with a message once it has waited too long. The
 // installation is held here, as a session would hold it, while the sessions start.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/file.h>
 #include <unistd.h>
 

@@ -101,8 +101,8 @@ TEST(HeadlessDevices, MouseStaysWithinTheDriversLimits) {
   session->mouse.maxX = 300;
   session->mouse.minY = 10;
   session->mouse.maxY = 100;
-  HeadlessRun run = RunScript("mouse 0 0\nwait 1\nmouse 639 199\npress middle\npress right\n", 2, {},
-                              std::move(session));
+  HeadlessRun run =
+      RunScript("mouse 0 0\nwait 1\nmouse 639 199\npress middle\npress right\n", 2, {}, std::move(session));
   EXPECT_EQ(run.frames[1].x, 20);
   EXPECT_EQ(run.frames[1].y, 10);
   EXPECT_EQ(run.frames[2].x, 300);

@@ -89,16 +89,15 @@ TEST(ScreenGeometry, WindowSizesAndScreenArea) {
   EXPECT_EQ(width, 960);
   EXPECT_EQ(height, 720);
   EXPECT_EQ(ScreenArea(960, 600, false), (Rect{0, 0, 960, 600}));
-  EXPECT_EQ(ScreenArea(1000, 700, false), (Rect{20, 50, 960, 600}));   // whole multiples only
+  EXPECT_EQ(ScreenArea(1000, 700, false), (Rect{20, 50, 960, 600}));  // whole multiples only
   EXPECT_EQ(ScreenArea(1300, 600, false), (Rect{170, 0, 960, 600}));
   EXPECT_EQ(ScreenArea(960, 720, true), (Rect{0, 0, 960, 720}));
   EXPECT_EQ(ScreenArea(1280, 1024, true), (Rect{0, 32, 1280, 960}));
-  EXPECT_EQ(ScreenArea(300, 300, false), (Rect{0, 56, 300, 187}));     // smaller than one step
+  EXPECT_EQ(ScreenArea(300, 300, false), (Rect{0, 56, 300, 187}));  // smaller than one step
 }
 
 TEST(ScreenGeometry, DriverPositionsSurviveTheWayThroughTheWindow) {
-  const Rect areas[] = {{0, 0, 960, 600}, {20, 50, 960, 600}, {0, 0, 320, 200}, {160, 32, 960, 720},
-                        {0, 56, 300, 187}};
+  const Rect areas[] = {{0, 0, 960, 600}, {20, 50, 960, 600}, {0, 0, 320, 200}, {160, 32, 960, 720}, {0, 56, 300, 187}};
   for (const Rect& area : areas) {
     for (bool graphics : {true, false}) {
       int stepX = graphics ? 2 : 8, stepY = graphics ? 1 : 8;

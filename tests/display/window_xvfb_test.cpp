@@ -2,11 +2,11 @@
 // of the session (display_probe) reports what it saw in driver units and DOS codes.
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <signal.h>
 #include <spawn.h>
-#include <pthread.h>
-#include <time.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -77,8 +77,8 @@ class Xvfb {
     int fds[2];
     if (pipe(fds) != 0) return;
     fcntl(fds[0], F_SETFD, FD_CLOEXEC);
-    pid_ = Spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"},
-                 -1);
+    pid_ =
+        Spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"}, -1);
     close(fds[1]);
     std::string number;
     pollfd wait{fds[0], POLLIN, 0};
@@ -273,11 +273,16 @@ TEST_F(WindowTest, HostMouseAndKeysReachTheProgramInDriverUnitsAndDosCodes) {
       std::vector<int> codes;
     };
     const KeyCase keys[] = {
-        {"Up", {0, 72}},        {"Down", {0, 80}},         {"Left", {0, 75}},          {"Right", {0, 77}},
-        {"Home", {0, 71}},      {"End", {0, 79}},          {"Prior", {0, 73}},         {"Next", {0, 81}},
-        {"ctrl+Prior", {0, 132}}, {"ctrl+Next", {0, 118}}, {"shift+Tab", {0, 15}},     {"Tab", {9}},
-        {"Return", {13}},       {"BackSpace", {8}},        {"Escape", {27}},           {"a", {97}},
-        {"shift+b", {66}},      {"7", {55}},               {"space", {32}},
+        {"Up", {0, 72}},          {"Down", {0, 80}},
+        {"Left", {0, 75}},        {"Right", {0, 77}},
+        {"Home", {0, 71}},        {"End", {0, 79}},
+        {"Prior", {0, 73}},       {"Next", {0, 81}},
+        {"ctrl+Prior", {0, 132}}, {"ctrl+Next", {0, 118}},
+        {"shift+Tab", {0, 15}},   {"Tab", {9}},
+        {"Return", {13}},         {"BackSpace", {8}},
+        {"Escape", {27}},         {"a", {97}},
+        {"shift+b", {66}},        {"7", {55}},
+        {"space", {32}},
     };
     for (const KeyCase& key : keys) {
       Xdo(std::string("key ") + key.xdotool);
@@ -545,10 +550,11 @@ TEST_F(WindowTest, ADosProgramDrawsInTheSessionsWindowAndTheSessionsPictureComes
   auto keyed = std::chrono::steady_clock::now();
   EXPECT_TRUE(waitFor([&](uint32_t pixel) { return pixel != kRed; })) << "the session's picture again";
   auto back = std::chrono::steady_clock::now();
-  std::printf("first picture of the DOS program %lld ms after the window showed, the session's %lld ms after "
-              "its last key\n",
-              static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(gameShown - shown).count()),
-              static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(back - keyed).count()));
+  std::printf(
+      "first picture of the DOS program %lld ms after the window showed, the session's %lld ms after "
+      "its last key\n",
+      static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(gameShown - shown).count()),
+      static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(back - keyed).count()));
   Capture("timeout 10 xdotool windowfocus --sync " + id);
   Xdo("key space");  // PAUSE
   EXPECT_EQ(WaitForExit(hostdos, 5s), 0);
@@ -563,8 +569,7 @@ TEST_F(WindowTest, ThePromptReadsTheWindowsKeysWithLineEditingAndHistory) {
   pid_t hostdos =
       Spawn({(test_support::BinDir() / "hostdos").string(), "run", "--mount", "C=" + (dir.path() / "c").string()}, out);
   close(out);
-  std::string id =
-      Capture("timeout 10 xdotool search --sync --onlyvisible --name '^hostdos - COMMAND.COM$' | head -1");
+  std::string id = Capture("timeout 10 xdotool search --sync --onlyvisible --name '^hostdos - COMMAND.COM$' | head -1");
   ASSERT_FALSE(id.empty());
   Capture("timeout 10 xdotool windowfocus --sync " + id);
   Xdo("type --delay 20 'echo hallo'");

@@ -33,8 +33,8 @@ std::vector<uint32_t> GrabWindow(const std::string& windowId, int& width, int& h
   XGetWindowAttributes(x, window, &attributes);
   width = attributes.width;
   height = attributes.height;
-  XImage* image = XGetImage(x, window, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height),
-                            AllPlanes, ZPixmap);
+  XImage* image =
+      XGetImage(x, window, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height), AllPlanes, ZPixmap);
   if (image) {
     for (int y = 0; y < height; ++y) {
       for (int column = 0; column < width; ++column) {

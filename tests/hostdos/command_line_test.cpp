@@ -67,8 +67,8 @@ TEST(CommandLine, OptionsOverrideTheConfigWhereverItStands) {
   fs::create_directories(temp / "c" / "ONE");
   fs::create_directories(temp / "c" / "TWO");
   WriteFile(temp / "s.conf", "[drives]\nc = c\n[display]\nheadless = yes\nidle-limit = 0\n[dos]\ncd = C:\\ONE\n");
-  RunResult run = RunHostdos({"run", "--cd", "C:\\TWO", "--scale", "10", "--config", (temp / "s.conf").string(),
-                              "--", "cd"});
+  RunResult run =
+      RunHostdos({"run", "--cd", "C:\\TWO", "--scale", "10", "--config", (temp / "s.conf").string(), "--", "cd"});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_NE(run.out.find("C:\\TWO"), std::string::npos) << run.out;
 }
@@ -91,8 +91,8 @@ TEST(CommandLine, VersionAndOneLineErrorsWithAHintInPlaceOfTheUsage) {
   EXPECT_EQ(version.status, 0);
   EXPECT_TRUE(version.out.starts_with("hostdos ")) << version.out;
   EXPECT_EQ(Lines(version.out).size(), 1u) << version.out;
-  const std::vector<std::string> bad[] = {{"frobnicate"}, {}, {"run", "--bogus"}, {"play", "a.conf", "b.conf"},
-                                          {"play", "--scale"}, {"setup"}};
+  const std::vector<std::string> bad[] = {
+      {"frobnicate"}, {}, {"run", "--bogus"}, {"play", "a.conf", "b.conf"}, {"play", "--scale"}, {"setup"}};
   for (const std::vector<std::string>& args : bad) {
     RunResult run = RunHostdos(args);
     SCOPED_TRACE(args.empty() ? "(nothing)" : args.back());
@@ -127,9 +127,9 @@ TEST(CommandLine, AMissingEmulatorOrEmulatorConfigIsAnErrorWithAFailureStatus) {
   program.resize(512, '\0');
   WriteFile(temp / "c" / "GAME.EXE", program);
   WriteFile(temp / "c" / "RUN.BAT", "game.exe\r\necho after\r\n");
-  RunResult run = RunProgram(BinDir() / "hostdos", {"run", "--headless", "--mount", "C=" + (temp / "c").string(), "--",
-                                                    "run.bat"},
-                             {"PATH=" + (temp / "c").string()});
+  RunResult run =
+      RunProgram(BinDir() / "hostdos", {"run", "--headless", "--mount", "C=" + (temp / "c").string(), "--", "run.bat"},
+                 {"PATH=" + (temp / "c").string()});
   EXPECT_EQ(run.status, 1) << run.out << run.err;
   const size_t said = run.out.find("cannot run the DOS program C:\\GAME.EXE: the emulator dosbox cannot be found");
   EXPECT_NE(said, std::string::npos) << run.out;
@@ -171,12 +171,21 @@ TEST(CommandLine, LibpngIsLoadedOnlyForAScreenshotAndWithoutItTheShotGivesTheRea
   WriteFile(temp / "input.txt", "wait 2\nshot one\nkey Alt+X\n");
   const std::vector<std::string> broken = {"LD_LIBRARY_PATH=" + (temp / "broken").string()};
   const std::string mount = "C=" + (temp / "c").string();
-  RunResult run = RunProgram(BinDir() / "hostdos", {"run", "--headless", "--mount", mount, "--", "echo", "started"}, broken);
+  RunResult run =
+      RunProgram(BinDir() / "hostdos", {"run", "--headless", "--mount", mount, "--", "echo", "started"}, broken);
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_NE(run.out.find("started"), std::string::npos);
   const fs::path shot = temp / "shots" / "one.png";
-  const std::vector<std::string> shooting = {"run", "--headless", "--mount", mount, "--input", (temp / "input.txt").string(),
-                                             "--screenshots", (temp / "shots").string(), "--", "probe.exe"};
+  const std::vector<std::string> shooting = {"run",
+                                             "--headless",
+                                             "--mount",
+                                             mount,
+                                             "--input",
+                                             (temp / "input.txt").string(),
+                                             "--screenshots",
+                                             (temp / "shots").string(),
+                                             "--",
+                                             "probe.exe"};
   run = RunProgram(BinDir() / "hostdos", shooting, broken);
   EXPECT_EQ(run.status, 100) << run.err;
   EXPECT_NE(run.err.find("cannot write " + shot.string() + ": the PNG library cannot be loaded"), std::string::npos)

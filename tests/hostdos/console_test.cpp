@@ -131,5 +131,6 @@ TEST(Console, ASignalDuringAMirrorWriteLosesNothing) {
   session.state().consoleFd = -1;
   close(ends[0]);
   close(ends[1]);
-  EXPECT_TRUE(drained.ends_with("the whole line\n")) << drained.substr(drained.size() - std::min<size_t>(drained.size(), 20));
+  EXPECT_TRUE(drained.ends_with("the whole line\n"))
+      << drained.substr(drained.size() - std::min<size_t>(drained.size(), 20));
 }

@@ -24,11 +24,11 @@ RunResult RunIn(const fs::path& c, const std::string& line) {
 }
 
 TEST(DeviceNames, NeverBecomeHostFilesInAnyCommand) {
-  const char* devices[] = {"NUL", "con", "PRN", "AUX", "COM1", "com4", "LPT1", "LPT3", "CLOCK$",
-                           "nul.txt", "Aux.dat", "NUL:", "con:", "prn.x:", "SUB\\LPT2", "SUB\\clock$.bin"};
-  const char* commands[] = {"echo x > %s", "echo x >> %s", "copy a.txt %s", "ren a.txt %s", "move a.txt %s",
-                            "md %s", "copy %s b.txt", "type %s", "del %s", "attrib +r %s", "pkzip %s a.txt",
-                            "if exist %s echo there"};
+  const char* devices[] = {"NUL",    "con",     "PRN",     "AUX",  "COM1", "com4",   "LPT1",      "LPT3",
+                           "CLOCK$", "nul.txt", "Aux.dat", "NUL:", "con:", "prn.x:", "SUB\\LPT2", "SUB\\clock$.bin"};
+  const char* commands[] = {"echo x > %s",   "echo x >> %s", "copy a.txt %s",  "ren a.txt %s",
+                            "move a.txt %s", "md %s",        "copy %s b.txt",  "type %s",
+                            "del %s",        "attrib +r %s", "pkzip %s a.txt", "if exist %s echo there"};
   for (const char* device : devices) {
     TempDir temp;
     WriteFile(temp / "c" / "a.txt", "data");

@@ -8,10 +8,10 @@
 #include <gtest/gtest.h>
 
 #include "dos/dos_attributes.h"
-#include "dos/dos_paths.h"
-#include "dos/location_host.h"
 #include "dos/dos_new_files.h"
+#include "dos/dos_paths.h"
 #include "dos/folder_hold.h"
+#include "dos/location_host.h"
 #include "dos/new_file_host.h"
 #include "support/session_fixture.h"
 

@@ -29,7 +29,7 @@ fs::path CMakeCommand() {
 struct Tree {
   const char* what;
   std::vector<std::pair<std::string, std::string>> files;  // below src/: path, text
-  std::string refused;  // a line of the refusal, "" when the tree passes
+  std::string refused;                                     // a line of the refusal, "" when the tree passes
 };
 
 class DosLayerIncludeCheck : public ::testing::TestWithParam<Tree> {};
@@ -43,9 +43,9 @@ TEST_P(DosLayerIncludeCheck, RefusesTheBackEndOutsideTheLayerAndInItsPublicHeade
             "#include \"dos/host_beneath.h\"\n#include \"dos/location_host.h\"\nint x = where.hostEntry.size();\n");
   WriteFile(temp / "src/hostdos/dos/location_host.h", "#include \"dos/host_beneath.h\"\n");
   for (const auto& [path, text] : tree.files) WriteFile(temp / "src" / path, text);
-  RunResult run = RunProgram(CMakeCommand(), {"-DSOURCE=" + (temp / "src").string(),
-                                              "-DSTAMP=" + (temp / "stamp").string(), "-P",
-                                              (test_support::SourceDir() / "cmake/check_dos_layer_includes.cmake").string()});
+  RunResult run =
+      RunProgram(CMakeCommand(), {"-DSOURCE=" + (temp / "src").string(), "-DSTAMP=" + (temp / "stamp").string(), "-P",
+                                  (test_support::SourceDir() / "cmake/check_dos_layer_includes.cmake").string()});
   if (tree.refused.empty()) {
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_TRUE(fs::exists(temp / "stamp"));
@@ -63,9 +63,11 @@ INSTANTIATE_TEST_SUITE_P(
         Tree{"ShellIncludesBackEnd",
              {{"shell/cmd_bad.cpp", "#include \"dos/dos_files.h\"\n  #  include \"dos/host_beneath.h\"\n"}},
              "shell/cmd_bad.cpp: #include \"dos/host_beneath.h\""},
-        Tree{"ArchiverNamesHostEntry", {{"archivers/zip.cpp", "auto leaf = target.hostEntry;\n"}},
+        Tree{"ArchiverNamesHostEntry",
+             {{"archivers/zip.cpp", "auto leaf = target.hostEntry;\n"}},
              "archivers/zip.cpp: auto leaf = target.hostEntry;"},
-        Tree{"MachineIncludesNameIndex", {{"hostdos/machine/machine.cpp", "#include \"dos/dos_name_index.h\"\n"}},
+        Tree{"MachineIncludesNameIndex",
+             {{"hostdos/machine/machine.cpp", "#include \"dos/dos_name_index.h\"\n"}},
              "hostdos/machine/machine.cpp: #include \"dos/dos_name_index.h\""},
         Tree{"PublicHeaderPassesBackEndOn",
              {{"hostdos/dos/dos_paths.h", "#include \"dos/new_file_host.h\"\n"}},

@@ -152,10 +152,10 @@ TEST_F(NameIndex, EveryLongNameHasAnAliasOfItsOwn) {
   ASSERT_EQ(dos::FindAll("c:\\many\\*.*", 0x27, found), dos::kOk);
   std::vector<std::string> names;
   for (const dos::FindResult& entry : found) names.push_back(entry.name);
-  EXPECT_EQ(names, (std::vector<std::string>{"SAVEGA~1.SAV", "SAVEGA~2.SAV", "SAVEGA~3.SAV", "SAVEGA~4.SAV",
-                                             "SAVEGA~5.SAV", "SAVEGA~6.SAV", "SAVEGA~7.SAV", "SAVEGA~8.SAV",
-                                             "SAVEGA~9.SAV", "SAVEG~10.SAV", "SAVEG~11.SAV", "SAVEG~12.SAV",
-                                             "SAVEG~13.SAV"}));
+  EXPECT_EQ(names,
+            (std::vector<std::string>{"SAVEGA~1.SAV", "SAVEGA~2.SAV", "SAVEGA~3.SAV", "SAVEGA~4.SAV", "SAVEGA~5.SAV",
+                                      "SAVEGA~6.SAV", "SAVEGA~7.SAV", "SAVEGA~8.SAV", "SAVEGA~9.SAV", "SAVEG~10.SAV",
+                                      "SAVEG~11.SAV", "SAVEG~12.SAV", "SAVEG~13.SAV"}));
   EXPECT_EQ(Found("many\\savega~3.sav"), "SAVEGA~3.SAV");
 }
 

@@ -21,11 +21,21 @@ TEST(DosNames, WildcardMatchingFollowsTheElevenCharacterForm) {
     const char* name;
     bool matches;
   } cases[] = {
-      {"*", "COLL1", true},          {"*", "GAME.DAT", false},     {"*.", "README", true},
-      {"*.", "GAME.DAT", false},     {"coll*", "COLL12", true},    {"coll*", "COLL1.TXT", false},
-      {"savegame.*", "SAVEGAME", true}, {"savegame.*", "SAVEGAME.001", true}, {"sc*.*", "SC-01.MIX", true},
-      {"sc*.*", "SCM01EA.INI", true}, {"scm*.*", "SCB01EA.INI", false}, {"game?.dat", "GAME.DAT", true},
-      {"game?.dat", "GAME12.DAT", false}, {"*.swp", "X.SWP", true},   {"HHCRASH.HHX", "hhcrash.hhx", true},
+      {"*", "COLL1", true},
+      {"*", "GAME.DAT", false},
+      {"*.", "README", true},
+      {"*.", "GAME.DAT", false},
+      {"coll*", "COLL12", true},
+      {"coll*", "COLL1.TXT", false},
+      {"savegame.*", "SAVEGAME", true},
+      {"savegame.*", "SAVEGAME.001", true},
+      {"sc*.*", "SC-01.MIX", true},
+      {"sc*.*", "SCM01EA.INI", true},
+      {"scm*.*", "SCB01EA.INI", false},
+      {"game?.dat", "GAME.DAT", true},
+      {"game?.dat", "GAME12.DAT", false},
+      {"*.swp", "X.SWP", true},
+      {"HHCRASH.HHX", "hhcrash.hhx", true},
   };
   for (const Case& c : cases)
     EXPECT_EQ(dos::MatchesPattern(c.pattern, c.name), c.matches) << c.pattern << " vs " << c.name;
@@ -77,13 +87,18 @@ TEST(DosNames, AliasesAsDosToolsMadeThem) {
     unsigned number;
     const char* alias;
   } cases[] = {
-      {"longfilename.tex", 1, "LONGFI~1.TEX"}, {"savegame.001", 1, "SAVEGA~1.001"},
-      {"save.txt", 2, "SAVE~2.TXT"},          {"my file.txt", 1, "MYFILE~1.TXT"},
-      {"a.b.cd", 1, "A~1.CD"},                {"readme.txt.bak", 1, "README~1.BAK"},
-      {"c++.txt", 1, "C__~1.TXT"},            {".profile", 1, "PROFIL~1"},
-      {"savegame file 10.sav", 10, "SAVEG~10.SAV"}, {"caf\x82-au-lait.html", 1, "CAF\x82-A~1.HTM"},
-      {"...", 1, "_~1"},                      {"name.", 3, "NAME~3"},
+      {"longfilename.tex", 1, "LONGFI~1.TEX"},
+      {"savegame.001", 1, "SAVEGA~1.001"},
+      {"save.txt", 2, "SAVE~2.TXT"},
+      {"my file.txt", 1, "MYFILE~1.TXT"},
+      {"a.b.cd", 1, "A~1.CD"},
+      {"readme.txt.bak", 1, "README~1.BAK"},
+      {"c++.txt", 1, "C__~1.TXT"},
+      {".profile", 1, "PROFIL~1"},
+      {"savegame file 10.sav", 10, "SAVEG~10.SAV"},
+      {"caf\x82-au-lait.html", 1, "CAF\x82-A~1.HTM"},
+      {"...", 1, "_~1"},
+      {"name.", 3, "NAME~3"},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(dos::AliasName(dos::AliasStemOf(c.host), c.number), c.alias) << c.host;
+  for (const auto& c : cases) EXPECT_EQ(dos::AliasName(dos::AliasStemOf(c.host), c.number), c.alias) << c.host;
 }

@@ -81,10 +81,9 @@ class LinkDrive {
   // Runs the lines as a batch file in a session with C: current.
   RunResult RunLines(const std::string& lines) {
     WriteFile(temp_ / "e" / "T.BAT", "@echo off\r\n" + lines + "\r\n");
-    return RunHostdos({"run", "--headless", "--mount", "C=" + c_.string(), "--mount",
-                       "E=" + (temp_ / "e").string(), "--cd", "C:\\", "--", "e:\\t.bat"});
+    return RunHostdos({"run", "--headless", "--mount", "C=" + c_.string(), "--mount", "E=" + (temp_ / "e").string(),
+                       "--cd", "C:\\", "--", "e:\\t.bat"});
   }
-
 
  private:
   TempDir temp_;
@@ -112,9 +111,11 @@ TEST(DriveConfinement, NothingOutsideChangesOrShowsWhateverTheCommands) {
       {"md DLINK\\NEW\r\nmd NDLINK\r\nmd UP\\outside\\NEWDIR\r\nrd DLINK\r\nrd RDLINK"},
       {"type FLINK.TXT\r\ntype RFLINK.TXT\r\ntype LINK2.TXT\r\ntype DLINK\\INNER.TXT\r\ntype UP\\outside\\SECRET.TXT"},
       {"if exist DLINK\\INNER.TXT echo seen\r\nif exist UP\\outside\\SECRET.TXT echo seen\r\ncd DLINK\r\n"
-       "if exist INNER.TXT echo seen\r\ncd RDLINK\r\nif exist inner.txt echo seen", "seen"},
+       "if exist INNER.TXT echo seen\r\ncd RDLINK\r\nif exist inner.txt echo seen",
+       "seen"},
       {"sort < FLINK.TXT\r\ncopy FLINK.TXT e:\\\r\ncopy DLINK\\*.* e:\\\r\ntype e:\\secret.txt"},
-      {"pkzip e:\\a.zip FLINK.TXT RFLINK.TXT DLINK\\*.* UP\\outside\\*.*\r\npkunzip e:\\a.zip e:\\x\\\r\ntype e:\\x\\*.txt"},
+      {"pkzip e:\\a.zip FLINK.TXT RFLINK.TXT DLINK\\*.* UP\\outside\\*.*\r\npkunzip e:\\a.zip e:\\x\\\r\ntype "
+       "e:\\x\\*.txt"},
       {"pkzip FLINK.TXT e:\\DANG.TXT\r\npkzip DANG.TXT e:\\DANG.TXT\r\npkzip NDLINK e:\\DANG.TXT"},
       {"pkzip e:\\m.zip e:\\*.txt\r\npkunzip -o e:\\m.zip\r\npkunzip -o e:\\m.zip DLINK\\\r\n"
        "pkunzip -o e:\\m.zip UP\\outside\\"},
@@ -136,8 +137,8 @@ TEST(DriveConfinement, NothingOutsideChangesThroughADosProgram) {
     GTEST_SKIP() << "needs nasm and dosbox";
   LinkDrive drive;
   ASSERT_TRUE(test_support::AssembleDosProgram("shell/data/rewrite.asm", drive.e() / "REWRITE.COM"));
-  for (const char* target : {"FLINK.TXT", "RFLINK.TXT", "LINK2.TXT", "DLINK\\INNER.TXT", "RDLINK\\INNER.TXT",
-                             "UP\\outside\\SECRET.TXT"}) {
+  for (const char* target :
+       {"FLINK.TXT", "RFLINK.TXT", "LINK2.TXT", "DLINK\\INNER.TXT", "RDLINK\\INNER.TXT", "UP\\outside\\SECRET.TXT"}) {
     SCOPED_TRACE(target);
     RunResult run = drive.RunLines(std::string("e:\\rewrite ") + target + " e:\\flink.txt 0");
     EXPECT_TRUE(drive.OutsideUnchanged()) << run.out << run.err;

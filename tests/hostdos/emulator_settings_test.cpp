@@ -50,7 +50,8 @@ TEST(EmulatorSettings, ConfigFileKeys) {
     EXPECT_EQ(hostdos::frontend::ReadSessionConfig((temp / "hostdos.conf").string(), config, error), c.valid)
         << c.lines << error;
   }
-  WriteFile(temp / "hostdos.conf", "[drives]\ncdrom = e\n[dos]\nemulator config = my.conf\n[network]\nipxnet = startserver 213\n");
+  WriteFile(temp / "hostdos.conf",
+            "[drives]\ncdrom = e\n[dos]\nemulator config = my.conf\n[network]\nipxnet = startserver 213\n");
   hostdos::frontend::SessionConfig config;
   std::string error;
   ASSERT_TRUE(hostdos::frontend::ReadSessionConfig((temp / "hostdos.conf").string(), config, error)) << error;
@@ -137,10 +138,8 @@ TEST_F(EmulatorRunFiles, UserConfigLosesItsAutoexecAndTheSandboxBindsOnlyTheDriv
   setenv("DISPLAY", ":0", 1);
   std::vector<std::string> words =
       hostdos::dos::SandboxWords("/usr/bin/bwrap", session_.state(), run_.runFolder, "/usr/bin/dosbox", false);
-  if (display)
-    setenv("DISPLAY", saved.c_str(), 1);
-  else
-    unsetenv("DISPLAY");
+  if (display) setenv("DISPLAY", saved.c_str(), 1);
+  else unsetenv("DISPLAY");
   auto bound = [&](const std::string& option, const std::string& path) {
     for (size_t i = 0; i + 2 < words.size(); ++i)
       if (words[i] == option && words[i + 1] == path && words[i + 2] == path) return true;
@@ -165,9 +164,12 @@ TEST_F(EmulatorRunFiles, UserConfigLosesItsAutoexecAndTheSandboxBindsOnlyTheDriv
 // even when that was empty: DOS variables of the same names never count.
 TEST_F(EmulatorRunFiles, DosVariablesNeverSteerTheSandbox) {
   std::vector<std::string> saved = hostdos::ProcessEnvironment();
-  hostdos::UseEnvironment(hostdos::DosSessionEnvironment(
-      {}, {{"DISPLAY", "attacker.example:0"}, {"XAUTHORITY", "/etc/shadow"}, {"HOME", "/root"},
-           {"XDG_RUNTIME_DIR", "/root"}, {"WAYLAND_DISPLAY", "../../etc"}, {"PATH", "/tmp/evil"}}));
+  hostdos::UseEnvironment(hostdos::DosSessionEnvironment({}, {{"DISPLAY", "attacker.example:0"},
+                                                              {"XAUTHORITY", "/etc/shadow"},
+                                                              {"HOME", "/root"},
+                                                              {"XDG_RUNTIME_DIR", "/root"},
+                                                              {"WAYLAND_DISPLAY", "../../etc"},
+                                                              {"PATH", "/tmp/evil"}}));
   std::vector<std::string> words =
       hostdos::dos::SandboxWords("/usr/bin/bwrap", session_.state(), run_.runFolder, "/usr/bin/dosbox", false);
   std::string path = hostdos::dos::HostSearchPath();

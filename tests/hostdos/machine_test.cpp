@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <cstdlib>
 
 #include <atomic>
 #include <chrono>
@@ -237,11 +237,13 @@ TEST(Machine, WithAWindowEveryDrawingWakesTheFrontEndAtTheRetrace) {
   } cases[] = {
       {"a pixel", [] { machine::VideoMemory()[320 * 100 + 160] += 1; }},
       {"the last pixel shown", [] { machine::VideoMemory()[63999] += 1; }},
-      {"a DAC register through the ports", [] {
+      {"a DAC register through the ports",
+       [] {
          machine::PortOut(0x3C8, 200);
          for (int component = 0; component < 3; ++component) machine::PortOut(0x3C9, 40);
        }},
-      {"a palette block", [] {
+      {"a palette block",
+       [] {
          static const uint8_t rgb[3] = {1, 2, 3};
          machine::LoadPaletteBlock(7, 1, rgb);
        }},
@@ -437,7 +439,8 @@ TEST(Machine, AReplacementTakesThePlaceOfItsFileOnlyWhenClosed) {
   uint16_t done = 0;
   pid_t child = fork();
   if (child == 0) {
-    bool made = machine::CreateReplacement("C:\\OLD.TXT", handle) == 0 && machine::WriteFile(handle, "cut", 3, done) == 0;
+    bool made =
+        machine::CreateReplacement("C:\\OLD.TXT", handle) == 0 && machine::WriteFile(handle, "cut", 3, done) == 0;
     _exit(made ? 0 : 1);  // ends before the close
   }
   int status = -1;

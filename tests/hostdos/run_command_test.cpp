@@ -20,9 +20,10 @@ void WriteScript(const fs::path& file, const std::string& body) {
 TEST(RunCommand, RunsAHostProgramInTheFolderOfTheDosCurrentDirectory) {
   TempDir temp;
   TrustedPrograms trusted({"C:\\SUB\\SHOW.EXE"});
-  WriteScript(temp / "c" / "SUB" / "SHOW.EXE", "pwd\necho \"args=$*\"\necho \"comspec=$HOSTDOS_DOS_COMSPEC path=$DOSPATH\"\nexit 7\n");
-  RunResult run = RunHostdos({"run", "--headless", "--mount", "C=" + (temp / "c").string(), "--cd", "C:\\sub",
-                              "--", "show.exe", "one", "two"});
+  WriteScript(temp / "c" / "SUB" / "SHOW.EXE",
+              "pwd\necho \"args=$*\"\necho \"comspec=$HOSTDOS_DOS_COMSPEC path=$DOSPATH\"\nexit 7\n");
+  RunResult run = RunHostdos({"run", "--headless", "--mount", "C=" + (temp / "c").string(), "--cd", "C:\\sub", "--",
+                              "show.exe", "one", "two"});
   EXPECT_EQ(run.status, 7) << run.err;
   EXPECT_NE(run.out.find(fs::canonical(temp / "c" / "SUB").string()), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("args=one two"), std::string::npos);
@@ -34,8 +35,8 @@ TEST(RunCommand, TheStandInGameLogsItsCallAndWritesASavegame) {
   TrustedPrograms trusted({"D:\\HH\\HHCD\\H&H.EXE"});
   fs::create_directories(temp / "d" / "HH" / "HHCD");
   fs::copy_file(StandInGame(), temp / "d" / "HH" / "HHCD" / "H&H.EXE");
-  RunResult run = RunHostdos({"run", "--headless", "--mount", "D=" + (temp / "d").string(), "--cd",
-                              "D:\\HH\\HHCD", "--", "h&h.exe", "-cd\\hh\\mix", "FUNPARK"});
+  RunResult run = RunHostdos({"run", "--headless", "--mount", "D=" + (temp / "d").string(), "--cd", "D:\\HH\\HHCD",
+                              "--", "h&h.exe", "-cd\\hh\\mix", "FUNPARK"});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(ReadFile(temp / "d" / "HHGAME.LOG"), "cwd=D:\\HH\\HHCD args= -cd\\hh\\mix FUNPARK\r\n");
   EXPECT_TRUE(fs::exists(temp / "d" / "HH" / "HHCD" / "SAVEGAME.000"));
@@ -50,12 +51,17 @@ TEST(RunCommand, ReportsBadUsageAndMissingPrograms) {
   EXPECT_EQ(run.status, 0) << "as on DOS, a missing command leaves the errorlevel as it was";
   EXPECT_NE(run.out.find("Bad command or file name"), std::string::npos);
   // A host executable that cannot start is reported by the interpreter, which goes on.
-  WriteFile(temp / "c" / "BROKEN.EXE", "\x7f" "ELF, but nothing a host can run");
-  WriteFile(temp / "c" / "NOEXEC.EXE", "\x7f" "ELF, but without its run bit");
+  WriteFile(temp / "c" / "BROKEN.EXE",
+            "\x7f"
+            "ELF, but nothing a host can run");
+  WriteFile(temp / "c" / "NOEXEC.EXE",
+            "\x7f"
+            "ELF, but without its run bit");
   chmod((temp / "c" / "BROKEN.EXE").c_str(), 0755);
   {
     TrustedPrograms trusted({"C:\\BROKEN.EXE", "C:\\NOEXEC.EXE"});
-    for (auto [program, message] : {std::pair{"broken.exe", "invalid format"}, std::pair{"noexec.exe", "Access denied"}}) {
+    for (auto [program, message] :
+         {std::pair{"broken.exe", "invalid format"}, std::pair{"noexec.exe", "Access denied"}}) {
       run = RunHostdos({"run", "--headless", "--mount", "C=" + (temp / "c").string(), "--", program});
       EXPECT_EQ(run.status, 0) << program;
       EXPECT_NE(run.out.find(message), std::string::npos) << program << ": " << run.out;
@@ -73,16 +79,18 @@ TEST(RunCommand, ReportsBadUsageAndMissingPrograms) {
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find("cannot start the command interpreter Z:\\NOPE.COM: file not found"), std::string::npos)
       << run.err;
-  run = RunHostdos({"run", "--headless", "--mount", "C=" + (temp / "c").string(), "--",
-                    "echo", "b", "|", "sort", ">", "out.txt"});
-  EXPECT_EQ(ReadFile(temp / "c" / "out.txt"), "b \r\n") << "the line runs through the interpreter (DOS keeps the blank before the pipe)";
+  run = RunHostdos(
+      {"run", "--headless", "--mount", "C=" + (temp / "c").string(), "--", "echo", "b", "|", "sort", ">", "out.txt"});
+  EXPECT_EQ(ReadFile(temp / "c" / "out.txt"), "b \r\n")
+      << "the line runs through the interpreter (DOS keeps the blank before the pipe)";
 }
 
 TEST(RunCommand, ReadsTheSessionConfig) {
   TempDir temp;
   WriteScript(temp / "drive" / "GO.EXE", "echo \"game=$HOSTDOS_DOS_GAME\"\n");
-  WriteFile(temp / "my.conf", "[drives]\nc = drive\n[machine]\ncdrom = no\n[dos]\ncd = C:\\\nset GAME = harrow\n"
-                              "trusted = C:\\G?.EXE\ncommand = go.exe\n");
+  WriteFile(temp / "my.conf",
+            "[drives]\nc = drive\n[machine]\ncdrom = no\n[dos]\ncd = C:\\\nset GAME = harrow\n"
+            "trusted = C:\\G?.EXE\ncommand = go.exe\n");
   RunResult run = RunHostdos({"run", "--headless", "--config", (temp / "my.conf").string()});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_NE(run.out.find("game=harrow"), std::string::npos) << run.out;
@@ -137,8 +145,9 @@ TEST(RunCommand, RefusesAConfigThatItsOwnDosProgramsCanChange) {
         << run.err;
   }
   // hostdos play finds a config by its name in the configuration folder, and says so when none is there.
-  WriteFile(home.Configs() / "HH.conf", "[drives]\nc = " + (temp / "c").string() + "\n[display]\nheadless = yes\n"
-                                        "[dos]\ncommand = echo played\n");
+  WriteFile(home.Configs() / "HH.conf", "[drives]\nc = " + (temp / "c").string() +
+                                            "\n[display]\nheadless = yes\n"
+                                            "[dos]\ncommand = echo played\n");
   RunResult play = RunHostdos({"play", "HH"});
   EXPECT_EQ(play.status, 0) << play.err;
   EXPECT_NE(play.out.find("played"), std::string::npos);
@@ -156,13 +165,14 @@ TEST(RunCommand, RefusesAConfigThatItsOwnDosProgramsCanChange) {
 TEST(RunCommand, TheInterpreterIsTheFrontEndsOnlyChild) {
   TempDir temp;
   TrustedPrograms trusted({"C:\\CHAIN.EXE"});
-  WriteScript(temp / "c" / "CHAIN.EXE",
-              "parent() { sed 's/.*) . //' /proc/$1/stat | cut -d' ' -f1; }\n"
-              "frontend=$PPID\n[ \"$(cat /proc/$frontend/comm)\" = hostdos ] || frontend=$(parent $frontend)\n"
-              "echo \"between=$([ $frontend = $PPID ] && echo none || cat /proc/$PPID/comm)\"\n"
-              "echo \"frontend=$(cat /proc/$frontend/comm) above=$(cat /proc/$(parent $frontend)/comm)\"\n"
-              "set -- $(cat /proc/$frontend/task/$frontend/children)\n"
-              "echo \"children=$# first=$([ \"$1\" = $PPID ] && echo interpreter)$([ \"$1\" = $$ ] && echo program)\"\n");
+  WriteScript(
+      temp / "c" / "CHAIN.EXE",
+      "parent() { sed 's/.*) . //' /proc/$1/stat | cut -d' ' -f1; }\n"
+      "frontend=$PPID\n[ \"$(cat /proc/$frontend/comm)\" = hostdos ] || frontend=$(parent $frontend)\n"
+      "echo \"between=$([ $frontend = $PPID ] && echo none || cat /proc/$PPID/comm)\"\n"
+      "echo \"frontend=$(cat /proc/$frontend/comm) above=$(cat /proc/$(parent $frontend)/comm)\"\n"
+      "set -- $(cat /proc/$frontend/task/$frontend/children)\n"
+      "echo \"children=$# first=$([ \"$1\" = $PPID ] && echo interpreter)$([ \"$1\" = $$ ] && echo program)\"\n");
   WriteFile(temp / "c" / "RUN.BAT", "@chain.exe\r\n");
   struct Case {
     const char* line;
@@ -175,7 +185,8 @@ TEST(RunCommand, TheInterpreterIsTheFrontEndsOnlyChild) {
     EXPECT_NE(run.out.find(std::string("between=") + c.between + "\n"), std::string::npos) << c.line << ": " << run.out;
     EXPECT_NE(run.out.find("frontend=hostdos "), std::string::npos) << c.line << ": " << run.out;
     EXPECT_EQ(run.out.find("above=hostdos\n"), std::string::npos) << c.line << ": " << run.out;
-    EXPECT_NE(run.out.find(std::string("children=1 first=") + c.child + "\n"), std::string::npos) << c.line << ": " << run.out;
+    EXPECT_NE(run.out.find(std::string("children=1 first=") + c.child + "\n"), std::string::npos)
+        << c.line << ": " << run.out;
   }
 }
 
@@ -196,8 +207,8 @@ TEST(RunCommand, WithoutACommandLineThePromptReadsTheSessionKeyboard) {
   EXPECT_NE(run.out.find("C:\\>echo hallo\nhallo\n"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("C:\\>echo world\nworld\n"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("C:\\>echo worl!\nworl!\n"), std::string::npos) << run.out;
-  EXPECT_NE(run.out.find("first\nPress any key to continue . . .\nTerminate batch job (Y/N)? y\n"),
-            std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("first\nPress any key to continue . . .\nTerminate batch job (Y/N)? y\n"), std::string::npos)
+      << run.out;
   EXPECT_EQ(run.out.find("second"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("C:\\>exit"), std::string::npos) << run.out;
 }

@@ -57,9 +57,8 @@ TEST_F(DefaultsTest, EmptyFileGivesEmptyDefaultsAndOptionsOn) {
 }
 
 TEST_F(DefaultsTest, OnlyTheValueOnTurnsAnOptionOn) {
-  const std::pair<const char*, Toggle> cases[] = {
-      {"on", On}, {"ON", On}, {"On", On}, {"off", Off}, {"OFF", Off}, {"no", Off}, {"yes", Off}, {"", Off},
-      {"on ", Off}};
+  const std::pair<const char*, Toggle> cases[] = {{"on", On},  {"ON", On},   {"On", On}, {"off", Off}, {"OFF", Off},
+                                                  {"no", Off}, {"yes", Off}, {"", Off},  {"on ", Off}};
   for (const auto& [value, toggle] : cases) {
     SCOPED_TRACE(value);
     FreshSettings();

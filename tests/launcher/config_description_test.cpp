@@ -75,11 +75,15 @@ TEST_F(DescriptionTest, EntryLineRules) {
       {"empty description counts as present", "05:\r\n", {{5, ""}}},
       {"blanks and other bytes kept", "04:  Two  Words \xFE \r\n", {{4, "  two  words \xFE "}}},
       {"short lines and lines without a colon third are ignored",
-       "ab\r\n7:abc\r\nComment: colon later\r\n05:kept\r\n", {{5, "kept"}}},
+       "ab\r\n7:abc\r\nComment: colon later\r\n05:kept\r\n",
+       {{5, "kept"}}},
       {"indented entry lines count", "   \t03:indented\r\n", {{3, "indented"}}},
       {"entry 00 is checked and stores nothing", "00:normal\r\n", {}},
       {"a repeated number: the second wins", "03:first\r\n03:second\r\n", {{3, "second"}}},
-      {"nothing after a Ctrl-Z is read", "03:three\r\n\x1A" "09:never checked\r\n", {{3, "three"}}},
+      {"nothing after a Ctrl-Z is read",
+       "03:three\r\n\x1A"
+       "09:never checked\r\n",
+       {{3, "three"}}},
       {"LF line ends", "03:three\n04:four\n", {{3, "three"}, {4, "four"}}},
   };
   for (DescriptionKind kind : {GameDatFile, SingleCollectionFile, MultiCollectionFile}) {

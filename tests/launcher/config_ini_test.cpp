@@ -127,7 +127,7 @@ TEST_F(IniTest, WithoutHarddiskVersionSideSettingsAreOptional) {
   EXPECT_EQ(s.noHarddiskVersion, 1);
   EXPECT_EQ(s.harddiskDir.View(), "");
   EXPECT_EQ(s.gdiDir.View(), "");
-  EXPECT_EQ(s.gdiMixName.View(), "");  // looked for in a gdiDir that was never set
+  EXPECT_EQ(s.gdiMixName.View(), "");       // looked for in a gdiDir that was never set
   EXPECT_EQ(s.covDir.View(), "\\hh\\cov");  // what passes its test is still stored
   EXPECT_EQ(s.covMixName.View(), "");
   EXPECT_EQ(s.nodMixName.View(), "general");
@@ -135,8 +135,8 @@ TEST_F(IniTest, WithoutHarddiskVersionSideSettingsAreOptional) {
 }
 
 TEST_F(IniTest, NumberChoicesAreStoredAsWritten) {
-  const std::pair<const char*, const char*> gameDats[] = {
-      {"pick", "100"}, {"normal", "0"}, {"05", "05"}, {"7", "7"}, {"12abc", "12abc"}, {"1234567", "123456"}};
+  const std::pair<const char*, const char*> gameDats[] = {{"pick", "100"}, {"normal", "0"},    {"05", "05"},
+                                                          {"7", "7"},      {"12abc", "12abc"}, {"1234567", "123456"}};
   for (const auto& [value, stored] : gameDats) {
     SCOPED_TRACE(value);
     SetIniValue(lines, "#autouse_game.dat", value);
@@ -225,11 +225,9 @@ const std::string kMixNod = MixError("NOD");
 const std::string kMixCov = MixError("COVERT");
 
 const RejectedCase kRejected[] = {
-    {"TrailingBlankBehindValue", [](Lines& l, const fs::path&) { l[0] = "#autostart=cd "; },
-     kTrailingBlank.c_str()},
+    {"TrailingBlankBehindValue", [](Lines& l, const fs::path&) { l[0] = "#autostart=cd "; }, kTrailingBlank.c_str()},
     {"LineShownAsWritten", [](Lines& l, const fs::path&) { l[0] = "#AutoStart=Maybe"; }, kWrittenCase.c_str()},
-    {"DriveWithColonAfterZ", [](Lines& l, const fs::path&) { l[1] = "#harrowandhold_drive=z:"; },
-     kDriveZColon.c_str()},
+    {"DriveWithColonAfterZ", [](Lines& l, const fs::path&) { l[1] = "#harrowandhold_drive=z:"; }, kDriveZColon.c_str()},
     {"DriveEmpty", [](Lines& l, const fs::path&) { l[1] = "#harrowandhold_drive="; }, kDriveEmpty.c_str()},
     {"DriveDigit", [](Lines& l, const fs::path&) { l[1] = "#harrowandhold_drive=1"; }, kDriveDigit.c_str()},
     {"PathAboveDriveLine", [](Lines& l, const fs::path&) { std::swap(l[1], l[3]); }, kPathAboveDrive.c_str()},
@@ -250,15 +248,12 @@ const RejectedCase kRejected[] = {
     {"NodMixMissing", [](Lines& l, const fs::path&) { l[7] = "#nod_general.mix_name=gdi"; }, kMixNod.c_str()},
     {"CovMixMissing", [](Lines&, const fs::path& root) { fs::remove(root / "HH" / "COV" / "GENERAL.MIX"); },
      kMixCov.c_str()},
-    {"MixFilesWithoutAud1", [](Lines&, const fs::path& root) { fs::remove(root / "HH" / "AUD1"); },
-     kNoAud1.c_str()},
+    {"MixFilesWithoutAud1", [](Lines&, const fs::path& root) { fs::remove(root / "HH" / "AUD1"); }, kNoAud1.c_str()},
     {"SeparateSavegamesTakesOnOff", [](Lines& l, const fs::path&) { l[11] = "#seperate_savegames=yes"; },
      kSeparateYes.c_str()},
-    {"CompressTakesYesNo", [](Lines& l, const fs::path&) { l[12] = "#compress_savegames=on"; },
-     kCompressOn.c_str()},
+    {"CompressTakesYesNo", [](Lines& l, const fs::path&) { l[12] = "#compress_savegames=on"; }, kCompressOn.c_str()},
     {"LoneZeroIsNoNumber", [](Lines& l, const fs::path&) { l[21] = "#autouse_game.dat=0"; }, kLoneZero.c_str()},
-    {"CollectionChoiceWord",
-     [](Lines& l, const fs::path&) { l[16] = "#autouse_multiplayermap_collection=all"; },
+    {"CollectionChoiceWord", [](Lines& l, const fs::path&) { l[16] = "#autouse_multiplayermap_collection=all"; },
      kCollectionWord.c_str()},
     // A number goes into file names and command lines: only letters and digits may follow its digits.
     {"GameDatNumberWithWildcard", [](Lines& l, const fs::path&) { l[21] = "#autouse_game.dat=12*"; },
@@ -266,11 +261,10 @@ const RejectedCase kRejected[] = {
     {"CollectionNumberWithPath",
      [](Lines& l, const fs::path&) { l[13] = "#autouse_singleplayermission_collection=03\\..\\x"; },
      kCollectionPath.c_str()},
-    {"CollectionNumberWithBlank",
-     [](Lines& l, const fs::path&) { l[16] = "#autouse_multiplayermap_collection=03 -o"; },
+    {"CollectionNumberWithBlank", [](Lines& l, const fs::path&) { l[16] = "#autouse_multiplayermap_collection=03 -o"; },
      kCollectionBlank.c_str()},
-    {"CollectionDirWithoutColl",
-     [](Lines& l, const fs::path&) { l[14] = "#singleplayermission_collection_path=\\hh"; }, kNoColl.c_str()},
+    {"CollectionDirWithoutColl", [](Lines& l, const fs::path&) { l[14] = "#singleplayermission_collection_path=\\hh"; },
+     kNoColl.c_str()},
     {"GameDatDirWithoutGameFiles", [](Lines& l, const fs::path&) { l[19] = "#game.dat_path=\\hh\\gdi"; },
      kNoGameDat.c_str()},
     {"OverLongLine", [](Lines& l, const fs::path&) { l[4] = kLongGdiPath; }, kOverLong.c_str()},

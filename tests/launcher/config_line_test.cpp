@@ -53,8 +53,7 @@ TEST_F(ConfigLineTest, SplitsFilesIntoLines) {
       {"control characters before a line are skipped", "\x01\x02one", {"one"}},
       {"tab inside a line stays", "a\tb", {"a\tb"}},
       {"bytes above 127 start and fill a line", "\xFE box \xC4\r\n", {"\xFE box \xC4"}},
-      {"a long line keeps 81 characters, the rest is dropped", std::string(150, 'a') + "\r\nnext\r\n",
-       {a81, "next"}},
+      {"a long line keeps 81 characters, the rest is dropped", std::string(150, 'a') + "\r\nnext\r\n", {a81, "next"}},
       {"a long LF line too", a81 + "#rest\nnext", {a81, "next"}},
       {"lines across the read buffer", manyLines, manyExpected},
   };

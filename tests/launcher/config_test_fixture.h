@@ -37,9 +37,9 @@ class ConfigTest : public ::testing::Test {
 // The statement ends the program with exit code 100 on the error screen, which shows `message` (the
 // lines of the message after the bullet, joined by '\n'). The death test forks, and the child's screen
 // is the session's shared screen, so the parent reads it afterwards.
-#define EXPECT_ERROR_SCREEN(statement, message)                                    \
-  do {                                                                             \
+#define EXPECT_ERROR_SCREEN(statement, message)                                        \
+  do {                                                                                 \
     machine::SetVideoMode(3); /* no screen of an earlier case can pass for this one */ \
-    EXPECT_EXIT(statement, ::testing::ExitedWithCode(100), "");                    \
-    EXPECT_THAT(Screen(), ::testing::HasSubstr(message));                          \
+    EXPECT_EXIT(statement, ::testing::ExitedWithCode(100), "");                        \
+    EXPECT_THAT(Screen(), ::testing::HasSubstr(message));                              \
   } while (0)

@@ -11,8 +11,7 @@
 namespace test_support {
 
 ChildOutcome RunInChild(const std::function<void()>& body) {
-  void* shared = mmap(nullptr, sizeof(LaunchSettingsRecord), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS,
-                      -1, 0);
+  void* shared = mmap(nullptr, sizeof(LaunchSettingsRecord), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
   ChildOutcome outcome;
   if (shared == MAP_FAILED) return outcome;
   std::fflush(nullptr);

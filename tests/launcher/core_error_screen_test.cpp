@@ -29,9 +29,11 @@ const std::vector<ErrorCase> kMessageTable = {
     {1, "", {" \xFE Mouse or Mouse-driver not installed."}},
     {2, "#Autostart=xx", {" \xFE Error in ZANTOLIX.INI. The line", "   #Autostart=xx", "   is probably the problem."}},
     {3, "ZANTOLIX.SYS", {" \xFE Error in ZANTOLIX directory.", "   The ZANTOLIX.SYS file cannot be found."}},
-    {4, "CD-ROM",
+    {4,
+     "CD-ROM",
      {" \xFE Error in ZANTOLIX.INI.", "   The H&H.EXE file cannot be found in your CD-ROM version directory."}},
-    {5, "GDI",
+    {5,
+     "GDI",
      {" \xFE Error in ZANTOLIX.INI.",
       "   The GDI General.(Mix/Zip) file could not be found at the specified location."}},
     {6, "07:x", {" \xFE Error in GAMEDATS.DES. The line", "   07:x", "   is probably the problem."}},
@@ -39,12 +41,14 @@ const std::vector<ErrorCase> kMessageTable = {
     {9, "3:y", {" \xFE Error in MULTICOL.DES. The line", "   3:y", "   is probably the problem."}},
     {10, "12", {" \xFE MultiPlayerMap-Collection 12 was not found."}},
     {12, "", {" \xFE CDROM-driver is not loaded."}},
-    {14, "",
+    {14,
+     "",
      {" \xFE Not enough diskspace to install THE HHMOVIES.",
       "   You will need more than 14 Mb free on Harrow & Hold drive!"}},
     {16, "", {" \xFE Error in ZANTOLIX.INI.", "   Incorrect number of settings in ZANTOLIX.INI."}},
     {17, "", {" \xFE Error in ZANTOLIX.INI.", "   The specified autouse GAME.DAT could not be found."}},
-    {18, "",
+    {18,
+     "",
      {" \xFE ZANTOLIX.BAT could not be found in your ZANTOLIX Directory.", "", "   A new one has been created."}},
     {19, "4", {" \xFE SinglePlayerMission-Collection 4 was not found."}},
     {22, "5:z", {" \xFE Error in SINGLCOL.DES. The line", "   5:z", "   is probably the problem."}},
@@ -143,7 +147,7 @@ const std::vector<QuestionCase> kAnswers = {
     {11, "", "N", false, 'N'},
     {20, "Harddisk", "-", false, '-'},
     {20, "Harddisk", "\x1b", false, '\x1b'},
-    {11, "", std::string("\0\x2d", 2), false, '-'},          // Alt+X
+    {11, "", std::string("\0\x2d", 2), false, '-'},              // Alt+X
     {8, "HardDisk", std::string("x\r q\0\x48y", 7), true, 'y'},  // ignored keys, then yes (Up is 0, 'H')
 };
 
@@ -161,21 +165,24 @@ TEST_F(ErrorScreenTest, QuestionsFollowTheKeyRules) {
 
 TEST_F(ErrorScreenTest, QuestionScreensShowTheirPrompts) {
   const std::vector<ErrorCase> questions = {
-      {8, "CD-ROM",
+      {8,
+       "CD-ROM",
        {" \xFE Savegames exist in your CD-ROM version directory.",
-        "   Recommended: Exit and move savegames to their rightful directories.", "   Continuing will delete them.",
-        "", "   Do you wish to continue?"}},
-      {11, "",
+        "   Recommended: Exit and move savegames to their rightful directories.", "   Continuing will delete them.", "",
+        "   Do you wish to continue?"}},
+      {11,
+       "",
        {" \xFE Error in ZANTOLIX.INI.", "   You have AutoStart set to CD but CDROM-driver is not loaded.",
         "   Continuing will force HardDisk game.", "", "   Do you wish to continue?"}},
-      {13, "",
-       {" \xFE Error in ZANTOLIX.INI.",
-        "   The specified default multiplayer map collection could not be found.",
+      {13,
+       "",
+       {" \xFE Error in ZANTOLIX.INI.", "   The specified default multiplayer map collection could not be found.",
         "   Continuing without picking another will result in no collection.", "",
         "   Do you wish to pick another later?"}},
-      {20, "Harddisk",
-       {" \xFE SinglePlayer-missions exist in your Harddisk version directory.", "   Continuing will delete them.",
-        "", "   Do you wish to continue?"}},
+      {20,
+       "Harddisk",
+       {" \xFE SinglePlayer-missions exist in your Harddisk version directory.", "   Continuing will delete them.", "",
+        "   Do you wish to continue?"}},
   };
   for (const ErrorCase& c : questions) {
     SCOPED_TRACE("code " + std::to_string(c.code));

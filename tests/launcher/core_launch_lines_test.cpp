@@ -13,8 +13,8 @@
 #include "core_launcher_run.h"
 #include "core_recorder.h"
 #include "machine/machine.h"
-#include "support/session_fixture.h"
 #include "session/session_environment.h"
+#include "support/session_fixture.h"
 
 namespace {
 
@@ -78,14 +78,16 @@ struct LineCase {
 TEST_F(LaunchLinesTest, GameLines) {
   const std::vector<LineCase> cases = {
       {"untamed land", {}, [] { LaunchSettings.gameType = "UNT"; }, "h&h.exe FUNPARK "},
-      {"untamed land, hard disk, parameters", {"-x"},
+      {"untamed land, hard disk, parameters",
+       {"-x"},
        [] {
          LaunchSettings.gameType = "UNT";
          LaunchSettings.version = HardDisk;
        },
        "h&h.exe -cd\\hh FUNPARK -x "},
       {"multiplayer, all switches off", {}, [] { LaunchSettings.gameType = "MUL"; }, "h&h.exe -SOCKET 15 "},
-      {"multiplayer, all switches on", {},
+      {"multiplayer, all switches on",
+       {},
        [] {
          LaunchSettings.gameType = "MUL";
          LaunchSettings.messages = On;
@@ -93,7 +95,8 @@ TEST_F(LaunchLinesTest, GameLines) {
          LaunchSettings.compatability = On;
        },
        "h&h.exe -SOCKET 15 -MESSAGES -STEALTH -o"},
-      {"multiplayer on the hard disk, messages and compatibility", {},
+      {"multiplayer on the hard disk, messages and compatibility",
+       {},
        [] {
          LaunchSettings.gameType = "MUL";
          LaunchSettings.version = HardDisk;
@@ -101,10 +104,14 @@ TEST_F(LaunchLinesTest, GameLines) {
          LaunchSettings.compatability = On;
        },
        "h&h.exe -cd\\hh -SOCKET 15 -MESSAGES -o"},
-      {"multiplayer with parameters: no options", {"abc", "printbar"},
-       [] { LaunchSettings.gameType = "MUL"; }, "h&h.exe abc "},
-      {"only printbar as parameter: still no options", {"printbar"},
-       [] { LaunchSettings.gameType = "MUL"; }, "h&h.exe "},
+      {"multiplayer with parameters: no options",
+       {"abc", "printbar"},
+       [] { LaunchSettings.gameType = "MUL"; },
+       "h&h.exe abc "},
+      {"only printbar as parameter: still no options",
+       {"printbar"},
+       [] { LaunchSettings.gameType = "MUL"; },
+       "h&h.exe "},
       {"movie run", {}, [] { LaunchSettings.gameType = "HHM"; }, "h&h.exe "},
   };
   for (const LineCase& lc : cases) {
@@ -169,9 +176,18 @@ TEST_F(LaunchLinesTest, HallOfFameGoesAlongOnlyToADifferentHardDiskDirectory) {
     bool moved;
   };
   const std::vector<FameCase> cases = {
-      {"hard disk", [] { LaunchSettings.gameType = "GDI"; LaunchSettings.version = HardDisk; }, true},
+      {"hard disk",
+       [] {
+         LaunchSettings.gameType = "GDI";
+         LaunchSettings.version = HardDisk;
+       },
+       true},
       {"CD-ROM", [] { LaunchSettings.gameType = "GDI"; }, false},
-      {"movie run on the hard disk", [] { LaunchSettings.gameType = "HHM"; LaunchSettings.version = HardDisk; },
+      {"movie run on the hard disk",
+       [] {
+         LaunchSettings.gameType = "HHM";
+         LaunchSettings.version = HardDisk;
+       },
        false},
       {"one directory for both versions",
        [] {

@@ -31,8 +31,9 @@ TEST(LaunchGame, RegeneratesAMissingBatchFileAndEndsWithError18) {
   RunResult result = RunLauncher(tree, {});
   EXPECT_EQ(result.status, 100) << result.out << result.err;
   EXPECT_EQ(ReadFile(tree.program / "ZANTOLIX.BAT"), Golden("regenerated_variant.bat"));
-  EXPECT_TRUE(HasLinesInOrder(result.out, {"ERROR:", "", " ■ ZANTOLIX.BAT could not be found in your ZANTOLIX Directory.",
-                                           "", "   A new one has been created.", ""}))
+  EXPECT_TRUE(
+      HasLinesInOrder(result.out, {"ERROR:", "", " ■ ZANTOLIX.BAT could not be found in your ZANTOLIX Directory.", "",
+                                   "   A new one has been created.", ""}))
       << result.out;
   EXPECT_FALSE(fs::exists(tree.program / "HHCRASH.HHX"));
 }
@@ -64,18 +65,50 @@ struct GameLineCase {
 
 TEST(LaunchGame, GameAndAfterGameLines) {
   const std::vector<GameLineCase> cases = {
-      {"cd, no parameters", {}, {}, {}, "h&h.exe ", "zantolix.exe printbar C:\\ZANTOLIX GDI cd D:\\",
+      {"cd, no parameters",
+       {},
+       {},
+       {},
+       "h&h.exe ",
+       "zantolix.exe printbar C:\\ZANTOLIX GDI cd D:\\",
        "zantolix.exe fix C:\\ZANTOLIX GDI cd"},
-      {"printbar dropped, others kept", {"abc", "printbar", "def"}, {}, {}, "h&h.exe abc def ",
-       "zantolix.exe printbar C:\\ZANTOLIX GDI cd D:\\", "zantolix.exe fix C:\\ZANTOLIX GDI cd"},
-      {"mode words are case-sensitive", {"PRINTBAR"}, {}, {}, "h&h.exe PRINTBAR ",
-       "zantolix.exe printbar C:\\ZANTOLIX GDI cd D:\\", "zantolix.exe fix C:\\ZANTOLIX GDI cd"},
-      {"hard-disk version", {}, {{"#autostart", "hd"}}, {}, "h&h.exe -cd\\hh ",
-       "zantolix.exe printbar C:\\ZANTOLIX GDI hd D:\\", "zantolix.exe fix C:\\ZANTOLIX GDI hd", {"key g"}},
-      {"pick without a CD-ROM driver", {"Fix"}, {}, {"--cdrom", "no"}, "h&h.exe -cd\\hh Fix ",
-       "zantolix.exe printbar C:\\ZANTOLIX GDI hd D:\\", "zantolix.exe fix C:\\ZANTOLIX GDI hd", {"key h", "wait 30", "key g"}},
-      {"normal mode", {}, {{"#seperate_savegames", "off"}}, {}, "h&h.exe ",
-       "zantolix.exe printbar C:\\ZANTOLIX NOR cd D:\\", "zantolix.exe fix C:\\ZANTOLIX NOR cd",
+      {"printbar dropped, others kept",
+       {"abc", "printbar", "def"},
+       {},
+       {},
+       "h&h.exe abc def ",
+       "zantolix.exe printbar C:\\ZANTOLIX GDI cd D:\\",
+       "zantolix.exe fix C:\\ZANTOLIX GDI cd"},
+      {"mode words are case-sensitive",
+       {"PRINTBAR"},
+       {},
+       {},
+       "h&h.exe PRINTBAR ",
+       "zantolix.exe printbar C:\\ZANTOLIX GDI cd D:\\",
+       "zantolix.exe fix C:\\ZANTOLIX GDI cd"},
+      {"hard-disk version",
+       {},
+       {{"#autostart", "hd"}},
+       {},
+       "h&h.exe -cd\\hh ",
+       "zantolix.exe printbar C:\\ZANTOLIX GDI hd D:\\",
+       "zantolix.exe fix C:\\ZANTOLIX GDI hd",
+       {"key g"}},
+      {"pick without a CD-ROM driver",
+       {"Fix"},
+       {},
+       {"--cdrom", "no"},
+       "h&h.exe -cd\\hh Fix ",
+       "zantolix.exe printbar C:\\ZANTOLIX GDI hd D:\\",
+       "zantolix.exe fix C:\\ZANTOLIX GDI hd",
+       {"key h", "wait 30", "key g"}},
+      {"normal mode",
+       {},
+       {{"#seperate_savegames", "off"}},
+       {},
+       "h&h.exe ",
+       "zantolix.exe printbar C:\\ZANTOLIX NOR cd D:\\",
+       "zantolix.exe fix C:\\ZANTOLIX NOR cd",
        {"key c", "wait 30", "key n"}},
   };
   for (const GameLineCase& c : cases) {

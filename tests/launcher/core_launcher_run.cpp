@@ -24,8 +24,11 @@ LauncherTree::LauncherTree() {
 void LauncherTree::WriteIni() const { WriteLines(program / "ZANTOLIX.INI", ini); }
 
 RunResult RunLauncher(const LauncherTree& tree, const LauncherRun& run) {
-  std::vector<std::string> args = {"run", "--headless", "--mount", "C=" + tree.c.path().string(), "--mount",
-                                   "D=" + tree.d.path().string(), "--cd", "C:\\ZANTOLIX", "--idle-limit", "5"};
+  std::vector<std::string> args = {"run",          "--headless",
+                                   "--mount",      "C=" + tree.c.path().string(),
+                                   "--mount",      "D=" + tree.d.path().string(),
+                                   "--cd",         "C:\\ZANTOLIX",
+                                   "--idle-limit", "5"};
   if (!run.script.empty()) {
     fs::path script = tree.c.path() / "input.txt";
     std::string text;

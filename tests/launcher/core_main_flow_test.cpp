@@ -12,8 +12,8 @@
 #include "core_recorder.h"
 #include "game_tree_fixture.h"
 #include "screen_run_outcome.h"
-#include "support/session_fixture.h"
 #include "session/session_environment.h"
+#include "support/session_fixture.h"
 
 namespace {
 
@@ -74,10 +74,14 @@ TEST(MainFlow, BackReturnsToTheFirstScreenThatIsShown) {
       {"side screen, hard-disk version fixed", "hd", {"key b", "wait 30", "key g"}, "GDI hd"},
       // A key read in the pass that acted on back is dropped, not acted on by the screen shown next.
       {"side screen, a key right after back", "hd", {"key b", "key g", "wait 30", "key u"}, "UNT hd"},
-      {"side screen, version picked", "pick", {"key h", "wait 30", "key b", "wait 30", "key c", "wait 30", "key n",
-                                               "wait 30", "key g"}, "GDI cd"},
+      {"side screen, version picked",
+       "pick",
+       {"key h", "wait 30", "key b", "wait 30", "key c", "wait 30", "key n", "wait 30", "key g"},
+       "GDI cd"},
       {"movie offer, CD-ROM version fixed", "cd", {"key b", "wait 30", "key n", "wait 30", "key g"}, "GDI cd"},
-      {"movie offer, version picked", "pick", {"key c", "wait 30", "key b", "wait 30", "key h", "wait 30", "key g"},
+      {"movie offer, version picked",
+       "pick",
+       {"key c", "wait 30", "key b", "wait 30", "key h", "wait 30", "key g"},
        "GDI hd"},
   };
   for (const Case& c : cases) {
@@ -169,10 +173,14 @@ TEST_F(MultiplayerMapsTest, BackOnTheSetupDeletesTheMapsWhereTheyLie) {
   const TailList cdrom = {"/c attrib -h -r d:\\hhcd\\scm*.*", "/c del d:\\hhcd\\scm*.* | sort > nul"};
   const Case cases[] = {
       {"CD-ROM version", {"HHCD/SCM01EA.INI"}, [] {}, cdrom},
-      {"hard-disk version", {"HH/SCM01EA.INI", "HHCD/SCM02EA.INI"}, [] { LaunchSettings.version = HardDisk; },
+      {"hard-disk version",
+       {"HH/SCM01EA.INI", "HHCD/SCM02EA.INI"},
+       [] { LaunchSettings.version = HardDisk; },
        hardDisk},
-      {"hard-disk version, maps only in the CD-ROM directory", {"HHCD/SCM01EA.INI"},
-       [] { LaunchSettings.version = HardDisk; }, cdrom},
+      {"hard-disk version, maps only in the CD-ROM directory",
+       {"HHCD/SCM01EA.INI"},
+       [] { LaunchSettings.version = HardDisk; },
+       cdrom},
       {"no maps", {}, [] {}, {}},
   };
   for (const Case& c : cases) {
@@ -186,4 +194,3 @@ TEST_F(MultiplayerMapsTest, BackOnTheSetupDeletesTheMapsWhereTheyLie) {
 }
 
 }  // namespace
-

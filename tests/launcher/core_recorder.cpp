@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
-#include "support/session_fixture.h"
 #include "session/session_environment.h"
+#include "support/session_fixture.h"
 
 namespace test_support {
 

@@ -13,8 +13,8 @@
 #include "files/probes.h"
 #include "files/shell_command.h"
 #include "machine/machine.h"
-#include "support/session_fixture.h"
 #include "session/session_environment.h"
+#include "support/session_fixture.h"
 
 namespace {
 
@@ -89,7 +89,7 @@ TEST_F(ShellCommandTest, SecondArchiverArgumentIsCutTo80) {
   UnzipArchive("a", longPath);
   ZipFiles("a", longPath);
   EXPECT_EQ(RecordedTails(c.path()), (std::vector<std::string>{"/c pkunzip.exe a " + cut + " | sort > nul",
-                                                                "/c pkzip.exe -ex a " + cut + " | sort > nul"}));
+                                                               "/c pkzip.exe -ex a " + cut + " | sort > nul"}));
 }
 
 // C: and eight directories of eight letters (74 characters), then \NAME; the file is created empty.
@@ -141,9 +141,9 @@ TEST_F(ShellCommandTest, ProbesFollowTheirAttributeMasks) {
     const char* path;
     bool file, dir;
   };
-  for (const Case& probe : {Case{"c:\\dir", false, true}, Case{"c:\\file.txt", true, true},
-                            Case{"c:\\gdi.sid", true, false}, Case{"c:\\*.sid", true, false},
-                            Case{"c:\\none.*", false, false}}) {
+  for (const Case& probe :
+       {Case{"c:\\dir", false, true}, Case{"c:\\file.txt", true, true}, Case{"c:\\gdi.sid", true, false},
+        Case{"c:\\*.sid", true, false}, Case{"c:\\none.*", false, false}}) {
     SCOPED_TRACE(probe.path);
     EXPECT_EQ(FileExists(probe.path), probe.file);
     EXPECT_EQ(lastDosError == 0, probe.file);
@@ -170,8 +170,8 @@ TEST_F(ShellCommandTest, ArchiversEndWithError3WhenTheInterpreterCannotStart) {
     void (*call)();
     std::string name;
   };
-  for (const Case& archiver : {Case{[] { UnzipArchive("a", "b"); }, "PKUNZIP.EXE"},
-                               Case{[] { ZipFiles("a", "b"); }, "PKZIP.EXE"}}) {
+  for (const Case& archiver :
+       {Case{[] { UnzipArchive("a", "b"); }, "PKUNZIP.EXE"}, Case{[] { ZipFiles("a", "b"); }, "PKZIP.EXE"}}) {
     SCOPED_TRACE(archiver.name);
     ChildOutcome outcome = RunInChild(archiver.call);
     EXPECT_EQ(outcome.exitCode, 100);
@@ -180,7 +180,11 @@ TEST_F(ShellCommandTest, ArchiversEndWithError3WhenTheInterpreterCannotStart) {
     EXPECT_EQ(screen[4], "   The " + archiver.name + " file cannot be found.");
   }
   // The other wrappers do nothing and go on.
-  EXPECT_EQ(RunInChild([] { DeleteFiles("x"); RenameFiles("a", "b"); CopyFiles("a", "b"); }).exitCode,
+  EXPECT_EQ(RunInChild([] {
+              DeleteFiles("x");
+              RenameFiles("a", "b");
+              CopyFiles("a", "b");
+            }).exitCode,
             kReturnedFromBody);
 }
 

@@ -63,11 +63,9 @@ void WriteLines(const fs::path& file, const std::vector<std::string>& lines, std
 fs::path LayOutGameTree(const fs::path& root, char drive) {
   fs::path program = root / "ZANTOLIX";
   WriteLines(program / "ZANTOLIX.INI", DemoIniLines(drive));
-  WriteLines(program / "ZANTOLIX.SYS",
-             {"#default_game_dat=1", "#default_multimapcoll=2", "#default_singlemisscoll=0", "#socket=15",
-              "#messages=on", "#stealth=off", "#compatability=off"});
-  WriteLines(program / "GAMEDATS.DES",
-             {"Game data files", "01:Harder units", "02:Cheap buildings"});
+  WriteLines(program / "ZANTOLIX.SYS", {"#default_game_dat=1", "#default_multimapcoll=2", "#default_singlemisscoll=0",
+                                        "#socket=15", "#messages=on", "#stealth=off", "#compatability=off"});
+  WriteLines(program / "GAMEDATS.DES", {"Game data files", "01:Harder units", "02:Cheap buildings"});
   WriteLines(program / "SINGLCOL.DES", {"Single-player mission collections", "01:First campaign"});
   WriteLines(program / "MULTICOL.DES", {"Multiplayer map collections", "01:Islands", "02:Deserts"});
 

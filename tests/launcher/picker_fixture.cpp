@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-
 #include "game_tree_fixture.h"
 #include "picker_fixture.h"
 
@@ -33,21 +32,19 @@ void PickerTree::GameDats(const std::vector<int>& entries) const {
 
 void PickerTree::Defaults(const std::string& gameDat, const std::string& multi, const std::string& single,
                           const std::string& socket) const {
-  WriteLines(program / "ZANTOLIX.SYS",
-             {"defaults of the test", "#default_game_dat=" + gameDat, "#default_multimapcoll=" + multi,
-              "#default_singlemisscoll=" + single, "#socket=" + socket, "#messages=on", "#stealth=off",
-              "#compatability=off"});
+  WriteLines(program / "ZANTOLIX.SYS", {"defaults of the test", "#default_game_dat=" + gameDat,
+                                        "#default_multimapcoll=" + multi, "#default_singlemisscoll=" + single,
+                                        "#socket=" + socket, "#messages=on", "#stealth=off", "#compatability=off"});
 }
 
 std::string PickerTree::DefaultsFile() const { return ReadFile(program / "ZANTOLIX.SYS"); }
 
-std::string PickerTree::WrittenDefaults(const std::string& gameDat, const std::string& multi,
-                                        const std::string& single, const std::string& socket, bool messages,
-                                        bool stealth, bool compatability) {
+std::string PickerTree::WrittenDefaults(const std::string& gameDat, const std::string& multi, const std::string& single,
+                                        const std::string& socket, bool messages, bool stealth, bool compatability) {
   auto onOff = [](bool on) { return std::string(on ? "on" : "off"); };
-  return "#default_game_dat=" + gameDat + "\r\n#default_multimapcoll=" + multi + "\r\n#default_singlemisscoll=" +
-         single + "\r\n#socket=" + socket + "\r\n#messages=" + onOff(messages) + "\r\n#stealth=" + onOff(stealth) +
-         "\r\n#compatability=" + onOff(compatability) + "\r\n";
+  return "#default_game_dat=" + gameDat + "\r\n#default_multimapcoll=" + multi +
+         "\r\n#default_singlemisscoll=" + single + "\r\n#socket=" + socket + "\r\n#messages=" + onOff(messages) +
+         "\r\n#stealth=" + onOff(stealth) + "\r\n#compatability=" + onOff(compatability) + "\r\n";
 }
 
 const std::vector<std::string> kThenGdi = {"wait 30", "key g"};

@@ -214,10 +214,8 @@ TEST_F(ReconcileTest, PackingGameDatsGivesEveryArchiveTheSingleMemberGameDat) {
   EXPECT_EQ(Members(store, "GAME2.ZIP"), Files{"GAME.DAT:loose GAME2.DAT"});
   EXPECT_EQ(statusLines, 1u);  // once for the whole store
   EXPECT_TRUE(Shows("packing game.dat files..."));
-  EXPECT_EQ(Tails(), (Files{"/c pkzip.exe -ex -m game game.dat | sort > nul",
-                            "/c ren game1.dat game.dat | sort > nul",
-                            "/c pkzip.exe -ex -m game1 game.dat | sort > nul",
-                            "/c ren game2.dat game.dat | sort > nul",
+  EXPECT_EQ(Tails(), (Files{"/c pkzip.exe -ex -m game game.dat | sort > nul", "/c ren game1.dat game.dat | sort > nul",
+                            "/c pkzip.exe -ex -m game1 game.dat | sort > nul", "/c ren game2.dat game.dat | sort > nul",
                             "/c pkzip.exe -ex -m game2 game.dat | sort > nul"}));
   ExpectStartDirCurrent();
 }
@@ -228,8 +226,8 @@ TEST_F(ReconcileTest, UnpackingGameDatsShowsTheStatusForTheNumbersAndAgainForGam
   TempDir scratch;
   for (const char* n : {"1", "2"}) {
     WriteFile(scratch / "GAME.DAT", std::string("number ") + n);
-    std::string command = "cd '" + scratch.path().string() + "' && zip -q '" + (store / "GAME").string() + n +
-                          ".ZIP' GAME.DAT";
+    std::string command =
+        "cd '" + scratch.path().string() + "' && zip -q '" + (store / "GAME").string() + n + ".ZIP' GAME.DAT";
     ASSERT_EQ(std::system((kHostPath + command).c_str()), 0);
   }
   Reconcile();
@@ -278,8 +276,9 @@ TEST_F(ReconcileTest, ANumberThatCannotGoBackKeepsItsMarker) {
   MakeZip(store, "GAME.ZIP", {"GAME.DAT"});
   WriteFile(store / "GAME1.DAT", "number 1");
   std::string wrapper = ReadFile(c / "LOGCMD.COM");
-  WriteFile(c / "LOGCMD.COM", "#!/bin/sh\ncase \"$HOSTDOS_TAIL\" in *-m\\ game1*|*ren\\ game.dat\\ game1.dat*) exit 0;; esac\n" +
-                                 wrapper.substr(wrapper.find('\n') + 1));
+  WriteFile(c / "LOGCMD.COM",
+            "#!/bin/sh\ncase \"$HOSTDOS_TAIL\" in *-m\\ game1*|*ren\\ game.dat\\ game1.dat*) exit 0;; esac\n" +
+                wrapper.substr(wrapper.find('\n') + 1));
   Reconcile();
   EXPECT_EQ(Listing(store), (Files{"GAME.DAT", "GAME.ZIP", "GDMOVE.1"}));
   EXPECT_EQ(ReadFile(Find(store, "GAME.DAT")), "number 1");
@@ -324,7 +323,8 @@ TEST_F(ReconcileTest, SidesPackAndUnpackTheirMixAndSavegames) {
   for (const char* side : {"HH/GDI", "HH/NOD", "HH/COV"}) {
     SCOPED_TRACE(side);
     EXPECT_EQ(Listing(D(side)), (Files{"GENERAL.ZIP", "SAVEGAME.ZIP"}));
-    EXPECT_EQ(Members(D(side), "SAVEGAME.ZIP"), (Files{"SAVEGAME.000:loose SAVEGAME.000", "SAVEGAME.001:loose SAVEGAME.001"}));
+    EXPECT_EQ(Members(D(side), "SAVEGAME.ZIP"),
+              (Files{"SAVEGAME.000:loose SAVEGAME.000", "SAVEGAME.001:loose SAVEGAME.001"}));
   }
   EXPECT_EQ(statusLines, 6u);
   EXPECT_TRUE(Shows("packing covert savegames..."));
@@ -362,9 +362,9 @@ TEST_F(ReconcileTest, AParkedArchiveGetsItsNameBackAndIsThenUnpacked) {
   MakeZip(D("HH/NOD"), "ZANTOLIX.TMP", {"SAVEGAME.000"});
   Reconcile();
   EXPECT_EQ(Listing(D("HH/NOD")), Files{"SAVEGAME.000"});
-  EXPECT_EQ(Tails(), (Files{"/c ren zantolix.tmp savegame.zip | sort > nul",
-                            "/c pkunzip.exe savegame.zip  | sort > nul",
-                            "/c attrib -h -r savegame.zip", "/c del savegame.zip | sort > nul"}));
+  EXPECT_EQ(Tails(),
+            (Files{"/c ren zantolix.tmp savegame.zip | sort > nul", "/c pkunzip.exe savegame.zip  | sort > nul",
+                   "/c attrib -h -r savegame.zip", "/c del savegame.zip | sort > nul"}));
   EXPECT_EQ(statusLines, 1u);
   EXPECT_TRUE(Shows("unpacking nod savegames..."));
 }
@@ -501,7 +501,8 @@ TEST_F(ReconcileTest, ArchivesGoOnlyWhenEveryMemberIsLoose) {
   Reconcile();
   EXPECT_EQ(Listing(D("HH/COV")), (Files{"SAVEGAME.001", "SAVEGAME.ZIP"}));
   EXPECT_EQ(Listing(D("HH/GDI")), Files{"SAVEGAME.ZIP"});
-  EXPECT_EQ(Members(D("HH/GDI"), "SAVEGAME.ZIP"), (Files{"SAVEGAME.000:packed SAVEGAME.000", "SAVEGAME.001:packed SAVEGAME.001"}));
+  EXPECT_EQ(Members(D("HH/GDI"), "SAVEGAME.ZIP"),
+            (Files{"SAVEGAME.000:packed SAVEGAME.000", "SAVEGAME.001:packed SAVEGAME.001"}));
 }
 
 // A packing cut off before its deletions leaves every savegame both packed and loose, however many.

@@ -63,8 +63,8 @@ class ScreenTest : public ::testing::Test {
     for (int y = 0; y < 200; ++y)
       for (int x = 0; x < 320; ++x)
         if ((x < x1 || x > x2 || y < y1 || y > y2) && Pixel(x, y) != kUntouched && stray++ < 5)
-          ADD_FAILURE() << "pixel (" << x << ", " << y << ") written outside " << x1 << "," << y1 << " - " << x2
-                        << "," << y2;
+          ADD_FAILURE() << "pixel (" << x << ", " << y << ") written outside " << x1 << "," << y1 << " - " << x2 << ","
+                        << y2;
   }
 
   test_support::InProcessSession session;

@@ -51,16 +51,53 @@ TEST(CollectionPickers, TheChosenCollectionIsPutInPlaceAndTheAfterGameRunTakesIt
     Names installed;                // beside the game's own files
   };
   const Case cases[] = {
-      {"missions copied", "c", "COV", "SINGLE", "#compress_singleplayermissions", "no", {"click left 100 103", "key Enter"},
+      {"missions copied",
+       "c",
+       "COV",
+       "SINGLE",
+       "#compress_singleplayermissions",
+       "no",
+       {"click left 100 103", "key Enter"},
        {"SCB04EA.BIN", "SCG04EA.INI"}},
-      {"missions unpacked", "c", "COV", "SINGLE", "#compress_singleplayermissions", "yes", {"click left 100 103", "key Enter"},
+      {"missions unpacked",
+       "c",
+       "COV",
+       "SINGLE",
+       "#compress_singleplayermissions",
+       "yes",
+       {"click left 100 103", "key Enter"},
        {"SCB04EA.BIN", "SCG04EA.INI"}},
-      {"the normal missions install nothing", "c", "COV", "SINGLE", "#compress_singleplayermissions", "no",
-       {"key Home", "key o"}, {}},
-      {"maps copied", "m", "MUL", "MULTI", "#compress_multimaps", "no", {"click left 100 103", "key Enter"}, {"SCM04EA.INI"}},
-      {"maps unpacked", "m", "MUL", "MULTI", "#compress_multimaps", "yes", {"click left 100 103", "key Enter"},
+      {"the normal missions install nothing",
+       "c",
+       "COV",
+       "SINGLE",
+       "#compress_singleplayermissions",
+       "no",
+       {"key Home", "key o"},
+       {}},
+      {"maps copied",
+       "m",
+       "MUL",
+       "MULTI",
+       "#compress_multimaps",
+       "no",
+       {"click left 100 103", "key Enter"},
        {"SCM04EA.INI"}},
-      {"the normal maps install nothing", "m", "MUL", "MULTI", "#compress_multimaps", "no", {"key Home", "key Enter"},
+      {"maps unpacked",
+       "m",
+       "MUL",
+       "MULTI",
+       "#compress_multimaps",
+       "yes",
+       {"click left 100 103", "key Enter"},
+       {"SCM04EA.INI"}},
+      {"the normal maps install nothing",
+       "m",
+       "MUL",
+       "MULTI",
+       "#compress_multimaps",
+       "no",
+       {"key Home", "key Enter"},
        {}},
   };
   for (const Case& c : cases) {
@@ -70,7 +107,10 @@ TEST(CollectionPickers, TheChosenCollectionIsPutInPlaceAndTheAfterGameRunTakesIt
     tree.WriteIni();
     std::string des = c.store == "SINGLE" ? "SINGLCOL.DES" : "MULTICOL.DES";
     tree.Describe(des, {1, 2, 4}, "collection");
-    for (int n : {1, 2}) tree.Collection(c.store, n, {c.store == "SINGLE" ? "SCG0" + std::to_string(n) + "EA.INI" : "SCM0" + std::to_string(n) + "EA.INI"});
+    for (int n : {1, 2})
+      tree.Collection(
+          c.store, n,
+          {c.store == "SINGLE" ? "SCG0" + std::to_string(n) + "EA.INI" : "SCM0" + std::to_string(n) + "EA.INI"});
     if (c.store == "SINGLE") {
       tree.Collection(c.store, 4, {"SCG04EA.INI", "SCB04EA.BIN", "README.TXT"});
     } else {

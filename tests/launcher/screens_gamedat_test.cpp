@@ -58,33 +58,65 @@ TEST(GameDatPicker, KeysAndClicksChooseAndMarkEntries) {
       {"End stops before a gap", {1, 2, 4}, "1", {"key End", "key Enter"}, "game 2 gdat.2", ""},
       {"Up passes over a gap", {1, 2, 4}, "4", {"key Up", "key Enter"}, "game 2 gdat.2", ""},
       // Start-up puts a default without a description back to 0 and writes that at once.
-      {"a vacant default opens on the built-in entry", {1, 2, 4}, "3", {"key Down", "key Enter"}, "game 1 gdat.1",
-       "0"},
-      {"the cursor keys do nothing while a button has the focus", kOneToNine, "7",
-       {"key Tab", "key Down", "key End", "key Enter"}, "game 7 gdat.7", ""},
-      {"a click on a line puts the cursor there", {1, 2, 4}, "0", {"click left 100 103", "key Enter"},
-       "game 4 gdat.4", ""},
-      {"a click on a gap's line does nothing", {1, 2, 4}, "1", {"click left 100 97", "key Enter"}, "game 1 gdat.1",
+      {"a vacant default opens on the built-in entry", {1, 2, 4}, "3", {"key Down", "key Enter"}, "game 1 gdat.1", "0"},
+      {"the cursor keys do nothing while a button has the focus",
+       kOneToNine,
+       "7",
+       {"key Tab", "key Down", "key End", "key Enter"},
+       "game 7 gdat.7",
        ""},
+      {"a click on a line puts the cursor there",
+       {1, 2, 4},
+       "0",
+       {"click left 100 103", "key Enter"},
+       "game 4 gdat.4",
+       ""},
+      {"a click on a gap's line does nothing", {1, 2, 4}, "1", {"click left 100 97", "key Enter"}, "game 1 gdat.1", ""},
       {"a click on ok chooses", kOneToNine, "7", {"key Down", "wait 2", "click left 70 122"}, "game 8 gdat.8", ""},
       {"the down arrow steps", kOneToNine, "7", {"click left 610 105", "wait 8", "key Enter"}, "game 8 gdat.8", ""},
       {"the wheel steps down", kOneToNine, "2", {"wheel 3", "wait 2", "key Enter"}, "game 5 gdat.5", ""},
-      {"the wheel steps up to the built-in entry", kOneToNine, "2", {"wheel -5", "wait 2", "key Down", "key Enter"},
-       "game 1 gdat.1", ""},
+      {"the wheel steps up to the built-in entry",
+       kOneToNine,
+       "2",
+       {"wheel -5", "wait 2", "key Down", "key Enter"},
+       "game 1 gdat.1",
+       ""},
       {"the wheel stops before a gap", {1, 2, 4}, "1", {"wheel 9", "wait 2", "key Enter"}, "game 2 gdat.2", ""},
-      {"a marked default is written after the choice", kOneToNine, "7", {"key Down", "key m", "wait 2", "key o"},
-       "game 8 gdat.8", "8"},
-      {"a marked default is written on exit", kOneToNine, "7", {"key Up", "key Up", "key m", "wait 2", "key Alt+X"},
-       "exit", "5"},
+      {"a marked default is written after the choice",
+       kOneToNine,
+       "7",
+       {"key Down", "key m", "wait 2", "key o"},
+       "game 8 gdat.8",
+       "8"},
+      {"a marked default is written on exit",
+       kOneToNine,
+       "7",
+       {"key Up", "key Up", "key m", "wait 2", "key Alt+X"},
+       "exit",
+       "5"},
       {"E moves to exit and leaves in the next pass", kOneToNine, "7", {"key e"}, "exit", ""},
       // Back leads to the version level and so to this picker again, which takes the changed default as
       // its own: the exit there writes nothing.
-      {"back does not write the marked default", kOneToNine, "7", {"key Down", "key m", "wait 2", "key b", "wait 30",
-       "key x"}, "exit", ""},
-      {"back is hidden without a hard-disk version", kOneToNine, "7",
-       {"key b", "wait 2", "key Tab", "key Tab", "key Tab", "key Enter"}, "exit", "", 1},
-      {"without a hard-disk version Left passes over back", kOneToNine, "7",
-       {"key Left", "key Left", "key Left", "key Enter"}, "game 7 gdat.7", "", 1},
+      {"back does not write the marked default",
+       kOneToNine,
+       "7",
+       {"key Down", "key m", "wait 2", "key b", "wait 30", "key x"},
+       "exit",
+       ""},
+      {"back is hidden without a hard-disk version",
+       kOneToNine,
+       "7",
+       {"key b", "wait 2", "key Tab", "key Tab", "key Tab", "key Enter"},
+       "exit",
+       "",
+       1},
+      {"without a hard-disk version Left passes over back",
+       kOneToNine,
+       "7",
+       {"key Left", "key Left", "key Left", "key Enter"},
+       "game 7 gdat.7",
+       "",
+       1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -119,11 +151,10 @@ TEST(GameDatPicker, TheArrowsRepeatEveryTwoFramesWithTheRightButtonAndEverySixWi
     PickerTree tree;
     tree.GameDats(entries);
     tree.Defaults("0");
-    RunResult result = RunLauncher(
-        tree, {.script = Join({"wait 60", "mouse 610 105", std::string("press ") + c.button,
-                               "wait " + std::to_string(c.frames), std::string("release ") + c.button, "wait 10",
-                               "key Enter"},
-                              kThenGdi)});
+    RunResult result = RunLauncher(tree, {.script = Join({"wait 60", "mouse 610 105", std::string("press ") + c.button,
+                                                          "wait " + std::to_string(c.frames),
+                                                          std::string("release ") + c.button, "wait 10", "key Enter"},
+                                                         kThenGdi)});
     EXPECT_EQ(Installed(tree, result), c.installed) << result.out << result.err;
   }
 }
@@ -148,11 +179,10 @@ TEST(GameDatPicker, WithoutTheGamesOwnGameDatTheBuiltInEntryLeadsBackToTheList) 
   tree.GameDats({1, 2});
   tree.Defaults("0");
   TempDir shots;
-  RunResult result = RunLauncher(
-      tree, {.script = Join({"wait 60", "key Enter", "wait 10", "shot missing", "key Enter", "wait 10", "key Down",
-                             "key Enter"},
-                            kThenGdi),
-             .options = {"--screenshots", shots.path().string()}});
+  RunResult result = RunLauncher(tree, {.script = Join({"wait 60", "key Enter", "wait 10", "shot missing", "key Enter",
+                                                        "wait 10", "key Down", "key Enter"},
+                                                       kThenGdi),
+                                        .options = {"--screenshots", shots.path().string()}});
   EXPECT_EQ(Installed(tree, result), "game 1 gdat.1") << result.out << result.err;
   ExpectGoldenFrame(shots / "missing.png", "gamedat_own_missing");
 }
@@ -197,10 +227,14 @@ TEST(GameDatPicker, FixedGameData) {
       {"normal, zipped", "normal", "yes", "cd", {"GAME.DAT"}, {}, "HHCD: GAME.DAT gdat.0"},
       {"a number as written", "05", "no", "cd", {"GAME05.DAT"}, {"HHCD/gdat.5"}, "HHCD: GAME05.DAT gdat.05"},
       {"missing in the store", "5", "no", "cd", {"GAME6.DAT"}, {}, "error"},
-      {"in place in the CD-ROM directory for the hard-disk version", "5", "no", "hd", {"GAME5.DAT"},
-       {"HHCD/gdat.5"}, "HH: none"},
-      {"installed into the hard-disk directory", "5", "no", "hd", {"GAME5.DAT"}, {"HH/gdat.3"},
-       "HH: GAME5.DAT gdat.5"},
+      {"in place in the CD-ROM directory for the hard-disk version",
+       "5",
+       "no",
+       "hd",
+       {"GAME5.DAT"},
+       {"HHCD/gdat.5"},
+       "HH: none"},
+      {"installed into the hard-disk directory", "5", "no", "hd", {"GAME5.DAT"}, {"HH/gdat.3"}, "HH: GAME5.DAT gdat.5"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -215,8 +249,8 @@ TEST(GameDatPicker, FixedGameData) {
     RunResult result = RunLauncher(tree, {.script = kThenGdi});
     if (c.expected == "error") {
       EXPECT_EQ(result.status, ExitCodeAbort);
-      EXPECT_TRUE(HasLinesInOrder(result.out, {" ■ Error in ZANTOLIX.INI.",
-                                               "   The specified autouse GAME.DAT could not be found."}))
+      EXPECT_TRUE(HasLinesInOrder(
+          result.out, {" ■ Error in ZANTOLIX.INI.", "   The specified autouse GAME.DAT could not be found."}))
           << result.out;
       continue;
     }

@@ -102,10 +102,9 @@ TEST(MovieOffer, ClicksHitTheLabelsCells) {
     std::string outcome;
   };
   const Case cases[] = {
-      {60, 118, "HHM cd"},  {167, 126, "HHM cd"}, {59, 122, "waiting"}, {168, 122, "waiting"},
-      {192, 122, "GDI cd"}, {287, 122, "GDI cd"}, {312, 122, "GDI hd"}, {431, 126, "GDI hd"},
-      {456, 118, "exit"},   {575, 126, "exit"},   {576, 122, "waiting"}, {240, 117, "waiting"},
-      {240, 127, "waiting"},
+      {60, 118, "HHM cd"},   {167, 126, "HHM cd"},  {59, 122, "waiting"},  {168, 122, "waiting"}, {192, 122, "GDI cd"},
+      {287, 122, "GDI cd"},  {312, 122, "GDI hd"},  {431, 126, "GDI hd"},  {456, 118, "exit"},    {575, 126, "exit"},
+      {576, 122, "waiting"}, {240, 117, "waiting"}, {240, 127, "waiting"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("click at " + std::to_string(c.x) + ", " + std::to_string(c.y));

@@ -76,7 +76,8 @@ TEST(MultiplayerSetup, TheSocketFieldAndTheSwitchesMakeTheGameLine) {
       {"right up arrow steps ten round", "16380", Then(Press("right", 226, 88), Keys({"o", "Enter"})),
        "h&h.exe -SOCKET 6 -MESSAGES "},
       {"letters flip the switches", "15", Keys({"m", "s", "c", "o", "Enter"}), "h&h.exe -SOCKET 15 -STEALTH -o"},
-      {"clicks flip the switches", "15", Then(Then(Press("left", 400, 104), Press("left", 400, 88)), Keys({"o", "Enter"})),
+      {"clicks flip the switches", "15",
+       Then(Then(Press("left", 400, 104), Press("left", 400, 88)), Keys({"o", "Enter"})),
        "h&h.exe -SOCKET 15 -MESSAGES -STEALTH -o"},
       {"Enter in the field is ok", "15", Keys({"4", "Enter"}), "h&h.exe -SOCKET 4 -MESSAGES "},
       {"Up from the field goes to mark as default", "15", Keys({"4", "Up", "Enter", "o", "Enter"}),
@@ -114,9 +115,9 @@ TEST(MultiplayerSetup, MarkAsDefaultWritesOnlyAfterARealChange) {
     tree.Defaults("1", "2", "0", c.written == "12345" ? "12345" : "15");
     std::string before = tree.DefaultsFile();
     tree.GameLine(Join(c.script, {"wait 30"}));
-    EXPECT_EQ(tree.DefaultsFile(), c.written.empty() ? before
-                                                     : PickerTree::WrittenDefaults("1", "2", "0", c.written, c.messages,
-                                                                                   false, false));
+    EXPECT_EQ(
+        tree.DefaultsFile(),
+        c.written.empty() ? before : PickerTree::WrittenDefaults("1", "2", "0", c.written, c.messages, false, false));
   }
 }
 
@@ -128,10 +129,11 @@ TEST(MultiplayerSetup, Frames) {
   for (int n : {1, 2}) fs::create_directories(tree.Game("HH/MULTI/COLL" + std::to_string(n)));
   TempDir shots;
   RunResult result = RunLauncher(
-      tree, {.script = {"wait 60", "key m", "wait 30", "key Down", "key Enter", "wait 30", "shot setup", "key s",
-                        "key c", "key 4", "wait 30", "shot switched", "mouse 226 88", "press left", "wait 3",
-                        "shot held", "release left", "wait 10", "key x", "wait 2", "key Enter"},
-             .options = {"--screenshots", shots.path().string()}});
+      tree,
+      {.script = {"wait 60", "key m",     "wait 30",      "key Down", "key Enter",     "wait 30",      "shot setup",
+                  "key s",   "key c",     "key 4",        "wait 30",  "shot switched", "mouse 226 88", "press left",
+                  "wait 3",  "shot held", "release left", "wait 10",  "key x",         "wait 2",       "key Enter"},
+       .options = {"--screenshots", shots.path().string()}});
   EXPECT_EQ(result.status, ExitCodeAbort) << result.out << result.err;
   ExpectGoldenFrame(shots / "setup.png", "multiplayer_setup");
   ExpectGoldenFrame(shots / "switched.png", "multiplayer_setup_switched");

@@ -44,8 +44,8 @@ struct SideRun {
   std::string Outcome(const std::vector<std::string>& lines) {
     std::vector<std::string> script = {"key " + version, "wait 30"};
     script.insert(script.end(), lines.begin(), lines.end());
-    for (const std::string& line : {std::string("wait 10"), "key " + otherVersion, std::string("wait 30"),
-                                    std::string("key u")})
+    for (const std::string& line :
+         {std::string("wait 10"), "key " + otherVersion, std::string("wait 30"), std::string("key u")})
       script.push_back(line);
     // The multiplayer game goes on to its setup, where O and Enter take the options as they are.
     for (const char* line : {"wait 30", "key o", "wait 5", "key Enter"}) script.push_back(line);
@@ -105,16 +105,28 @@ TEST(SideScreen, FocusOrderAndEnter) {
 
 TEST(SideScreen, LettersInBothCasesAndKeysWithoutMeaning) {
   const KeyCase cases[] = {
-      {Mode::Full, {"g"}, "GDI hd"},      {Mode::Full, {"G"}, "GDI hd"},      {Mode::Full, {"n"}, "NOD hd"},
-      {Mode::Full, {"N"}, "NOD hd"},      {Mode::Full, {"c"}, "COV hd"},      {Mode::Full, {"C"}, "COV hd"},
-      {Mode::Full, {"m"}, "MUL hd"},      {Mode::Full, {"M"}, "MUL hd"},      {Mode::Full, {"u"}, "UNT hd"},
-      {Mode::Full, {"b"}, "UNT cd"},      {Mode::Full, {"B"}, "UNT cd"},      {Mode::Full, {"e"}, "exit"},
-      {Mode::Full, {"X"}, "exit"},        {Mode::Full, {"Alt+X"}, "exit"},
+      {Mode::Full, {"g"}, "GDI hd"},
+      {Mode::Full, {"G"}, "GDI hd"},
+      {Mode::Full, {"n"}, "NOD hd"},
+      {Mode::Full, {"N"}, "NOD hd"},
+      {Mode::Full, {"c"}, "COV hd"},
+      {Mode::Full, {"C"}, "COV hd"},
+      {Mode::Full, {"m"}, "MUL hd"},
+      {Mode::Full, {"M"}, "MUL hd"},
+      {Mode::Full, {"u"}, "UNT hd"},
+      {Mode::Full, {"b"}, "UNT cd"},
+      {Mode::Full, {"B"}, "UNT cd"},
+      {Mode::Full, {"e"}, "exit"},
+      {Mode::Full, {"X"}, "exit"},
+      {Mode::Full, {"Alt+X"}, "exit"},
       {Mode::Full, {"Esc", "PgDn", "q", "Home", "Enter"}, "COV hd"},
       // A letter whose item is hidden does nothing; m without IPX is kept but acts on nothing.
-      {Mode::Bare, {"c"}, "UNT hd"},      {Mode::Bare, {"m"}, "UNT hd"},
+      {Mode::Bare, {"c"}, "UNT hd"},
+      {Mode::Bare, {"m"}, "UNT hd"},
       // In normal mode n (and Enter, above) choose normal at once; g and c mean nothing.
-      {Mode::Normal, {"n"}, "NOR cd"},    {Mode::Normal, {"N"}, "NOR cd"},    {Mode::Normal, {"g"}, "UNT cd"},
+      {Mode::Normal, {"n"}, "NOR cd"},
+      {Mode::Normal, {"N"}, "NOR cd"},
+      {Mode::Normal, {"g"}, "UNT cd"},
       {Mode::Normal, {"c"}, "UNT cd"},
   };
   for (const KeyCase& c : cases) {
@@ -131,16 +143,30 @@ TEST(SideScreen, ClicksActOnThePressInsideTheLabelsCells) {
     std::string outcome;  // after a click that hits nothing, c chooses covert operations where shown
   };
   const Case cases[] = {
-      {Mode::Full, 204, 67, "GDI hd"},  {Mode::Full, 443, 75, "GDI hd"},  {Mode::Full, 203, 71, "COV hd"},
-      {Mode::Full, 444, 71, "COV hd"},  {Mode::Full, 320, 66, "COV hd"},  {Mode::Full, 320, 76, "COV hd"},
-      {Mode::Full, 320, 78, "NOD hd"},  {Mode::Full, 320, 97, "COV hd"},  {Mode::Full, 320, 100, "MUL hd"},
-      {Mode::Full, 320, 119, "UNT hd"}, {Mode::Full, 320, 120, "COV hd"}, {Mode::Full, 192, 122, "UNT cd"},
-      {Mode::Full, 311, 130, "UNT cd"}, {Mode::Full, 191, 126, "COV hd"}, {Mode::Full, 312, 126, "COV hd"},
-      {Mode::Full, 336, 122, "exit"},   {Mode::Full, 455, 130, "exit"},   {Mode::Full, 456, 126, "COV hd"},
+      {Mode::Full, 204, 67, "GDI hd"},
+      {Mode::Full, 443, 75, "GDI hd"},
+      {Mode::Full, 203, 71, "COV hd"},
+      {Mode::Full, 444, 71, "COV hd"},
+      {Mode::Full, 320, 66, "COV hd"},
+      {Mode::Full, 320, 76, "COV hd"},
+      {Mode::Full, 320, 78, "NOD hd"},
+      {Mode::Full, 320, 97, "COV hd"},
+      {Mode::Full, 320, 100, "MUL hd"},
+      {Mode::Full, 320, 119, "UNT hd"},
+      {Mode::Full, 320, 120, "COV hd"},
+      {Mode::Full, 192, 122, "UNT cd"},
+      {Mode::Full, 311, 130, "UNT cd"},
+      {Mode::Full, 191, 126, "COV hd"},
+      {Mode::Full, 312, 126, "COV hd"},
+      {Mode::Full, 336, 122, "exit"},
+      {Mode::Full, 455, 130, "exit"},
+      {Mode::Full, 456, 126, "COV hd"},
       {Mode::Full, 400, 131, "COV hd"},
       // The places of hidden items do nothing; c then does nothing either.
-      {Mode::Bare, 320, 93, "UNT hd"},  {Mode::Bare, 320, 104, "UNT hd"},
-      {Mode::Normal, 320, 71, "NOR cd"}, {Mode::Normal, 320, 82, "UNT cd"},
+      {Mode::Bare, 320, 93, "UNT hd"},
+      {Mode::Bare, 320, 104, "UNT hd"},
+      {Mode::Normal, 320, 71, "NOR cd"},
+      {Mode::Normal, 320, 82, "UNT cd"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("click at " + std::to_string(c.x) + ", " + std::to_string(c.y));
@@ -161,10 +187,29 @@ TEST(SideScreen, GoldenFrames) {
   };
   const Case cases[] = {
       {Mode::Full,
-       {"shot side-covert-focused", "key Down", "wait 2", "shot side-multiplayer-focused", "key Down", "wait 2",
-        "shot side-untamed-focused", "key Down", "wait 2", "shot side-back-focused", "key Down", "wait 2",
-        "shot side-exit-focused", "key Down", "wait 2", "shot side-gdi-focused", "key Down", "wait 2",
-        "shot side-nod-focused", "mouse 240 126", "press left", "wait 5", "shot side-back-pressed",
+       {"shot side-covert-focused",
+        "key Down",
+        "wait 2",
+        "shot side-multiplayer-focused",
+        "key Down",
+        "wait 2",
+        "shot side-untamed-focused",
+        "key Down",
+        "wait 2",
+        "shot side-back-focused",
+        "key Down",
+        "wait 2",
+        "shot side-exit-focused",
+        "key Down",
+        "wait 2",
+        "shot side-gdi-focused",
+        "key Down",
+        "wait 2",
+        "shot side-nod-focused",
+        "mouse 240 126",
+        "press left",
+        "wait 5",
+        "shot side-back-pressed",
         "release left"},
        {"side-covert-focused", "side-multiplayer-focused", "side-untamed-focused", "side-back-focused",
         "side-exit-focused", "side-gdi-focused", "side-nod-focused", "side-back-pressed"}},

@@ -121,8 +121,7 @@ TEST_F(VersionScreenTest, EntryPutsThePointerOnTheFocusedButtonAndForgetsTheLast
     EXPECT_EQ(mouse().y, cdRom ? 84 : 104);
     // Hidden since the reset and once more on entry, the pointer shows from the second pass on.
     EXPECT_EQ(mouse().level, 0);
-    ExpectScreen(cdRom ? Look{ButtonPressed, ButtonNormal, ButtonNormal}
-                       : Look{kHidden, ButtonPressed, ButtonNormal});
+    ExpectScreen(cdRom ? Look{ButtonPressed, ButtonNormal, ButtonNormal} : Look{kHidden, ButtonPressed, ButtonNormal});
   }
 }
 
@@ -139,7 +138,10 @@ const KeyCase kKeyCases[] = {
     {"TabCyclesOneTwoThreeOne", true, "\t\t\t\r", CdRom, {ButtonPressed, ButtonNormal, ButtonNormal}},
     {"TabTwiceReachesExit", true, "\t\t\r", ExitCodeAbort, {ButtonNormal, ButtonNormal, ButtonPressed}},
     {"RightMovesToTheNextButton", true, kRight + "\r", HardDisk, {ButtonNormal, ButtonPressed, ButtonNormal}},
-    {"DownFromExitGoesToTheCdRomButton", true, kDown + kDown + kDown + "\r", CdRom,
+    {"DownFromExitGoesToTheCdRomButton",
+     true,
+     kDown + kDown + kDown + "\r",
+     CdRom,
      {ButtonPressed, ButtonNormal, ButtonNormal}},
     {"LeftFromTheFirstGoesToExit", true, kLeft + "\r", ExitCodeAbort, {ButtonNormal, ButtonNormal, ButtonPressed}},
     {"ShiftTabMovesBack", true, kShiftTab + kShiftTab + "\r", HardDisk, {ButtonNormal, ButtonPressed, ButtonNormal}},
@@ -152,13 +154,19 @@ const KeyCase kKeyCases[] = {
     {"CapitalXExits", true, "X", ExitCodeAbort, {ButtonNormal, ButtonNormal, ButtonFocused}},
     // Alt+X draws exit pressed and ends the program in the same pass: the focus stays drawn.
     {"AltXExits", true, kAltX, ExitCodeAbort, {ButtonFocused, ButtonNormal, ButtonPressed}},
-    {"KeysWithoutMeaningChangeNothing", true, "\x1b" + kF1 + "q1 \b" + kHome + "\r", CdRom,
+    {"KeysWithoutMeaningChangeNothing",
+     true,
+     "\x1b" + kF1 + "q1 \b" + kHome + "\r",
+     CdRom,
      {ButtonPressed, ButtonNormal, ButtonNormal}},
     // Without a CD-ROM driver the CD-ROM button is neither drawn nor reached.
     {"WithoutDriverEnterChoosesTheHardDiskVersion", false, "\r", HardDisk, {kHidden, ButtonPressed, ButtonNormal}},
     {"WithoutDriverLetterCDoesNothing", false, "c\r", HardDisk, {kHidden, ButtonPressed, ButtonNormal}},
     {"WithoutDriverUpGoesToExit", false, kUp + "\r", ExitCodeAbort, {kHidden, ButtonNormal, ButtonPressed}},
-    {"WithoutDriverDownFromExitSkipsTheHiddenButton", false, kUp + kDown + "\r", HardDisk,
+    {"WithoutDriverDownFromExitSkipsTheHiddenButton",
+     false,
+     kUp + kDown + "\r",
+     HardDisk,
      {kHidden, ButtonPressed, ButtonNormal}},
     {"WithoutDriverTabCyclesOverTwo", false, "\t\t\r", HardDisk, {kHidden, ButtonPressed, ButtonNormal}},
 };
@@ -211,11 +219,21 @@ TEST(VersionScreenMouse, ClicksHitTheScreensOwnBoxes) {
     std::vector<std::string> options = {};
   };
   const Case cases[] = {
-      {"click left 204 84", "h", "cd"},   {"click left 203 84", "h", "hd"},   {"click left 442 88", "h", "cd"},
-      {"click left 443 84", "h", "hd"},   {"click left 320 80", "h", "cd"},   {"click left 320 79", "h", "hd"},
-      {"click left 320 89", "h", "hd"},   {"click left 204 100", "c", "hd"},  {"click left 442 108", "c", "hd"},
-      {"click left 320 109", "c", "cd"},  {"click left 276 120", "c", "exit"}, {"click left 370 128", "c", "exit"},
-      {"click left 275 124", "c", "cd"},  {"click left 371 124", "c", "cd"},  {"click right 320 84", "h", "hd"},
+      {"click left 204 84", "h", "cd"},
+      {"click left 203 84", "h", "hd"},
+      {"click left 442 88", "h", "cd"},
+      {"click left 443 84", "h", "hd"},
+      {"click left 320 80", "h", "cd"},
+      {"click left 320 79", "h", "hd"},
+      {"click left 320 89", "h", "hd"},
+      {"click left 204 100", "c", "hd"},
+      {"click left 442 108", "c", "hd"},
+      {"click left 320 109", "c", "cd"},
+      {"click left 276 120", "c", "exit"},
+      {"click left 370 128", "c", "exit"},
+      {"click left 275 124", "c", "cd"},
+      {"click left 371 124", "c", "cd"},
+      {"click right 320 84", "h", "hd"},
       {"click middle 320 104", "c", "cd"},
       // The hidden CD-ROM button's place does nothing.
       {"click left 320 84", "Alt+X", "exit", {"--cdrom", "no"}},
@@ -226,7 +244,8 @@ TEST(VersionScreenMouse, ClicksHitTheScreensOwnBoxes) {
     SCOPED_TRACE(c.click + (c.options.empty() ? "" : " without a CD-ROM driver"));
     LauncherTree tree;
     RunResult result = RunLauncher(
-        tree, {.script = {kScreenUp, c.click, "wait 5", "key " + c.fallback, "wait 30", "key g"}, .options = c.options});
+        tree,
+        {.script = {kScreenUp, c.click, "wait 5", "key " + c.fallback, "wait 30", "key g"}, .options = c.options});
     EXPECT_EQ(Outcome(tree, result), c.outcome);
   }
 }
@@ -251,8 +270,8 @@ class VersionScreenShots : public VersionScreenTest {
 TEST_F(VersionScreenShots, HoldingTheButtonOnExitEndsTheProgramAtTheRelease) {
   LauncherTree tree;
   test_support::TempDir shots;
-  RunResult result = RunLauncher(tree, {.script = {kScreenUp, "shot start", "mouse 320 124", "press left",
-                                                   "wait 20", "shot held", "release left", "wait 5"},
+  RunResult result = RunLauncher(tree, {.script = {kScreenUp, "shot start", "mouse 320 124", "press left", "wait 20",
+                                                   "shot held", "release left", "wait 5"},
                                         .options = {"--screenshots", shots.path().string()}});
   EXPECT_EQ(result.status, ExitCodeAbort) << result.out << result.err;
   ExpectShot(shots / "start.png", {ButtonFocused, ButtonNormal, ButtonNormal});

@@ -126,8 +126,7 @@ TEST_F(StartUpFieldsTest, AfterEachQuestionTheUpperScreenIsWrittenBackBlack) {
          t.WriteIni();
          state.flags.cdrom = 0;
        }},
-      {"stray savegames",
-       [](LauncherTree& t, hostdos::SessionState&) { WriteFile(t.Game("HH/SAVEGAME.001"), "s"); }},
+      {"stray savegames", [](LauncherTree& t, hostdos::SessionState&) { WriteFile(t.Game("HH/SAVEGAME.001"), "s"); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -46,12 +46,9 @@ struct BoxCase {
 };
 
 const BoxCase kBoxes[] = {
-    {"the menu area", 1, 54, 318, 134},
-    {"the whole screen", 0, 0, 319, 199},
-    {"one pixel", 5, 5, 5, 5},
-    {"one row", 10, 20, 30, 20},
-    {"one column", 10, 20, 10, 40},
-    {"the socket number box", 77, 85, 107, 91},
+    {"the menu area", 1, 54, 318, 134}, {"the whole screen", 0, 0, 319, 199},
+    {"one pixel", 5, 5, 5, 5},          {"one row", 10, 20, 30, 20},
+    {"one column", 10, 20, 10, 40},     {"the socket number box", 77, 85, 107, 91},
 };
 
 TEST_F(DrawingTest, FillBoxFillsExactlyItsRectangle) {

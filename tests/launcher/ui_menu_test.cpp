@@ -73,8 +73,9 @@ TEST_F(MenuTest, FocusMovesWrapAndSkipHiddenItems) {
     ItemSet shown;
     uint8_t from, next, previous;
   };
-  for (const Case& c : {Case{kAll, 1, 2, 3}, Case{kAll, 3, 1, 2}, Case{kWithoutOne, 2, 3, 3},
-                        Case{kWithoutOne, 3, 2, 2}, Case{ItemBit(1) | ItemBit(3), 1, 3, 3}, Case{ItemBit(2), 2, 2, 2}}) {
+  for (const Case& c :
+       {Case{kAll, 1, 2, 3}, Case{kAll, 3, 1, 2}, Case{kWithoutOne, 2, 3, 3}, Case{kWithoutOne, 3, 2, 2},
+        Case{ItemBit(1) | ItemBit(3), 1, 3, 3}, Case{ItemBit(2), 2, 2, 2}}) {
     SCOPED_TRACE(::testing::Message() << "shown " << c.shown << " from " << int(c.from));
     EXPECT_EQ(NextItem(kItems, c.shown, c.from), c.next);
     EXPECT_EQ(PreviousItem(kItems, c.shown, c.from), c.previous);
@@ -86,10 +87,10 @@ TEST_F(MenuTest, FocusKeys) {
     uint16_t key;
     uint8_t focus;  // from item 1 of three; 0: not a focus key
   };
-  for (const Case& c : {Case{Extended(KeyLeft), 3}, Case{Extended(KeyUp), 3}, Case{Extended(KeyShiftTab), 3},
-                        Case{Extended(KeyRight), 2}, Case{Extended(KeyDown), 2}, Case{KeyTab, 2}, Case{27, 0},
-                        Case{KeyEnter, 0}, Case{'a', 0}, Case{Extended(0x3B), 0}, Case{Extended(KeyHome), 0},
-                        Case{0x4B, 0}, Case{0, 0}}) {
+  for (const Case& c :
+       {Case{Extended(KeyLeft), 3}, Case{Extended(KeyUp), 3}, Case{Extended(KeyShiftTab), 3},
+        Case{Extended(KeyRight), 2}, Case{Extended(KeyDown), 2}, Case{KeyTab, 2}, Case{27, 0}, Case{KeyEnter, 0},
+        Case{'a', 0}, Case{Extended(0x3B), 0}, Case{Extended(KeyHome), 0}, Case{0x4B, 0}, Case{0, 0}}) {
     SCOPED_TRACE(c.key);
     LaunchSettings.currentItem = 1;
     EXPECT_EQ(MoveFocus(kItems, kAll, c.key), c.focus != 0);
@@ -150,12 +151,11 @@ TEST_F(MenuTest, ClickedItemTestsTheLeftButtonAgainstShownBoxes) {
     uint8_t item;
   };
   // "[ one ]" at column 5, row 70: driver x 48..131, y 70..78; item 2's own box x 100..150, y 90..98.
-  for (const Case& c : {Case{1, 48, 70, kAll, 1}, Case{1, 131, 78, kAll, 1}, Case{1, 47, 70, kAll, 0},
-                        Case{1, 132, 74, kAll, 0}, Case{1, 60, 79, kAll, 0}, Case{1, 60, 69, kAll, 0},
-                        Case{1, 60, 74, kWithoutOne, 0}, Case{2, 60, 74, kAll, 0}, Case{3, 60, 74, kAll, 0},
-                        Case{4, 60, 74, kAll, 0}, Case{0, 60, 74, kAll, 0}, Case{1, 100, 90, kAll, 2},
-                        Case{1, 150, 98, kAll, 2}, Case{1, 99, 94, kAll, 0}, Case{1, 151, 94, kAll, 0},
-                        Case{1, 228, 70, kAll, 3}}) {
+  for (const Case& c :
+       {Case{1, 48, 70, kAll, 1}, Case{1, 131, 78, kAll, 1}, Case{1, 47, 70, kAll, 0}, Case{1, 132, 74, kAll, 0},
+        Case{1, 60, 79, kAll, 0}, Case{1, 60, 69, kAll, 0}, Case{1, 60, 74, kWithoutOne, 0}, Case{2, 60, 74, kAll, 0},
+        Case{3, 60, 74, kAll, 0}, Case{4, 60, 74, kAll, 0}, Case{0, 60, 74, kAll, 0}, Case{1, 100, 90, kAll, 2},
+        Case{1, 150, 98, kAll, 2}, Case{1, 99, 94, kAll, 0}, Case{1, 151, 94, kAll, 0}, Case{1, 228, 70, kAll, 3}}) {
     SCOPED_TRACE(::testing::Message() << "buttons " << int(c.buttons) << " at " << c.x << ", " << c.y);
     mouse().buttons = c.buttons;
     MouseSetPos(static_cast<uint16_t>(c.x), static_cast<uint16_t>(c.y));

@@ -39,12 +39,33 @@ struct MappingCase {
 };
 
 const MappingCase kMapping[] = {
-    {'[', 0, 0}, {']', 0, 1}, {'^', 0, 0}, {'_', 0, 1}, {'`', 0, 2}, {'a', 0, 3},  {'z', 0, 28},
-    {' ', 0, 29}, {'!', 0, 30}, {'&', 0, 35}, {'/', 0, 44}, {'0', 0, 45}, {'7', 0, 52}, {'8', 1, 0},
-    {'9', 1, 1}, {':', 1, 2}, {'?', 1, 7},
+    {'[', 0, 0},
+    {']', 0, 1},
+    {'^', 0, 0},
+    {'_', 0, 1},
+    {'`', 0, 2},
+    {'a', 0, 3},
+    {'z', 0, 28},
+    {' ', 0, 29},
+    {'!', 0, 30},
+    {'&', 0, 35},
+    {'/', 0, 44},
+    {'0', 0, 45},
+    {'7', 0, 52},
+    {'8', 1, 0},
+    {'9', 1, 1},
+    {':', 1, 2},
+    {'?', 1, 7},
     // Outside the font: a blank cell.
-    {'A', 0, 29}, {'Z', 0, 29}, {'@', 0, 29}, {'\\', 0, 29}, {'{', 0, 29}, {'~', 0, 29}, {'\x01', 0, 29},
-    {'\x1f', 0, 29}, {'\xc8', 0, 29},
+    {'A', 0, 29},
+    {'Z', 0, 29},
+    {'@', 0, 29},
+    {'\\', 0, 29},
+    {'{', 0, 29},
+    {'~', 0, 29},
+    {'\x01', 0, 29},
+    {'\x1f', 0, 29},
+    {'\xc8', 0, 29},
 };
 
 TEST_F(BitmapTextTest, EveryCharacterDrawsItsCell) {
@@ -62,9 +83,9 @@ TEST_F(BitmapTextTest, EachStyleDrawsFromItsSetAndRows) {
     uint8_t style;
     int set, from, to, shift;
   };
-  for (StyleCase s : {StyleCase{ButtonNormal, 0, 0, 8, 0}, StyleCase{ButtonFocused, 1, 0, 8, 0},
-                      StyleCase{ButtonPressed, 2, 0, 8, 0}, StyleCase{PlainText, 3, 0, 8, 0},
-                      StyleCase{Heading, 4, 0, 8, 0}, StyleCase{ListEntry, 3, 1, 6, 2}}) {
+  for (StyleCase s :
+       {StyleCase{ButtonNormal, 0, 0, 8, 0}, StyleCase{ButtonFocused, 1, 0, 8, 0}, StyleCase{ButtonPressed, 2, 0, 8, 0},
+        StyleCase{PlainText, 3, 0, 8, 0}, StyleCase{Heading, 4, 0, 8, 0}, StyleCase{ListEntry, 3, 1, 6, 2}}) {
     SCOPED_TRACE(int(s.style));
     std::memset(video(), kUntouched, 64000);
     DrawText(s.style, 10, 60, "a8");

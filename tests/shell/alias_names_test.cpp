@@ -39,14 +39,20 @@ const Contents kAll = {"lower", "tex", "txt", "upper"};
 // In each case the twins' order in the folder decides which keeps the name: the results do not.
 const Case kCases[] = {
     {"del of the name deletes one twin, a second del nothing more",
-     "@echo off\r\ndel savegame.001\r\ncommand /c del savegame.001\r\n", {}, {}},
+     "@echo off\r\ndel savegame.001\r\ncommand /c del savegame.001\r\n",
+     {},
+     {}},
     {"del *.001 deletes both twins", "@echo off\r\ndel *.001\r\n", {"tex", "txt"}, {}},
-    {"del of an alias deletes that file only", "@echo off\r\ndel longfi~1.*\r\ndel longfi~2.*\r\n",
-     {"lower", "upper"}, {}},
+    {"del of an alias deletes that file only",
+     "@echo off\r\ndel longfi~1.*\r\ndel longfi~2.*\r\n",
+     {"lower", "upper"},
+     {}},
     {"copy *.*", "@echo off\r\ncopy *.* out>nul\r\n", kAll, kAll},
     {"move *.001", "@echo off\r\nmove *.001 out>nul\r\n", {"tex", "txt"}, {"lower", "upper"}},
     {"ren *.001 *.sav, then back in another program",
-     "@echo off\r\nren *.001 *.sav\r\ncommand /c ren *.sav *.002\r\n", kAll, {}},
+     "@echo off\r\nren *.001 *.sav\r\ncommand /c ren *.sav *.002\r\n",
+     kAll,
+     {}},
     {"for over twins and aliases", "@echo off\r\nfor %%f in (*.001 longfi~?.*) do copy %%f out>nul\r\n", kAll, kAll},
     {"pkzip and pkunzip", "@echo off\r\npkzip t.zip *.001 *.t*>nul\r\npkunzip t.zip out>nul\r\n", kAll, kAll},
     {"pkunzip -o over the twins themselves",
@@ -83,7 +89,8 @@ TEST_F(AliasNames, DirListsEachEntryOnceUnderItsOwnName) {
     if (name.starts_with("LONGFI~")) longNames.insert(name.substr(0, 8));
   EXPECT_EQ(longNames, (Contents{"LONGFI~1", "LONGFI~2"}));
   for (const char* name : {"SAVEGAME.001", "SAVEGA~1.001", "OUT", "MAIN.BAT"}) EXPECT_EQ(names.count(name), 1u) << name;
-  EXPECT_EQ(names.size(), std::set<std::string>(names.begin(), names.end()).size()) << ReadFile(temp.path() / "LIST.TXT");
+  EXPECT_EQ(names.size(), std::set<std::string>(names.begin(), names.end()).size())
+      << ReadFile(temp.path() / "LIST.TXT");
 }
 
 TEST_F(AliasNames, CommandsAndArchiversActOnEachEntryOnce) {

@@ -2,8 +2,8 @@
 // drive and directory changes, and a program that rewrites the running batch file.
 #include <fcntl.h>
 
-#include "shell_fixture.h"
 #include "session/session_environment.h"
+#include "shell_fixture.h"
 
 namespace shell_test {
 namespace {
@@ -83,8 +83,9 @@ TEST_F(BatchRunTest, Conditions) {
             "if \"%2\"==\"\" echo no second\r\n"
             "if not %1==CD echo case matters\r\n");
   Run("t.bat cd > out.txt");
-  EXPECT_EQ(ReadFile(C("OUT.TXT")),
-            "hidden file exists\r\nbut its nul is\r\nnothing\r\nwildcard\r\nthree\r\ncd\r\nno second\r\ncase matters\r\n");
+  EXPECT_EQ(
+      ReadFile(C("OUT.TXT")),
+      "hidden file exists\r\nbut its nul is\r\nnothing\r\nwildcard\r\nthree\r\ncd\r\nno second\r\ncase matters\r\n");
   EXPECT_EQ(interpreter_.errorlevel, 3);
 }
 
@@ -101,8 +102,7 @@ TEST_F(BatchRunTest, CallReturnsAndChainingLeavesTheBatch) {
   WriteFile(C("CHAIN.BAT"), "@echo off\r\nsub.bat chained\r\necho never in chain>>out.txt\r\n");
   WriteFile(C("LAST.BAT"), "@echo off\r\necho last %1>>out.txt\r\n");
   Run("main.bat");
-  EXPECT_EQ(ReadFile(C("OUT.TXT")),
-            "in sub one\r\nback in main\r\nin sub chained\r\nback after chain\r\nlast two\r\n");
+  EXPECT_EQ(ReadFile(C("OUT.TXT")), "in sub one\r\nback in main\r\nin sub chained\r\nback after chain\r\nlast two\r\n");
 }
 
 TEST_F(BatchRunTest, EchoStateComesBackWhenACalledBatchEnds) {

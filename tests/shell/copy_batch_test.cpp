@@ -1,9 +1,9 @@
 // COPY of many files, whose copies take their names in batches after one commit of their data: what
 // a kill leaves, what the next run repairs, and the interpreter's own view of the folder afterwards.
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <sys/resource.h>
 
 #include <cstdio>
 #include <map>
@@ -30,15 +30,17 @@ std::map<std::string, std::string> Contents(const fs::path& folder) {
 void MakeDrive(const fs::path& drive) {
   fs::create_directories(drive / "DEST");
   for (int i = 0; i < 6; ++i)
-    WriteFile(drive / "SRC" / ("F" + std::to_string(i) + ".DAT"), "new " + std::string(static_cast<size_t>(i * 5000), 'a' + i));
-  for (int i = 0; i < 3; ++i) WriteFile(drive / "DEST" / ("F" + std::to_string(i) + ".DAT"), "old " + std::to_string(i));
+    WriteFile(drive / "SRC" / ("F" + std::to_string(i) + ".DAT"),
+              "new " + std::string(static_cast<size_t>(i * 5000), 'a' + i));
+  for (int i = 0; i < 3; ++i)
+    WriteFile(drive / "DEST" / ("F" + std::to_string(i) + ".DAT"), "old " + std::to_string(i));
 }
 
 test_support::RunResult Copy(const fs::path& drive, const std::vector<std::string>& environment) {
-  return RunProgram(test_support::BinDir() / "hostdos",
-                    {"run", "--headless", "--mount", "C=" + drive.string(), "--cd", "C:\\", "--", "copy", "/y",
-                     "src\\*.dat", "dest"},
-                    environment);
+  return RunProgram(
+      test_support::BinDir() / "hostdos",
+      {"run", "--headless", "--mount", "C=" + drive.string(), "--cd", "C:\\", "--", "copy", "/y", "src\\*.dat", "dest"},
+      environment);
 }
 
 TEST(CopyBatchTest, AKillAtAnyChangeLeavesOldOrWholeNewFilesAndTheNextCopyFinishes) {
@@ -110,11 +112,13 @@ TEST_F(CopyBatchShellTest, CopiesByTemporaryNamesLeaveOnlyTheCopies) {
 // The copies of a batch are named in order after the earlier ones: a copy that cannot take its
 // destination's place stops the command there, with the copies before it done and counted.
 TEST_F(CopyBatchShellTest, AnErrorStopsAfterTheCopiesBeforeIt) {
-  for (const char* name : {"A", "B", "C"}) WriteFile(C(std::string("SRC/") + name + ".DAT"), std::string("new ") + name);
+  for (const char* name : {"A", "B", "C"})
+    WriteFile(C(std::string("SRC/") + name + ".DAT"), std::string("new ") + name);
   WriteFile(C("DEST/B.DAT"), "kept");
   ASSERT_EQ(dos::SetAttributes("C:\\DEST\\B.DAT", dos::kReadOnly), dos::kOk);
   Run("copy src\\*.dat dest > out.txt");
-  EXPECT_EQ(ReadFile(C("OUT.TXT")), "C:\\SRC\\A.DAT\r\nC:\\SRC\\B.DAT\r\nAccess denied\r\n        1 file(s) copied\r\n");
+  EXPECT_EQ(ReadFile(C("OUT.TXT")),
+            "C:\\SRC\\A.DAT\r\nC:\\SRC\\B.DAT\r\nAccess denied\r\n        1 file(s) copied\r\n");
   EXPECT_EQ(Names(C("DEST")), (std::vector<std::string>{"A.DAT", "B.DAT"}));
   EXPECT_EQ(ReadFile(C("DEST/A.DAT")), "new A");
   EXPECT_EQ(ReadFile(C("DEST/B.DAT")), "kept");
@@ -201,19 +205,22 @@ TEST(CopyBatchTest, FewDescriptorsAllowedStillCopyAndUnpackEveryFile) {
               "@echo off\r\ncopy /y src\\*.dat dest > nul\r\npkzip m.zip src\\*.dat > nul\r\n"
               "pkunzip m.zip out\\ > nul\r\nlimit\r\n");
     test_support::TempDir outside;
-    WriteFile(outside / "hostdos.conf", "[drives]\nc = " + drive.path().string() + "\n[dos]\ntrusted = C:\\LIMIT.COM\n");
+    WriteFile(outside / "hostdos.conf",
+              "[drives]\nc = " + drive.path().string() + "\n[dos]\ntrusted = C:\\LIMIT.COM\n");
     std::string soft(limits, 3), hard(limits + 4);
-    test_support::RunResult run = RunProgram(
-        "/bin/sh", {"-c", "ulimit -Sn " + soft + " && ulimit -Hn " + hard + " && exec \"$0\" run --headless --config \"$1\" --cd 'C:\\' -- run.bat",
-                    (test_support::BinDir() / "hostdos").string(), (outside / "hostdos.conf").string()});
+    test_support::RunResult run =
+        RunProgram("/bin/sh", {"-c",
+                               "ulimit -Sn " + soft + " && ulimit -Hn " + hard +
+                                   " && exec \"$0\" run --headless --config \"$1\" --cd 'C:\\' -- run.bat",
+                               (test_support::BinDir() / "hostdos").string(), (outside / "hostdos.conf").string()});
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     for (const char* folder : {"DEST", "OUT"}) {
       SCOPED_TRACE(folder);
-      ASSERT_EQ(static_cast<size_t>(std::distance(fs::directory_iterator(FindNoCase(drive / folder)), fs::directory_iterator())),
+      ASSERT_EQ(static_cast<size_t>(
+                    std::distance(fs::directory_iterator(FindNoCase(drive / folder)), fs::directory_iterator())),
                 static_cast<size_t>(kFiles));
       for (int i = 0; i < kFiles; i += 99)
-        EXPECT_EQ(ReadFile(drive / folder / ("F" + std::to_string(1000 + i) + ".DAT")),
-                  "file " + std::to_string(i));
+        EXPECT_EQ(ReadFile(drive / folder / ("F" + std::to_string(1000 + i) + ".DAT")), "file " + std::to_string(i));
     }
     EXPECT_EQ(test_support::ReadFile(drive / "limit.txt"), soft + "\n");
   }

@@ -52,8 +52,8 @@ bool RunInDosbox(const fs::path& folder, const std::string& commandLine, std::st
         << "call " << commandLine << "\nexit\n";
   }
   fs::path log = ToolFolder() / "dosbox.log";
-  int status = RunHost("env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy dosbox -conf '" + config.string() +
-                       "' > '" + log.string() + "' 2>&1 < /dev/null");
+  int status = RunHost("env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy dosbox -conf '" + config.string() + "' > '" +
+                       log.string() + "' 2>&1 < /dev/null");
   if (status != 0) {
     error = "dosbox exited with " + std::to_string(status) + ": " + test_support::ReadFile(log);
     return false;

@@ -50,8 +50,8 @@ void ExpectSameAsDosbox(const fs::path& setup, const std::string& commandLine,
   if (prepareOurs) prepareOurs(ours.path());
   std::string error;
   ASSERT_TRUE(RunInDosbox(dosbox.path(), commandLine, error)) << error;
-  test_support::RunResult run = test_support::RunHostdos(
-      {"run", "--headless", "--mount", "C=" + ours.path().string(), "--", commandLine}, 60);
+  test_support::RunResult run =
+      test_support::RunHostdos({"run", "--headless", "--mount", "C=" + ours.path().string(), "--", commandLine}, 60);
   ASSERT_NE(run.status, -1) << run.err;
   std::map<std::string, std::string> expected = Tree(dosbox.path()), actual = Tree(ours.path());
   EXPECT_EQ(actual, expected) << "console:\n" << run.out << run.err;
@@ -132,7 +132,8 @@ void WriteRewritingBatch(const fs::path& folder) {
   second += partial + std::to_string(offset) + "\r\necho not this>>OUT.TXT\r\n";
   ASSERT_EQ(second.find("echo not this"), offset);
   WriteFile(folder / "NEW.TXT", second);
-  WriteFile(folder / "TAIL.TXT", "echo from the tail>>OUT.TXT\r\nERRLVL.COM 0\r\nif errorlevel 1 echo one>>OUT.TXT\r\n");
+  WriteFile(folder / "TAIL.TXT",
+            "echo from the tail>>OUT.TXT\r\nERRLVL.COM 0\r\nif errorlevel 1 echo one>>OUT.TXT\r\n");
   fs::copy_file(AssembledCom("rewrite"), folder / "REWRITE.COM");
   fs::copy_file(AssembledCom("errlvl"), folder / "ERRLVL.COM");
 }
@@ -155,7 +156,8 @@ TEST(DosboxComparison, SelfRewritingBatchWithAHostProgram) {
     fs::remove(ours / "REWRITE.COM");
     fs::remove(ours / "ERRLVL.COM");
     WriteFile(ours / "REWRITE.COM",
-              "#!/bin/sh\nPATH=$HOSTDOS_HOST_PATH\nhead -c \"$3\" \"$1\" > \"$1.tmp\"\ncat \"$2\" >> \"$1.tmp\"\ncat \"$1.tmp\" > \"$1\"\n"
+              "#!/bin/sh\nPATH=$HOSTDOS_HOST_PATH\nhead -c \"$3\" \"$1\" > \"$1.tmp\"\ncat \"$2\" >> \"$1.tmp\"\ncat "
+              "\"$1.tmp\" > \"$1\"\n"
               "rm \"$1.tmp\"\n");
     WriteFile(ours / "ERRLVL.COM", "#!/bin/sh\nexit $1\n");
     chmod((ours / "REWRITE.COM").c_str(), 0755);
@@ -186,9 +188,13 @@ const DosForm kDosForms[] = {
      "copy p?.txt jw.txt>nul\r\n"
      "copy p1.txt one.txt>nul\r\n",
      {{"J.TXT", "onetwo\r\n\x1a"},
-      {"JB.TXT", "one\x1arest" "two\r\n"},
+      {"JB.TXT",
+       "one\x1arest"
+       "two\r\n"},
       {"JM.TXT", "onetwo\r\n"},
-      {"JA.TXT", "one\x1arest" "two\r\n\x1a"},
+      {"JA.TXT",
+       "one\x1arest"
+       "two\r\n\x1a"},
       {"JW.TXT", "onetwo\r\n\x1a"},
       {"ONE.TXT", "one\x1arest"}}},
     {"copy a+b appends to a",
@@ -222,12 +228,21 @@ const DosForm kDosForms[] = {
     // DOSBox keeps longer batch lines. The cut is made on the line as expanded.
     {"batch lines are cut at 127 characters",
      {},
-     "@echo off\r\necho " + kLong + ">LOST.TXT\r\n"
-     "echo " + std::string(127 - 5 - 9, 'y') + ">KEPT.TXT\r\n"
-     "set V=" + std::string(118, 'v') + "\r\necho %V%>VAR.TXT\r\n"
-     "echo %9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9 short>SHORT.TXT\r\n",
-     {{"LOST.TXT", std::nullopt}, {"KEPT.TXT", std::string(127 - 5 - 9, 'y') + "\r\n"},
-      {"VAR", std::string(118, 'v') + "\r\n"}, {"SHORT.TXT", " short\r\n"}}},
+     "@echo off\r\necho " + kLong +
+         ">LOST.TXT\r\n"
+         "echo " +
+         std::string(127 - 5 - 9, 'y') +
+         ">KEPT.TXT\r\n"
+         "set V=" +
+         std::string(118, 'v') +
+         "\r\necho %V%>VAR.TXT\r\n"
+         "echo "
+         "%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%9%"
+         "9%9%9%9%9%9%9%9 short>SHORT.TXT\r\n",
+     {{"LOST.TXT", std::nullopt},
+      {"KEPT.TXT", std::string(127 - 5 - 9, 'y') + "\r\n"},
+      {"VAR", std::string(118, 'v') + "\r\n"},
+      {"SHORT.TXT", " short\r\n"}}},
     {"a DOS program's input and output redirected",
      {{"IN.TXT", "abc\r\nx\x1ay\r\n"}, {"EMPTY.TXT", ""}},
      "@echo off\r\nUPCASE.COM <IN.TXT >OUT.TXT\r\nif errorlevel 7 echo seven>>OUT.TXT\r\n"
@@ -244,9 +259,18 @@ const DosForm kDosForms[] = {
      {}},
     // DOSBox has no pairwise joins, no "+,," and no pipes.
     {"copy joins pairwise, touches with +,,",
-     {{"F1.TXT", "one\r\n"}, {"F1.REF", "ref\r\n"}, {"F2.TXT", "two\r\n"}, {"T.BIN", "t\x1a" "bin"}},
+     {{"F1.TXT", "one\r\n"},
+      {"F1.REF", "ref\r\n"},
+      {"F2.TXT", "two\r\n"},
+      {"T.BIN",
+       "t\x1a"
+       "bin"}},
      "@echo off\r\ncopy *.txt + *.ref *.doc>nul\r\ncopy /b t.bin +,,>nul\r\n",
-     {{"F1.DOC", "one\r\nref\r\n\x1a"}, {"F2.DOC", "two\r\n\x1a"}, {"T.BIN", "t\x1a" "bin"}}},
+     {{"F1.DOC", "one\r\nref\r\n\x1a"},
+      {"F2.DOC", "two\r\n\x1a"},
+      {"T.BIN",
+       "t\x1a"
+       "bin"}}},
     {"del *.* and choice read a piped answer",
      {{"X/A.TXT", "a"}, {"X/B", "b"}},
      "@echo off\r\necho y| del x\\*.* > nul\r\necho b| choice /c:abc > nul\r\n"
@@ -261,9 +285,14 @@ const DosForm kDosForms[] = {
      {{"K.TXT", "xc"}},
      "@echo off\r\nchoice /c:ync Yes, No, or Continue < K.TXT > C.TXT\r\nif errorlevel 3 echo three>>C.TXT\r\n"
      "choice \"Quoted /x\" /n /t:n,0 < NUL >> C.TXT\r\nif errorlevel 2 echo two>>C.TXT\r\n",
-     {{"C.TXT", "Yes, No, or Continue [Y,N,C]?\a" "C\r\nthree\r\nQuoted /xN\r\ntwo\r\n"}}},
+     {{"C.TXT",
+       "Yes, No, or Continue [Y,N,C]?\a"
+       "C\r\nthree\r\nQuoted /xN\r\ntwo\r\n"}}},
     {"dir /b, type and lh",
-     {{"ONLY.TXT", "only\r\n\x1a" "after"}, {"SUB/X.DAT", "x"}},
+     {{"ONLY.TXT",
+       "only\r\n\x1a"
+       "after"},
+      {"SUB/X.DAT", "x"}},
      "@echo off\r\ndir /b *.txt>D.TXT\r\ntype only.txt>T.TXT\r\nlh type sub\\x.dat>LH.TXT\r\n",
      {}},
     // DOSBox has no FOR.
@@ -281,8 +310,12 @@ const DosForm kDosForms[] = {
      {{"P.TXT", "PATH=C:\\BIN;C:\\X\r\nNo Path\r\n"}, {"V.TXT", "\r\nHOSTDOS Version 6.22\r\n"}}},
     // Long names and case twins under the aliases DOSBox's own mounts give them.
     {"long names and case twins under their aliases",
-     {{"longfilename.tex", "tex\r\n"}, {"longfilename.doc", "doc\r\n"}, {"my file.txt", "blank\r\n"},
-      {"readme.txt.bak", "bak\r\n"}, {"SAVEGAME.001", "upper\r\n"}, {"savegame.001", "lower\r\n"},
+     {{"longfilename.tex", "tex\r\n"},
+      {"longfilename.doc", "doc\r\n"},
+      {"my file.txt", "blank\r\n"},
+      {"readme.txt.bak", "bak\r\n"},
+      {"SAVEGAME.001", "upper\r\n"},
+      {"savegame.001", "lower\r\n"},
       {"SUB/a long folder name/IN.TXT", "in\r\n"}},
      "@echo off\r\n"
      "if exist longfi~1.tex type longfi~1.tex>>T.TXT\r\nif exist longfi~2.tex type longfi~2.tex>>T.TXT\r\n"
@@ -317,8 +350,8 @@ TEST(DosboxComparison, DosForms) {
       ExpectSameAsDosbox(setup.path(), "MAIN.BAT");
       continue;
     }
-    test_support::RunResult run = test_support::RunHostdos(
-        {"run", "--headless", "--mount", "C=" + setup.path().string(), "--", "MAIN.BAT"}, 60);
+    test_support::RunResult run =
+        test_support::RunHostdos({"run", "--headless", "--mount", "C=" + setup.path().string(), "--", "MAIN.BAT"}, 60);
     ASSERT_NE(run.status, -1) << run.err;
     std::map<std::string, std::string> tree = Tree(setup.path());
     for (const auto& [name, expected] : form.dos) {

@@ -26,12 +26,8 @@ TEST(BatchFileParse, PercentSignsAndEnvironment) {
     const char* line;
     const char* expanded;
   } cases[] = {
-      {"echo %%x%%", "echo %x%"},
-      {"echo %FOO%-%PATH%", "echo bar-Z:\\"},
-      {"echo %UNDEF%x", "echo x"},
-      {"echo 100%", "echo 100"},
-      {"echo 50% off", "echo 50 off"},
-      {"echo %%1", "echo %1"},
+      {"echo %%x%%", "echo %x%"}, {"echo %FOO%-%PATH%", "echo bar-Z:\\"}, {"echo %UNDEF%x", "echo x"},
+      {"echo 100%", "echo 100"},  {"echo 50% off", "echo 50 off"},        {"echo %%1", "echo %1"},
   };
   for (const Case& c : cases) EXPECT_EQ(ExpandBatchLine(c.line, parameters, TestEnvironment), c.expanded) << c.line;
 }

@@ -37,8 +37,10 @@ std::string MakeTree(const fs::path& drive, int depth) {
 
 // The system calls of the whole session running `command`, as strace -c -f counts them.
 long CallsOf(const fs::path& drive, const std::string& command, const fs::path& summary) {
-  std::vector<std::string> args{"-f", "-c", "-o", summary.string(), (test_support::BinDir() / "hostdos").string(),
-                                "run", "--headless", "--mount", "C=" + drive.string(), "--cd", "C:\\", "--"};
+  std::vector<std::string> args{
+      "-f",   "-c",         "-o",      summary.string(),      (test_support::BinDir() / "hostdos").string(),
+      "run",  "--headless", "--mount", "C=" + drive.string(), "--cd",
+      "C:\\", "--"};
   std::regex word(R"(\S+)");
   for (auto it = std::sregex_iterator(command.begin(), command.end(), word); it != std::sregex_iterator(); ++it)
     args.push_back(it->str());
@@ -82,9 +84,9 @@ TEST(FileCommandCallsTest, CallsPerFileDoNotGrowWithTheFolderDepth) {
       std::string folder = MakeTree(drive.path(), depths[i]);
       std::string command = std::regex_replace(c.command, std::regex(R"(\$)"), folder);
       if (c.archive) {
-        test_support::RunResult zip = test_support::RunHostdos(
-            {"run", "--headless", "--mount", "C=" + drive.path().string(), "--", "pkzip",
-             "C:\\" + folder + "M.ZIP", "C:\\" + folder + "SRC\\*.DAT"});
+        test_support::RunResult zip =
+            test_support::RunHostdos({"run", "--headless", "--mount", "C=" + drive.path().string(), "--", "pkzip",
+                                      "C:\\" + folder + "M.ZIP", "C:\\" + folder + "SRC\\*.DAT"});
         ASSERT_EQ(zip.status, 0) << zip.out << zip.err;
       }
       calls[i] = CallsOf(drive.path(), command, outside / "calls.txt");

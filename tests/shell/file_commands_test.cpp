@@ -181,7 +181,8 @@ TEST_F(MoveTest, OverwriteQuestionAsMsDos622) {
   const char* ok = "c:\\a.txt => c:\\b.txt [ok]\r\n";
   const Case cases[] = {
       {nullptr, "move a.txt b.txt < answers.txt", "xn", false, "Overwrite c:\\b.txt (Yes/No/All)?n\r\n"},
-      {nullptr, "move a.txt b.txt < answers.txt", "y", true, "Overwrite c:\\b.txt (Yes/No/All)?y\r\nc:\\a.txt => c:\\b.txt [ok]\r\n"},
+      {nullptr, "move a.txt b.txt < answers.txt", "y", true,
+       "Overwrite c:\\b.txt (Yes/No/All)?y\r\nc:\\a.txt => c:\\b.txt [ok]\r\n"},
       {nullptr, "move a.txt b.txt < nul", "", false, "Overwrite c:\\b.txt (Yes/No/All)?\r\n"},
       {nullptr, "move /y a.txt b.txt < answers.txt", "n", true, ok},
       {"/Y", "move a.txt b.txt < answers.txt", "n", true, ok},
@@ -225,7 +226,8 @@ TEST_F(CopyTest, OverwriteQuestionAsMsDos622) {
        "Overwrite C:\\B.TXT (Yes/No/All)?n\r\n        0 file(s) copied\r\n"},
       {nullptr, "copy a.txt b.txt < answers.txt", "Y", "new",
        "Overwrite C:\\B.TXT (Yes/No/All)?Y\r\n        1 file(s) copied\r\n"},
-      {nullptr, "copy a.txt b.txt < nul", "", "old", "Overwrite C:\\B.TXT (Yes/No/All)?\r\n        0 file(s) copied\r\n"},
+      {nullptr, "copy a.txt b.txt < nul", "", "old",
+       "Overwrite C:\\B.TXT (Yes/No/All)?\r\n        0 file(s) copied\r\n"},
       {nullptr, "copy /y a.txt b.txt < answers.txt", "n", "new", "        1 file(s) copied\r\n"},
       {"/Y", "copy a.txt b.txt < answers.txt", "n", "new", "        1 file(s) copied\r\n"},
       {"/Y", "copy /-y a.txt b.txt < answers.txt", "n", "old",
@@ -234,7 +236,8 @@ TEST_F(CopyTest, OverwriteQuestionAsMsDos622) {
       // Joined files ask for their destination once, unless it is one of them.
       {nullptr, "copy a.txt+a.txt b.txt < answers.txt", "n", "old",
        "C:\\A.TXT\r\nOverwrite C:\\B.TXT (Yes/No/All)?n\r\n        0 file(s) copied\r\n"},
-      {nullptr, "copy b.txt+a.txt < answers.txt", "n", "oldnew\x1a", "C:\\B.TXT\r\nC:\\A.TXT\r\n        1 file(s) copied\r\n"},
+      {nullptr, "copy b.txt+a.txt < answers.txt", "n", "oldnew\x1a",
+       "C:\\B.TXT\r\nC:\\A.TXT\r\n        1 file(s) copied\r\n"},
       // In a batch file: overwritten without a question, unless /-Y asks for one.
       {nullptr, "t.bat", "n", "new", "        1 file(s) copied\r\n"},
       {"/-Y", "t.bat", "n", "old", "Overwrite C:\\B.TXT (Yes/No/All)?n\r\n        0 file(s) copied\r\n"},
@@ -291,7 +294,9 @@ TEST_F(CopyTest, PlusCommaCommaTouchesTheFile) {
 TEST_F(CopyTest, WildcardSourcesJoinPairwise) {
   WriteFile(C("F1.TXT"), "one\r\n");
   WriteFile(C("F1.REF"), "ref one\r\n");
-  WriteFile(C("F2.TXT"), "two\x1a" "cut");
+  WriteFile(C("F2.TXT"),
+            "two\x1a"
+            "cut");
   WriteFile(C("F3.REF"), "no text\r\n");
   Run("copy *.txt + *.ref *.doc > d:\\out.txt");
   EXPECT_EQ(ReadFile(C("F1.DOC")), "one\r\nref one\r\n\x1a");

@@ -6,8 +6,8 @@
 
 #include "dos/dos_files.h"
 #include "input/keyboard.h"
-#include "shell_fixture.h"
 #include "session/session_environment.h"
+#include "shell_fixture.h"
 
 namespace shell_test {
 namespace {
@@ -227,9 +227,10 @@ TEST_F(InternalCommandTest, DateAndTimeAskUntilTheAnswerIsValid) {
   Run("date < dates.txt > out.txt");
   std::string out = ReadFile(C("OUT.TXT"));
   ASSERT_TRUE(out.starts_with("Current date is ")) << out;
-  EXPECT_TRUE(out.ends_with("\r\nEnter new date (mm-dd-yy): 13-01-99\r\nInvalid date\r\n"
-                            "Enter new date (mm-dd-yy): 2-30-2000\r\nInvalid date\r\n"
-                            "Enter new date (mm-dd-yy): 2-29-2000\r\n"))
+  EXPECT_TRUE(
+      out.ends_with("\r\nEnter new date (mm-dd-yy): 13-01-99\r\nInvalid date\r\n"
+                    "Enter new date (mm-dd-yy): 2-30-2000\r\nInvalid date\r\n"
+                    "Enter new date (mm-dd-yy): 2-29-2000\r\n"))
       << out;
   // A value on the line is checked without a question; an empty answer keeps the clock.
   Run("date 12/31/1979 < nul > out.txt");

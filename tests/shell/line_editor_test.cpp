@@ -21,9 +21,9 @@ struct Key {
 std::vector<Key> Keys(const std::string& text) {
   // Braces name a key: {bs} {esc} {left} {right} {home} {end} {del} {ins} {f1} {f3} {up} {down} {^c}.
   static const std::pair<const char*, Key> kNames[] = {
-      {"bs", {8, 0}},    {"esc", {27, 0}},  {"left", {0, 75}}, {"right", {0, 77}}, {"home", {0, 71}},
-      {"end", {0, 79}},  {"del", {0, 83}},  {"ins", {0, 82}},  {"f1", {0, 59}},    {"f3", {0, 61}},
-      {"up", {0, 72}},   {"down", {0, 80}}, {"^c", {3, 0}},
+      {"bs", {8, 0}},   {"esc", {27, 0}},  {"left", {0, 75}}, {"right", {0, 77}}, {"home", {0, 71}},
+      {"end", {0, 79}}, {"del", {0, 83}},  {"ins", {0, 82}},  {"f1", {0, 59}},    {"f3", {0, 61}},
+      {"up", {0, 72}},  {"down", {0, 80}}, {"^c", {3, 0}},
   };
   std::vector<Key> keys;
   for (size_t i = 0; i < text.size(); ++i) {
@@ -49,7 +49,8 @@ struct ShownLine {
       if (c == '\b') {
         if (cursor > 0) --cursor;
       } else if (c != '\r' && c != '\n') {
-        if (cursor == cells.size()) cells += c; else cells[cursor] = c;
+        if (cursor == cells.size()) cells += c;
+        else cells[cursor] = c;
         ++cursor;
       }
     }
@@ -71,7 +72,7 @@ const EditCase kCases[] = {
     {"dirr{bs}", "dir"},
     {"dxr{left}{left}{del}{ins}i", "dir"},
     {"dr{left}{ins}i", "dir"},
-    {"dor{left}{left}i", "dir"},              // overwrite is the start mode
+    {"dor{left}{left}i", "dir"},  // overwrite is the start mode
     {"abc{home}{del}{end}d", "bcd"},
     {"abc{esc}ver", "ver"},
     {"{f3}", "echo hallo"},
@@ -80,8 +81,8 @@ const EditCase kCases[] = {
     {"type{f3}", "type hallo"},                // F3 from the cursor's column of the template
     {"{up}", "echo hallo"},
     {"{up}{bs}{bs}{bs}{bs}{bs}world", "echo world"},
-    {"{up}{up}{up}", "cls"},                   // the oldest line stays
-    {"abc{up}{down}", "abc"},                  // the line being typed comes back
+    {"{up}{up}{up}", "cls"},   // the oldest line stays
+    {"abc{up}{down}", "abc"},  // the line being typed comes back
     {"{up}{home}{del}{del}{del}{del}{del}", "hallo"},
 };
 

@@ -23,8 +23,7 @@ inline fs::path FindNoCase(const fs::path& path) {
   std::error_code error;
   for (const auto& entry : fs::directory_iterator(parent, error)) {
     std::string name = entry.path().filename().string();
-    if (name.size() == wanted.size() &&
-        std::equal(name.begin(), name.end(), wanted.begin(), [](char a, char b) {
+    if (name.size() == wanted.size() && std::equal(name.begin(), name.end(), wanted.begin(), [](char a, char b) {
           return std::toupper(static_cast<unsigned char>(a)) == std::toupper(static_cast<unsigned char>(b));
         }))
       return entry.path();

@@ -94,10 +94,8 @@ SavedVariable::SavedVariable(const char* name) : name_(name) {
 }
 
 SavedVariable::~SavedVariable() {
-  if (had_)
-    setenv(name_.c_str(), value_.c_str(), 1);
-  else
-    unsetenv(name_.c_str());
+  if (had_) setenv(name_.c_str(), value_.c_str(), 1);
+  else unsetenv(name_.c_str());
 }
 
 TrustedPrograms::TrustedPrograms(const std::vector<std::string>& dosPaths) : saved_(hostdos::dos::kTrustedVariable) {
@@ -165,8 +163,8 @@ RunResult RunProgram(const fs::path& path, const std::vector<std::string>& args,
   pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
   int open = 2;
   while (open > 0) {
-    int left = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                    deadline - std::chrono::steady_clock::now()).count());
+    int left = static_cast<int>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count());
     if (left <= 0) {
       kill(child, SIGTERM);
       result.err += "\n[test: hostdos timed out]\n";

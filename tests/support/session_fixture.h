@@ -80,7 +80,6 @@ class InProcessSession {
   hostdos::SessionState* state_;
 };
 
-
 // While it lives, session configs (hostdos setup's, hostdos play's) are in `folder`/zantolix: it sets
 // XDG_CONFIG_HOME for this process and the front ends started from here, and gives the old one back.
 class ConfigHome {
@@ -97,9 +96,9 @@ class ConfigHome {
 };
 
 struct RunResult {
-  int status = -1;     // exit status of hostdos
-  std::string out;     // its standard output (the console mirror)
-  std::string err;     // its standard error
+  int status = -1;  // exit status of hostdos
+  std::string out;  // its standard output (the console mirror)
+  std::string err;  // its standard error
 };
 
 // Runs build/bin/hostdos with the arguments (e.g. {"run", "--headless", "--mount", "C=/tmp/x", "--",
@@ -114,9 +113,9 @@ std::string ReadFile(const fs::path& file);
 void WriteFile(const fs::path& file, const std::string& bytes);
 
 // Paths of the built programs (and BinDir, BuildDir, SourceDir of build_tree.h).
-fs::path ZDriveDir();              // build/bin/zdrive: COMMAND.COM, PKZIP.EXE, PKUNZIP.EXE
-fs::path StandInGame();            // the stand-in game H&H.EXE
-fs::path DemoDir();                // the demo installation as the build laid it out (never run)
+fs::path ZDriveDir();    // build/bin/zdrive: COMMAND.COM, PKZIP.EXE, PKUNZIP.EXE
+fs::path StandInGame();  // the stand-in game H&H.EXE
+fs::path DemoDir();      // the demo installation as the build laid it out (never run)
 // Assembles the nasm source `source` (a path below tests/, "cycle/data/dos_game.asm") into the .COM
 // or .EXE file `program`; false when nasm failed.
 bool AssembleDosProgram(const std::string& source, const fs::path& program);

@@ -31,9 +31,9 @@ struct CallShape {
   long number;
   const char* name;
   CallKind kind;
-  int dirArg = -1;    // the folder descriptor argument of `pathArg`, -1 when the path is cwd-relative
-  int pathArg = -1;   // the path of the file changed (the new name of a rename or link)
-  int fdArg = -1;     // the descriptor of the file changed, for calls on a descriptor
+  int dirArg = -1;     // the folder descriptor argument of `pathArg`, -1 when the path is cwd-relative
+  int pathArg = -1;    // the path of the file changed (the new name of a rename or link)
+  int fdArg = -1;      // the descriptor of the file changed, for calls on a descriptor
   int oldDirArg = -1;  // rename: the old name and its folder
   int oldPathArg = -1;
   int flagsArg = -1;  // open flags, AT_ flags or rename flags, as the call has them

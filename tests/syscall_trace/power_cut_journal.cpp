@@ -78,8 +78,7 @@ bool PowerCutJournal::Entered(const FileCall& call) {
       bool exists = lstat(call.path.c_str(), &info) == 0;
       bool unnamed = (call.flags & O_TMPFILE) == O_TMPFILE;
       if (unnamed || ((call.flags & O_CREAT) && !exists)) break;
-      if ((call.flags & O_TRUNC) && exists && S_ISREG(info.st_mode))
-        Changing({info.st_dev, info.st_ino}, call.path);
+      if ((call.flags & O_TRUNC) && exists && S_ISREG(info.st_mode)) Changing({info.st_dev, info.st_ino}, call.path);
       return false;
     }
     case CallKind::WriteData:
@@ -91,14 +90,9 @@ bool PowerCutJournal::Entered(const FileCall& call) {
       return false;
     case CallKind::MakeName:
     case CallKind::MakeFolder:
-    case CallKind::Link:
-      pending.existed = lstat(call.path.c_str(), &info) == 0;
-      break;
-    case CallKind::Unlink:
-      pending.stashed = Stash(call.path);
-      break;
-    case CallKind::RemoveFolder:
-      break;
+    case CallKind::Link: pending.existed = lstat(call.path.c_str(), &info) == 0; break;
+    case CallKind::Unlink: pending.stashed = Stash(call.path); break;
+    case CallKind::RemoveFolder: break;
     case CallKind::Rename:
       if (lstat(call.oldPath.c_str(), &info) == 0) pending.old = {info.st_dev, info.st_ino};
       if (!(call.flags & RENAME_EXCHANGE) && lstat(call.path.c_str(), &info) == 0) {
@@ -118,8 +112,7 @@ bool PowerCutJournal::Entered(const FileCall& call) {
       pending.namesAtEntry = names_.size();
       break;
     case CallKind::Attributes:
-    case CallKind::Writeback:
-      return false;
+    case CallKind::Writeback: return false;
   }
   pending_[call.tid] = std::move(pending);
   return true;
@@ -145,9 +138,7 @@ void PowerCutJournal::Record(const Pending& pending) {
       change.kind = NameKind::Removed;
       change.stashed = pending.stashed;
       break;
-    case CallKind::RemoveFolder:
-      change.kind = NameKind::FolderRemoved;
-      break;
+    case CallKind::RemoveFolder: change.kind = NameKind::FolderRemoved; break;
     case CallKind::Rename:
       change.kind = call.flags & RENAME_EXCHANGE ? NameKind::Exchanged : NameKind::Renamed;
       change.oldPath = call.oldPath;
@@ -155,8 +146,7 @@ void PowerCutJournal::Record(const Pending& pending) {
       change.replacedFolder = pending.existed;
       change.uncommitted.insert(Parent(call.oldPath));
       break;
-    default:
-      return;
+    default: return;
   }
   names_.push_back(std::move(change));
 }
@@ -193,8 +183,7 @@ void PowerCutJournal::Returned(const FileCall& call, long result) {
         file = file->second.change <= pending.changeAtEntry ? uncommitted_.erase(file) : std::next(file);
       for (size_t i = 0; i < pending.namesAtEntry && i < names_.size(); ++i) names_[i].uncommitted.clear();
       return;
-    default:
-      Record(pending);
+    default: Record(pending);
   }
 }
 
@@ -212,24 +201,19 @@ void PowerCutJournal::ResolvePending() {
         break;
       case CallKind::MakeName:
       case CallKind::MakeFolder:
-      case CallKind::Link:
-        done = there && !pending.existed;
-        break;
+      case CallKind::Link: done = there && !pending.existed; break;
       case CallKind::Unlink: {
         struct stat kept;
         done = !there || (lstat(pending.stashed.c_str(), &kept) == 0 && kept.st_ino != info.st_ino);
         break;
       }
-      case CallKind::RemoveFolder:
-        done = !there;
-        break;
+      case CallKind::RemoveFolder: done = !there; break;
       case CallKind::Rename: {
         struct stat old;
         done = there && lstat(call.oldPath.c_str(), &old) != 0 && info.st_ino == pending.old.inode;
         break;
       }
-      default:
-        break;
+      default: break;
     }
     if (done) Record(pending);
     else if (!pending.stashed.empty()) unlink(pending.stashed.c_str());

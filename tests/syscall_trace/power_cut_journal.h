@@ -45,7 +45,7 @@ class PowerCutJournal : public FileCallWatcher {
     }
   };
   struct Uncommitted {
-    std::string content;  // as last committed ("" for a file made since)
+    std::string content;       // as last committed ("" for a file made since)
     unsigned long change = 0;  // the number of the last change, to tell changes after a commit began
   };
   enum class NameKind { Made, FolderMade, Removed, FolderRemoved, Renamed, Exchanged };

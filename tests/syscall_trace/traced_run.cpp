@@ -8,8 +8,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <condition_variable>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <mutex>
@@ -40,18 +40,15 @@ bool Counts(const FileCall& call, const Watched& watched) {
     return false;
   };
   switch (call.kind) {
-    case CallKind::OpenForWriting:
-      return (call.flags & kChangingOpen) && below(call.path);
+    case CallKind::OpenForWriting: return (call.flags & kChangingOpen) && below(call.path);
     case CallKind::CommitAll: {
       if (call.fd < 0) return true;  // sync
       struct stat info;
       std::string link = "/proc/" + std::to_string(call.tid) + "/fd/" + std::to_string(call.fd);
       return stat(link.c_str(), &info) == 0 && info.st_dev == watched.device;
     }
-    case CallKind::Rename:
-      return below(call.path) || below(call.oldPath);
-    default:
-      return below(call.path);
+    case CallKind::Rename: return below(call.path) || below(call.oldPath);
+    default: return below(call.path);
   }
 }
 
@@ -174,8 +171,8 @@ TraceOutcome RunTraced(const TracedProgram& run, const std::vector<fs::path>& wa
   ptrace(PTRACE_CONT, child, nullptr, nullptr);
 
   Watchdog watchdog(child, run.timeoutSeconds);
-  std::set<pid_t> live = {child};     // every thread seen and not gone
-  std::set<pid_t> started = {child};  // threads past their first stop
+  std::set<pid_t> live = {child};      // every thread seen and not gone
+  std::set<pid_t> started = {child};   // threads past their first stop
   std::map<pid_t, FileCall> awaiting;  // calls whose return the watcher wants, by thread
   bool killing = false;
   auto resume = [](pid_t tid, int signal = 0) {

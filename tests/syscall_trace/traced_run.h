@@ -25,8 +25,8 @@ class FileCallWatcher {
 };
 
 struct TracePlan {
-  long cutAt = 0;      // the tree is killed right before this point (counted from 1); 0: never
-  long failAt = 0;     // this point's call does not run and returns -failErrno
+  long cutAt = 0;   // the tree is killed right before this point (counted from 1); 0: never
+  long failAt = 0;  // this point's call does not run and returns -failErrno
   int failErrno = 0;
 };
 
@@ -37,9 +37,9 @@ struct TracedPoint {
 };
 
 struct TraceOutcome {
-  int status = -1;   // the program's exit status, 128 + signal when killed
-  bool cut = false;  // killed at plan.cutAt
-  bool failed = false;  // the failing call was reached
+  int status = -1;                  // the program's exit status, 128 + signal when killed
+  bool cut = false;                 // killed at plan.cutAt
+  bool failed = false;              // the failing call was reached
   std::vector<TracedPoint> points;  // every point reached, in order
   std::string out, err;             // the program's standard output and error
   std::string trouble;              // what went wrong with the tracing itself, if anything

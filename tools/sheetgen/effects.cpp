@@ -21,8 +21,7 @@ double BandShade(const std::vector<std::pair<double, double>>& band, double v) {
 void PaintMetal(Image& img, const Shape& shape, const MetalLook& look) {
   int w = img.width, h = img.height;
   if (look.shadowColour >= 0) {
-    Mask shadow = Shifted(shape.Render(w, h, look.rimColour >= 0 ? look.rimWidth : 0, 2), look.shadowDx,
-                          look.shadowDy);
+    Mask shadow = Shifted(shape.Render(w, h, look.rimColour >= 0 ? look.rimWidth : 0, 2), look.shadowDx, look.shadowDy);
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x)
         if (shadow.at(x, y) >= 0.5f) img.at(x, y) = uint8_t(look.shadowColour);

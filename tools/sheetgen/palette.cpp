@@ -50,7 +50,10 @@ Palette Palette::Load(const std::string& path) {
       while (line >> word) {
         if (word == "/") continue;
         stop[k++] = std::stod(word);
-        if (k == 3) { stops.push_back(stop); k = 0; }
+        if (k == 3) {
+          stops.push_back(stop);
+          k = 0;
+        }
       }
       if (k != 0 || stops.size() < 2) throw Malformed(path, number, "a ramp needs two or more R G B stops");
       int count = last - first + 1;

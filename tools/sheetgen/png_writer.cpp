@@ -7,8 +7,7 @@
 #include <stdexcept>
 #include <vector>
 
-void WriteIndexedPng(const std::string& path, const Image& image, const std::array<uint8_t, 768>& palette,
-                     int scale) {
+void WriteIndexedPng(const std::string& path, const Image& image, const std::array<uint8_t, 768>& palette, int scale) {
   std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "wb"), &std::fclose);
   if (!file) throw std::runtime_error("cannot write " + path);
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);

@@ -45,7 +45,10 @@ void Text(Image& screen, const Image& sheetImage, int style, int column, int y, 
     if (code >= 64 && code <= 122) code = (code - 94) & 0xFF;
     if (code >= 32 && code <= 55) code -= 3;
     int line = 0;
-    if (code >= 56 && code <= 63) { code -= 56; line = 9; }
+    if (code >= 56 && code <= 63) {
+      code -= 56;
+      line = 9;
+    }
     int x0 = x0first + 6 * int(n);
     int from = style >= 5 ? 1 : 0, to = style >= 5 ? 6 : 8, dx = style >= 5 ? 2 : 0;
     for (int r = from; r <= to; ++r)
@@ -62,8 +65,14 @@ void Box(Image& screen, int colour, int x1, int y1, int x2, int y2) {
 }
 
 void Frame(Image& screen, int colour, int x1, int y1, int x2, int y2) {
-  for (int x = x1; x <= x2; ++x) { screen.Set(x, y1, colour); screen.Set(x, y2, colour); }
-  for (int y = y1; y <= y2; ++y) { screen.Set(x1, y, colour); screen.Set(x2, y, colour); }
+  for (int x = x1; x <= x2; ++x) {
+    screen.Set(x, y1, colour);
+    screen.Set(x, y2, colour);
+  }
+  for (int y = y1; y <= y2; ++y) {
+    screen.Set(x1, y, colour);
+    screen.Set(x2, y, colour);
+  }
 }
 
 void Picture(Image& screen, const Image& sheetImage, const Region& r, int x, int y) {
@@ -107,8 +116,8 @@ Image ComposePreview(const Image& img, bool covertPresent, bool moviesPresent) {
   std::memcpy(sb + 34240, img.pixels.data() + (kHeight * kWidth - 13120), 13120);
   std::memcpy(video + 3536, sb + 34560, 12800);
   if (covertPresent)
-    screen.Paste(buffer.Crop(kCovertLabel.x, kCovertLabel.y, kCovertLabel.width, kCovertLabel.height),
-                 kCovertScreenX, kCovertScreenY);
+    screen.Paste(buffer.Crop(kCovertLabel.x, kCovertLabel.y, kCovertLabel.width, kCovertLabel.height), kCovertScreenX,
+                 kCovertScreenY);
   if (moviesPresent)
     screen.Paste(buffer.Crop(kMovieLabel.x, kMovieLabel.y, kMovieLabel.width, kMovieLabel.height), kMovieScreenX,
                  kMovieScreenY);

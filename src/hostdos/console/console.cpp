@@ -4,10 +4,10 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <linux/kcmp.h>
 #include <algorithm>
 #include <cstring>
 #include <string>
-#include <linux/kcmp.h>
 
 #include "dos/whole_write.h"
 #include "session/session.h"
@@ -18,14 +18,12 @@ namespace hostdos::console {
 namespace {
 
 constexpr const char* kCp437High[128] = {
-    "Ç", "ü", "é", "â", "ä", "à", "å", "ç", "ê", "ë", "è", "ï", "î", "ì", "Ä", "Å",
-    "É", "æ", "Æ", "ô", "ö", "ò", "û", "ù", "ÿ", "Ö", "Ü", "¢", "£", "¥", "₧", "ƒ",
-    "á", "í", "ó", "ú", "ñ", "Ñ", "ª", "º", "¿", "⌐", "¬", "½", "¼", "¡", "«", "»",
-    "░", "▒", "▓", "│", "┤", "╡", "╢", "╖", "╕", "╣", "║", "╗", "╝", "╜", "╛", "┐",
-    "└", "┴", "┬", "├", "─", "┼", "╞", "╟", "╚", "╔", "╩", "╦", "╠", "═", "╬", "╧",
-    "╨", "╤", "╥", "╙", "╘", "╒", "╓", "╫", "╪", "┘", "┌", "█", "▄", "▌", "▐", "▀",
-    "α", "ß", "Γ", "π", "Σ", "σ", "µ", "τ", "Φ", "Θ", "Ω", "δ", "∞", "φ", "ε", "∩",
-    "≡", "±", "≥", "≤", "⌠", "⌡", "÷", "≈", "°", "∙", "·", "√", "ⁿ", "²", "■", " ",
+    "Ç", "ü", "é", "â", "ä", "à", "å", "ç", "ê", "ë", "è", "ï", "î", "ì", "Ä", "Å", "É", "æ", "Æ", "ô", "ö", "ò",
+    "û", "ù", "ÿ", "Ö", "Ü", "¢", "£", "¥", "₧", "ƒ", "á", "í", "ó", "ú", "ñ", "Ñ", "ª", "º", "¿", "⌐", "¬", "½",
+    "¼", "¡", "«", "»", "░", "▒", "▓", "│", "┤", "╡", "╢", "╖", "╕", "╣", "║", "╗", "╝", "╜", "╛", "┐", "└", "┴",
+    "┬", "├", "─", "┼", "╞", "╟", "╚", "╔", "╩", "╦", "╠", "═", "╬", "╧", "╨", "╤", "╥", "╙", "╘", "╒", "╓", "╫",
+    "╪", "┘", "┌", "█", "▄", "▌", "▐", "▀", "α", "ß", "Γ", "π", "Σ", "σ", "µ", "τ", "Φ", "Θ", "Ω", "δ", "∞", "φ",
+    "ε", "∩", "≡", "±", "≥", "≤", "⌠", "⌡", "÷", "≈", "°", "∙", "·", "√", "ⁿ", "²", "■", " ",
 };
 constexpr const char* kCp437Low[32] = {
     " ", "☺", "☻", "♥", "♦", "♣", "♠", "•", "◘", "○", "◙", "♂", "♀", "♪", "♫", "☼",
@@ -53,9 +51,7 @@ void MirrorByte(TextScreen& text, char c) {
   text.mirror[text.mirrorLength++] = c;
 }
 
-uint8_t* Cell(TextScreen& text, int row, int column) {
-  return &text.cells[(row * kTextColumns + column) * 2];
-}
+uint8_t* Cell(TextScreen& text, int row, int column) { return &text.cells[(row * kTextColumns + column) * 2]; }
 
 void ClearCells(TextScreen& text, int from, int to, uint8_t attribute) {
   for (int i = from; i < to; ++i) {
@@ -142,10 +138,14 @@ void RunEscape(TextScreen& text, char command) {
         if (p == 0) text.attribute = 7;
         else if (p == 1) text.attribute |= 0x08;
         else if (p == 5) text.attribute |= 0x80;
-        else if (p == 7) text.attribute = static_cast<uint8_t>(((text.attribute & 0x07) << 4) | ((text.attribute >> 4) & 0x07));
-        else if (p == 8) text.attribute = static_cast<uint8_t>((text.attribute & 0xF0) | ((text.attribute >> 4) & 0x07));
-        else if (p >= 30 && p <= 37) text.attribute = static_cast<uint8_t>((text.attribute & 0xF8) | kAnsiToCga[p - 30]);
-        else if (p >= 40 && p <= 47) text.attribute = static_cast<uint8_t>((text.attribute & 0x8F) | (kAnsiToCga[p - 40] << 4));
+        else if (p == 7)
+          text.attribute = static_cast<uint8_t>(((text.attribute & 0x07) << 4) | ((text.attribute >> 4) & 0x07));
+        else if (p == 8)
+          text.attribute = static_cast<uint8_t>((text.attribute & 0xF0) | ((text.attribute >> 4) & 0x07));
+        else if (p >= 30 && p <= 37)
+          text.attribute = static_cast<uint8_t>((text.attribute & 0xF8) | kAnsiToCga[p - 30]);
+        else if (p >= 40 && p <= 47)
+          text.attribute = static_cast<uint8_t>((text.attribute & 0x8F) | (kAnsiToCga[p - 40] << 4));
       }
       break;
     case 'J':
@@ -164,8 +164,12 @@ void RunEscape(TextScreen& text, char command) {
       break;
     }
     case 'A': text.cursorRow = static_cast<uint8_t>(std::max(0, text.cursorRow - Parameter(text, 0, 1))); break;
-    case 'B': text.cursorRow = static_cast<uint8_t>(std::min(kTextRows - 1, text.cursorRow + Parameter(text, 0, 1))); break;
-    case 'C': text.cursorColumn = static_cast<uint8_t>(std::min(kTextColumns - 1, text.cursorColumn + Parameter(text, 0, 1))); break;
+    case 'B':
+      text.cursorRow = static_cast<uint8_t>(std::min(kTextRows - 1, text.cursorRow + Parameter(text, 0, 1)));
+      break;
+    case 'C':
+      text.cursorColumn = static_cast<uint8_t>(std::min(kTextColumns - 1, text.cursorColumn + Parameter(text, 0, 1)));
+      break;
     case 'D': text.cursorColumn = static_cast<uint8_t>(std::max(0, text.cursorColumn - Parameter(text, 0, 1))); break;
     default: break;
   }

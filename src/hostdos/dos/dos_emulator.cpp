@@ -53,8 +53,7 @@ std::string Variable(const char* name) {
 std::vector<std::string> EmulatorEnvironment(const SessionState& session) {
   std::vector<std::string> variables;
   for (std::string& entry : HostEnvironment()) {
-    if (session.headless && (entry.starts_with("SDL_VIDEODRIVER=") || entry.starts_with("SDL_AUDIODRIVER=")))
-      continue;
+    if (session.headless && (entry.starts_with("SDL_VIDEODRIVER=") || entry.starts_with("SDL_AUDIODRIVER="))) continue;
     if (entry.starts_with("PATH=")) continue;
     variables.push_back(std::move(entry));
   }
@@ -157,8 +156,7 @@ void DrawInTheSessionWindow(const SessionState& session, uint32_t inner, bool sa
   std::string shim = Variable("HOSTDOS_EMULATOR_SHIM");
   if (shim.empty() || access(shim.c_str(), R_OK) != 0) shim.clear();
   std::vector<std::pair<std::string, std::string>> settings;
-  if (inner)
-    settings.emplace_back("SDL_WINDOWID", std::to_string(inner));
+  if (inner) settings.emplace_back("SDL_WINDOWID", std::to_string(inner));
   else
     settings.emplace_back("SDL_VIDEO_WINDOW_POS",
                           std::to_string(session.windowX) + "," + std::to_string(session.windowY));

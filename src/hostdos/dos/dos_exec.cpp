@@ -95,7 +95,8 @@ void PrepareEnvironment(const std::vector<std::string>& environment, std::string
   SetVariable(base, kTailVariable, tail);
   if (start.script) {
     if (const char* dosPath = FindDosVariable(base, "PATH")) SetVariable(base, "DOSPATH", std::string(dosPath));
-    if (const char* hostPath = FindVariable(base, "HOSTDOS_HOST_PATH")) SetVariable(base, "PATH", std::string(hostPath));
+    if (const char* hostPath = FindVariable(base, "HOSTDOS_HOST_PATH"))
+      SetVariable(base, "PATH", std::string(hostPath));
   }
   SetVariable(base, kTailOwnerVariable, std::string(kPidDigits, '\0'));
   start.environment = std::move(base);
@@ -238,8 +239,8 @@ uint16_t FindStart(std::string_view program, std::string_view& tail, Location& w
 // A host program's start as StartHostProgram and ExecuteInPlace make it: resolved, classified and
 // made ready. Returns kInvalidFormat for a program that is not a host executable, kAccessDenied for
 // one that the session does not trust (said on standard error when `report`).
-uint16_t PrepareStart(std::string_view program, std::string_view tail, const StartOptions& options,
-                      HostStart& start, bool report = true) {
+uint16_t PrepareStart(std::string_view program, std::string_view tail, const StartOptions& options, HostStart& start,
+                      bool report = true) {
   Location where;
   if (uint16_t error = FindStart(program, tail, where)) return error;
   std::string installed;
@@ -276,8 +277,7 @@ uint16_t Execute(std::string_view program, std::string_view tail, uint8_t& exitC
   return error;
 }
 
-uint16_t StartHostProgram(std::string_view program, std::string_view tail, const StartOptions& options,
-                          pid_t& child) {
+uint16_t StartHostProgram(std::string_view program, std::string_view tail, const StartOptions& options, pid_t& child) {
   HostStart start;
   if (uint16_t error = PrepareStart(program, tail, options, start)) return error;
   child = StartPrepared(start);

@@ -11,7 +11,7 @@
 namespace hostdos::dos {
 
 struct ExecRedirect {
-  int stdinFd = -1;   // host descriptors to give the child as its standard handles; -1 inherits
+  int stdinFd = -1;  // host descriptors to give the child as its standard handles; -1 inherits
   int stdoutFd = -1;
 };
 
@@ -22,13 +22,12 @@ struct ExecRedirect {
 // refused (kAccessDenied, the reason on standard error). A DOS program (MZ header, or a .COM file that
 // is not a host executable) runs in the session's DOS emulator. Returns the DOS error of the start (0
 // when it ran); the exit code goes to `exitCode` and to the session's last exit code.
-uint16_t Execute(std::string_view program, std::string_view tail, uint8_t& exitCode,
-                 const ExecRedirect& redirect = {});
+uint16_t Execute(std::string_view program, std::string_view tail, uint8_t& exitCode, const ExecRedirect& redirect = {});
 
 // How StartHostProgram starts a program.
 struct StartOptions {
   const std::vector<std::string>* environment = nullptr;  // "NAME=value"; nullptr: this process's
-  bool ownGroup = false;  // in a process group of its own
+  bool ownGroup = false;                                  // in a process group of its own
   ExecRedirect redirect;
 };
 
@@ -36,8 +35,7 @@ struct StartOptions {
 // dies with it, and does not wait for it: `child` gets its pid. Returns kInvalidFormat for a program
 // that is not a host executable (Execute runs those), kAccessDenied for one that the session does not
 // trust, and the DOS error of a start that failed.
-uint16_t StartHostProgram(std::string_view program, std::string_view tail, const StartOptions& options,
-                          pid_t& child);
+uint16_t StartHostProgram(std::string_view program, std::string_view tail, const StartOptions& options, pid_t& child);
 
 // Replaces this process by the host program at the DOS path `program`, as Execute would start it,
 // instead of starting it as a child and waiting: returns only when it cannot (kInvalidFormat for a

@@ -16,10 +16,10 @@
 #include "dos/dos_name_index.h"
 #include "dos/dos_names.h"
 #include "dos/dos_paths.h"
-#include "dos/kill_point.h"
-#include "dos/whole_write.h"
 #include "dos/host_beneath.h"
+#include "dos/kill_point.h"
 #include "dos/location_host.h"
+#include "dos/whole_write.h"
 #include "session/session.h"
 
 namespace hostdos::dos {
@@ -119,9 +119,8 @@ int ParentsOf(const Location& source, const Location& target, Parents& out) {
   }
   // Under a hold both folders are held. Holding the second may close the held ones (a hold keeps a
   // bounded number), so the first is asked for again, which holds it anew if it went.
-  if (FolderHoldNumber() != 0 &&
-      OpenParentBeneath(*root, source.hostEntry, out.owned, out.from, out.fromLeaf) == 0 && !out.owned &&
-      OpenParentBeneath(*root, target.hostEntry, out.toOwned, out.to, out.toLeaf) == 0 && !out.toOwned &&
+  if (FolderHoldNumber() != 0 && OpenParentBeneath(*root, source.hostEntry, out.owned, out.from, out.fromLeaf) == 0 &&
+      !out.owned && OpenParentBeneath(*root, target.hostEntry, out.toOwned, out.to, out.toLeaf) == 0 && !out.toOwned &&
       OpenParentBeneath(*root, source.hostEntry, out.owned, out.from, out.fromLeaf) == 0 && !out.owned)
     return 0;
   // Else a descriptor of its own for the first.
@@ -406,7 +405,6 @@ uint16_t DeleteFile(const Location& folder, const FindResult& entry) {
   return DeleteEntry(ListedEntry(folder, entry));
 }
 
-
 uint16_t RenameFile(std::string_view from, std::string_view to) {
   Location source, target;
   uint16_t error = ResolveFile(from, source);
@@ -507,14 +505,14 @@ uint16_t FindAll(std::string_view pattern, uint8_t mask, std::vector<FindResult>
     if (!(S_ISREG(info.st_mode) || S_ISDIR(info.st_mode))) continue;
     if ((result.attributes & excluding) & ~mask) continue;
     result.name = name;
-    result.size = (result.attributes & kDirectory) != 0 ? 0u : static_cast<uint32_t>(std::min<off_t>(info.st_size, UINT32_MAX));
+    result.size =
+        (result.attributes & kDirectory) != 0 ? 0u : static_cast<uint32_t>(std::min<off_t>(info.st_size, UINT32_MAX));
     PackTime(info.st_mtime, result.time, result.date);
     result.hostEntry = std::move(hostEntry);
     result.drive = where.drive;
     results.push_back(std::move(result));
   }
-  std::sort(results.begin(), results.end(),
-            [](const FindResult& a, const FindResult& b) { return a.name < b.name; });
+  std::sort(results.begin(), results.end(), [](const FindResult& a, const FindResult& b) { return a.name < b.name; });
   return results.empty() ? kNoMoreFiles : kOk;
 }
 

@@ -15,27 +15,27 @@
 namespace hostdos::dos {
 
 // ---- drives and directories
-uint16_t SelectDrive(uint8_t drive);                       // 0 = A:; fn 0Eh (no error for a missing drive)
-uint8_t CurrentDrive();                                    // fn 19h
+uint16_t SelectDrive(uint8_t drive);                            // 0 = A:; fn 0Eh (no error for a missing drive)
+uint8_t CurrentDrive();                                         // fn 19h
 uint16_t GetCurrentDirectory(uint8_t drive, std::string& dir);  // drive 0 = default, 1 = A:; fn 47h: "ZANTOLIX"
-uint16_t ChangeDirectory(std::string_view path);           // fn 3Bh
-uint16_t MakeDirectory(std::string_view path);             // fn 39h
-uint16_t MakeDirectory(const Location& where);             // the same for a resolved location
-uint16_t RemoveDirectory(std::string_view path);           // fn 3Ah
-int32_t FreeSpace(uint8_t drive);                          // fn 36h semantics: drive 0 = default, 1 = A:;
-                                                           // bytes as a signed 32-bit count, -1 when unknown
+uint16_t ChangeDirectory(std::string_view path);                // fn 3Bh
+uint16_t MakeDirectory(std::string_view path);                  // fn 39h
+uint16_t MakeDirectory(const Location& where);                  // the same for a resolved location
+uint16_t RemoveDirectory(std::string_view path);                // fn 3Ah
+int32_t FreeSpace(uint8_t drive);                               // fn 36h semantics: drive 0 = default, 1 = A:;
+                                                                // bytes as a signed 32-bit count, -1 when unknown
 
 // ---- files; handles are host file descriptors
 enum class Access : uint8_t { Read = 0, Write = 1, ReadWrite = 2 };
-uint16_t CreateFile(std::string_view path, uint8_t attributes, int& handle);   // fn 3Ch, truncates
-uint16_t CreateNewFile(std::string_view path, uint8_t attributes, int& handle); // fn 5Bh, fails if present
-uint16_t OpenFile(std::string_view path, Access access, int& handle);          // fn 3Dh
+uint16_t CreateFile(std::string_view path, uint8_t attributes, int& handle);     // fn 3Ch, truncates
+uint16_t CreateNewFile(std::string_view path, uint8_t attributes, int& handle);  // fn 5Bh, fails if present
+uint16_t OpenFile(std::string_view path, Access access, int& handle);            // fn 3Dh
 // The same for a location resolved already (a device included), its file in `out`.
 uint16_t OpenFile(const Location& where, Access access, File& out);
-uint16_t ReadFile(int handle, void* buffer, uint32_t count, uint32_t& done);  // fn 3Fh
+uint16_t ReadFile(int handle, void* buffer, uint32_t count, uint32_t& done);         // fn 3Fh
 uint16_t WriteFile(int handle, const void* buffer, uint32_t count, uint32_t& done);  // fn 40h
-uint16_t CloseFile(int handle);                                                // fn 3Eh
-uint16_t SeekFile(int handle, int64_t offset, int origin, uint32_t& position); // fn 42h, origin 0/1/2
+uint16_t CloseFile(int handle);                                                      // fn 3Eh
+uint16_t SeekFile(int handle, int64_t offset, int origin, uint32_t& position);       // fn 42h, origin 0/1/2
 // Cuts or extends the file open on `handle` to `size` bytes (fn 40h writing nothing at that place).
 uint16_t SetFileSize(int handle, uint64_t size);
 // What a copy takes over from the file open on `handle`: its size and times. False for a device or a
@@ -49,7 +49,7 @@ bool FactsOfOpenFile(int handle, OpenFileFacts& facts);
 // (TouchFile).
 uint16_t SetFileTimes(int handle, const OpenFileFacts& facts);
 uint16_t TouchFile(int handle);
-uint16_t DeleteFile(std::string_view path);       // fn 41h: no wildcards; hidden, system, read-only: denied
+uint16_t DeleteFile(std::string_view path);  // fn 41h: no wildcards; hidden, system, read-only: denied
 // The same for a location resolved already (ListedEntry of a listing): only the entry itself is looked
 // at again, not its path.
 uint16_t DeleteFile(const Location& where);
@@ -79,11 +79,11 @@ uint16_t SetAttributes(std::string_view path, uint8_t attributes);   // fn 4301h
 
 // ---- find-first / find-next
 struct FindResult {
-  std::string name;        // 8.3, upper case
+  std::string name;  // 8.3, upper case
   uint8_t attributes = 0;
   uint32_t size = 0;
   uint16_t time = 0, date = 0;  // DOS packed time and date
-  std::string hostEntry;  // the entry below its drive's folder
+  std::string hostEntry;        // the entry below its drive's folder
   uint8_t drive = 0;
 };
 // Entries of the directory of `pattern` whose names match its last component, filtered by the

@@ -31,13 +31,13 @@ constexpr size_t kMaxFolders = 256;
 int64_t Nanoseconds(const timespec& time) { return static_cast<int64_t>(time.tv_sec) * 1000000000LL + time.tv_nsec; }
 
 struct Folder {
-  std::string key;        // Key() of the folder, for its entries' pins
+  std::string key;  // Key() of the folder, for its entries' pins
   dev_t device = 0;
   ino_t inode = 0;
-  int64_t changed = 0;    // the folder's change time when the index last knew all of it
-  int64_t knownAt = 0;    // the (coarse) clock just before the index last read the folder
-  unsigned programs = 0;  // ProgramsRun() at that time
-  std::unordered_map<std::string, std::string> names;     // DOS name in capitals -> host name
+  int64_t changed = 0;                                 // the folder's change time when the index last knew all of it
+  int64_t knownAt = 0;                                 // the (coarse) clock just before the index last read the folder
+  unsigned programs = 0;                               // ProgramsRun() at that time
+  std::unordered_map<std::string, std::string> names;  // DOS name in capitals -> host name
   std::unordered_map<std::string, std::string> dosNames;  // host name -> DOS name
   // The aliases given: by the prefix before "~", the highest number of each count of digits.
   std::unordered_map<std::string, std::array<unsigned, 7>> aliases;
@@ -350,9 +350,8 @@ void NoteChanges(const Location& entry, const std::vector<NamedChange>& changes)
   int folderFd = -1;
   struct stat info;
   // An index not checked since another program ran is read again at its next use.
-  if (folder.programs != programsRun ||
-      OpenFolderBeneath(*root, entry.hostFolder, owned, folderFd) != 0 || fstat(folderFd, &info) != 0 ||
-      folder.device != info.st_dev || folder.inode != info.st_ino) {
+  if (folder.programs != programsRun || OpenFolderBeneath(*root, entry.hostFolder, owned, folderFd) != 0 ||
+      fstat(folderFd, &info) != 0 || folder.device != info.st_dev || folder.inode != info.st_ino) {
     std::string key = folder.key;
     Folders().erase(key);
     ForgetRecentFolders();

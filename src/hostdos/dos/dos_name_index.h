@@ -40,7 +40,7 @@ bool IndexedHostName(const HostRoot& root, const std::string& folder, int folder
 std::string NewHostName(const HostRoot& root, const std::string& folder, const std::string& name);
 
 struct IndexedEntry {
-  std::string dosName;   // in capitals
+  std::string dosName;  // in capitals
   std::string hostName;
 };
 // Every entry of the folder with its DOS name. False when the folder cannot be read.

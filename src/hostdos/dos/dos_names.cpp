@@ -37,7 +37,10 @@ void FillField(std::string_view part, char* field, size_t width) {
 size_t DecodeSequence(std::string_view text, char32_t& point) {
   auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
   unsigned char lead = byte(0);
-  size_t length = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3 : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+  size_t length = lead >= 0xC2 && lead <= 0xDF   ? 2
+                  : lead >= 0xE0 && lead <= 0xEF ? 3
+                  : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                 : 0;
   if (length == 0 || text.size() < length) return 0;
   point = lead & (length == 2 ? 0x1F : length == 3 ? 0x0F : 0x07);
   for (size_t i = 1; i < length; ++i) {
@@ -188,17 +191,15 @@ bool MatchesPattern(std::string_view pattern, std::string_view name) {
 std::string DeviceName(std::string_view name) {
   if (!name.empty() && name.back() == ':') name.remove_suffix(1);
   std::string base = UpperName(name.substr(0, name.find('.')));
-  static constexpr const char* kDevices[] = {"CON",  "NUL",  "PRN",  "AUX",  "COM1",  "COM2", "COM3",
-                                             "COM4", "LPT1", "LPT2", "LPT3", "CLOCK$"};
+  static constexpr const char* kDevices[] = {"CON",  "NUL",  "PRN",  "AUX",  "COM1", "COM2",
+                                             "COM3", "COM4", "LPT1", "LPT2", "LPT3", "CLOCK$"};
   for (const char* device : kDevices) {
     if (base == device) return base;
   }
   return std::string();
 }
 
-bool HasWildcards(std::string_view name) {
-  return name.find_first_of("*?") != std::string_view::npos;
-}
+bool HasWildcards(std::string_view name) { return name.find_first_of("*?") != std::string_view::npos; }
 
 std::string ApplyRenameTemplate(std::string_view templ, std::string_view oldName) {
   std::string t = ElevenCharForm(templ);

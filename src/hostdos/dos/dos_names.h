@@ -26,9 +26,9 @@ std::string HostCharacters(std::string_view dosName);
 // its last dot cut to three: "longfilename.tex" -> "LONGFI~1.TEX", a second "savegame.001" ->
 // "SAVEGA~1.001".
 struct AliasStem {
-  std::string name;        // the name as compared when numbering: capitals, no blanks
-  size_t baseLength = 0;   // the length of its part before the first dot
-  std::string extension;   // "" or ".TEX"
+  std::string name;       // the name as compared when numbering: capitals, no blanks
+  size_t baseLength = 0;  // the length of its part before the first dot
+  std::string extension;  // "" or ".TEX"
 };
 AliasStem AliasStemOf(std::string_view dosCharacters);
 // The prefix that alias `number` keeps of the stem ("LONGFI" for 1, "LONGF" for 10).

@@ -109,8 +109,8 @@ uint16_t NewFileBatch::Check(std::string_view to, const Location* folder, Locati
 bool NewFileBatch::IsFile(const Location& target, int source) {
   Fd existing;
   struct stat one, two;
-  return OpenLocation(target, O_PATH, existing) == 0 && fstat(existing.Get(), &one) == 0 &&
-         fstat(source, &two) == 0 && one.st_dev == two.st_dev && one.st_ino == two.st_ino;
+  return OpenLocation(target, O_PATH, existing) == 0 && fstat(existing.Get(), &one) == 0 && fstat(source, &two) == 0 &&
+         one.st_dev == two.st_dev && one.st_ino == two.st_ino;
 }
 
 uint16_t NewFileBatch::Add(std::string_view to, const Location& target, std::unique_ptr<Filling> filling) {

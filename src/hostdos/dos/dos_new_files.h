@@ -10,8 +10,8 @@
 #include <unordered_set>
 #include <vector>
 
-#include "dos/dos_paths.h"
 #include "dos/dos_file.h"
+#include "dos/dos_paths.h"
 #include "dos/new_file.h"
 #include "dos/worker_threads.h"
 
@@ -89,7 +89,7 @@ class NewFileBatch {
     NewHostFile fd;
     std::shared_ptr<dos::File> folder;  // the folder it is made and named in
     Location target;
-    std::string path;  // the DOS path as given to Add
+    std::string path;    // the DOS path as given to Add
     uint16_t error = 0;  // of its filling
   };
   // A file's filling on the fill thread.
@@ -123,7 +123,7 @@ class NewFileBatch {
   // Puts the data of the first `count` files on the disk; false when the disk failed.
   bool CommitData(size_t count) const;
   static bool SameFolder(const File& one, const File& other);
-  std::deque<File> files_;  // a file's place stays while more are added
+  std::deque<File> files_;     // a file's place stays while more are added
   std::deque<FillJob> fills_;  // theirs, until they are done
   std::unique_ptr<DataJob> dataJob_;
   std::unique_ptr<NameJob> nameJob_;
@@ -132,7 +132,7 @@ class NewFileBatch {
   bool nameAside_ = false;
   std::vector<size_t> asideFolders_;
   size_t namedAside_ = 0;
-  bool given_ = false;  // jobs were given since the last wait
+  bool given_ = false;                       // jobs were given since the last wait
   std::unordered_set<std::string> targets_;  // their paths, upper case
   // The held folder the files are made in, for the fill thread (its own descriptor).
   std::shared_ptr<dos::File> folder_;

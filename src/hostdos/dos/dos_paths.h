@@ -11,8 +11,8 @@
 namespace hostdos::dos {
 
 struct Location {
-  uint8_t drive = 0;       // 0 = A:
-  std::string dosDir;      // canonical directory without drive: "" (root) or "ZANTOLIX\SUB", upper case
+  uint8_t drive = 0;   // 0 = A:
+  std::string dosDir;  // canonical directory without drive: "" (root) or "ZANTOLIX\SUB", upper case
   // The back end's (only the DOS layer's own files use it; the build refuses it elsewhere):
   std::string hostFolder;  // that directory below the drive's folder: "" (the folder) or "zantolix/Sub"
   std::string name;        // last component as given (may hold wildcards); empty for a directory path
@@ -20,7 +20,7 @@ struct Location {
                            // back end's as `hostFolder` is
   bool exists = false;     // the last component names an existing entry (or a device)
   bool isDirectory = false;
-  bool isDevice = false;   // the last component is a DOS device name; `name` is the device ("NUL")
+  bool isDevice = false;  // the last component is a DOS device name; `name` is the device ("NUL")
   // A missing name whose every host spelling another entry holds under a DOS name of its own (case
   // twins under their aliases): nothing may be made under it.
   bool hostNameTaken = false;
@@ -29,7 +29,9 @@ struct Location {
 };
 
 // The full DOS path of a location's directory ("C:\" or "C:\DIR").
-inline std::string DirectoryDosPath(const Location& where) { return dospath::JoinDosPath(where.drive, where.dosDir, ""); }
+inline std::string DirectoryDosPath(const Location& where) {
+  return dospath::JoinDosPath(where.drive, where.dosDir, "");
+}
 
 // Splits `path` into drive, directory and last component and resolves the directory against the
 // drive table and the drive's current directory. Names compare without regard to case; host entries

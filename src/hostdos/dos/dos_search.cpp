@@ -18,7 +18,7 @@ constexpr size_t kNameBytes = 13;  // 8.3 and its terminating zero
 // The record's layout.
 struct State {
   uint8_t magic[2];
-  uint8_t directory[2];   // number of the directory's DOS path in `directories`
+  uint8_t directory[2];  // number of the directory's DOS path in `directories`
   uint8_t mask;
   char pattern[kNameBytes];
   char last[kNameBytes];

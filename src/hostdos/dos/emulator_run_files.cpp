@@ -58,8 +58,8 @@ bool ValidIpxnet(std::string_view text) {
 std::string QuietLanguage() {
   // Every message not named keeps DOSBox's own text; an entry runs to a line holding only ".".
   std::string text;
-  for (const char* name : {"SHELL_STARTUP_BEGIN", "SHELL_STARTUP_CGA", "SHELL_STARTUP_HERC", "SHELL_STARTUP_DEBUG",
-                           "SHELL_STARTUP_END"})
+  for (const char* name :
+       {"SHELL_STARTUP_BEGIN", "SHELL_STARTUP_CGA", "SHELL_STARTUP_HERC", "SHELL_STARTUP_DEBUG", "SHELL_STARTUP_END"})
     text += std::string(":") + name + "\n.\n";
   return text;
 }
@@ -67,7 +67,8 @@ std::string QuietLanguage() {
 std::string EmulatorConfig(const SessionState& session, const EmulatorRun& run) {
   std::ostringstream config;
   static const char* const kScalers[] = {"none", "none", "normal2x", "normal3x"};
-  config << "[sdl]\nfullscreen=" << (run.fullscreen && !run.embedded ? "true" : "false")
+  config << "[sdl]\nfullscreen="
+         << (run.fullscreen && !run.embedded ? "true" : "false")
          // Inside the session's window DOSBox's own Alt+Enter must keep the picture's size.
          << "\nfullresolution=" << (run.embedded ? "original" : "desktop") << "\noutput=surface\nautolock=true\n"
          << "[dosbox]\nmachine=svga_s3\nmemsize=16\nlanguage=" << run.runFolder << "/BANNER.LNG\n"
@@ -138,7 +139,8 @@ std::string UserConfig(std::string_view text) {
   size_t start = 0;
   while (start < text.size()) {
     size_t end = text.find('\n', start);
-    std::string_view line = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start + 1);
+    std::string_view line =
+        text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start + 1);
     start = end == std::string_view::npos ? text.size() : end + 1;
     size_t first = line.find_first_not_of(" \t");
     if (first != std::string_view::npos && line[first] == '[') {

@@ -13,14 +13,14 @@ namespace hostdos::dos {
 
 // What a run takes from the session beyond its drive table.
 struct EmulatorRun {
-  std::string runFolder;              // host folder mounted as `spareDrive`: RUN.BAT, EXITCODE.TXT, WHERE.TXT
-  int spareDrive = -1;                // a drive letter the session leaves free (0 = A:)
+  std::string runFolder;                 // host folder mounted as `spareDrive`: RUN.BAT, EXITCODE.TXT, WHERE.TXT
+  int spareDrive = -1;                   // a drive letter the session leaves free (0 = A:)
   std::vector<std::string> environment;  // the DOS environment, "NAME=value"
-  std::string ipxnet;                 // "" or the tunnel command: "startserver [PORT]", "connect HOST [PORT]"
-  bool haveUserConfig = false;        // USER.CONF in the run folder: the user's own DOSBox settings,
-                                      // read after the run's own config so that they win
-  bool inputRedirected = false;       // the program reads IN.TXT of the run folder as standard input
-  bool outputRedirected = false;      // its standard output goes to OUT.TXT of the run folder
+  std::string ipxnet;                    // "" or the tunnel command: "startserver [PORT]", "connect HOST [PORT]"
+  bool haveUserConfig = false;           // USER.CONF in the run folder: the user's own DOSBox settings,
+                                         // read after the run's own config so that they win
+  bool inputRedirected = false;          // the program reads IN.TXT of the run folder as standard input
+  bool outputRedirected = false;         // its standard output goes to OUT.TXT of the run folder
   // The window: DOSBox draws 320 x 200 times `scale` (1 to 3) into the front end's window
   // (`embedded`, SDL_WINDOWID), or opens its own, fullscreen when `fullscreen`. Headless: none.
   int scale = 0;
@@ -33,8 +33,8 @@ std::string QuietLanguage();
 
 // The emulator's config: full speed (cycles=max, which the user's own config may change), no
 // welcome banner (BANNER.LNG), the window as the run says, no sound when headless, IPX when the
-// session's flag is on; its AUTOEXEC mounts the run folder and calls RUN.BAT. (DOSBox keeps its AUTOEXEC in a small buffer, so the rest
-// lives in RUN.BAT.)
+// session's flag is on; its AUTOEXEC mounts the run folder and calls RUN.BAT. (DOSBox keeps its AUTOEXEC in a small
+// buffer, so the rest lives in RUN.BAT.)
 std::string EmulatorConfig(const SessionState& session, const EmulatorRun& run);
 
 // RUN.BAT: the session's drives but Z: (the CD-ROM drive as a CD-ROM), the DOS environment, the IPX

@@ -26,10 +26,10 @@ constexpr int kDriveZ = 25;
 // names and time, sound and graphics settings, and for the IPX tunnel the resolver's files. Nothing else
 // of /etc (shadow, keys, the host's settings) is in the sandbox.
 constexpr const char* kEtcEntries[] = {
-    "/etc/alternatives", "/etc/ld.so.cache", "/etc/ld.so.conf", "/etc/ld.so.conf.d", "/etc/localtime",
-    "/etc/passwd",       "/etc/group",       "/etc/nsswitch.conf", "/etc/hosts",      "/etc/host.conf",
-    "/etc/resolv.conf",  "/etc/gai.conf",    "/etc/machine-id",  "/etc/asound.conf", "/etc/alsa",
-    "/etc/pulse",        "/etc/openal",      "/etc/fonts",       "/etc/glvnd",       "/etc/drirc",
+    "/etc/alternatives", "/etc/ld.so.cache", "/etc/ld.so.conf",    "/etc/ld.so.conf.d", "/etc/localtime",
+    "/etc/passwd",       "/etc/group",       "/etc/nsswitch.conf", "/etc/hosts",        "/etc/host.conf",
+    "/etc/resolv.conf",  "/etc/gai.conf",    "/etc/machine-id",    "/etc/asound.conf",  "/etc/alsa",
+    "/etc/pulse",        "/etc/openal",      "/etc/fonts",         "/etc/glvnd",        "/etc/drirc",
     "/etc/X11",
 };
 
@@ -182,8 +182,7 @@ std::string LinkLeadingOut(const SessionState& session) {
       fs::path target = fs::canonical(walk->path(), resolveError);
       if (!resolveError && Inside(target, root)) continue;
       std::string dosPath = std::string(1, static_cast<char>('A' + drive)) + ":";
-      for (const fs::path& part : walk->path().lexically_relative(root))
-        dosPath += "\\" + UpperName(part.string());
+      for (const fs::path& part : walk->path().lexically_relative(root)) dosPath += "\\" + UpperName(part.string());
       return dosPath;
     }
   }

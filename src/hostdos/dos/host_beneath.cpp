@@ -117,8 +117,7 @@ int ExpandLink(const HostRoot& root, std::string_view text, int& links, std::deq
 // The kernel refuses every absolute link beneath a folder. This spells `relative` again with each
 // absolute link that leads into the drive's folder replaced by its place there, so the kernel can
 // follow it. Relative links and ".." stay for the kernel to resolve. EXDEV for a link leading out.
-int SpellWithoutAbsoluteLinks(const HostRoot& root, std::string_view relative, bool followLast,
-                              std::string& spelled) {
+int SpellWithoutAbsoluteLinks(const HostRoot& root, std::string_view relative, bool followLast, std::string& spelled) {
   std::deque<std::string> queue = Components(relative);
   std::string prefix;
   int links = 0;
@@ -255,7 +254,7 @@ struct HeldFolders {
   unsigned depth = 0;
   unsigned number = 0;
   std::unordered_map<std::string, Fd> folders;  // drive folder's descriptor, '\n', folder -> descriptor
-  std::vector<Fd> unsynced;                      // folders whose entries are still to be committed
+  std::vector<Fd> unsynced;                     // folders whose entries are still to be committed
 };
 
 // Folders held at most; past that the held ones are closed and held afresh.

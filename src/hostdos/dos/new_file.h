@@ -12,9 +12,9 @@
 namespace hostdos::dos {
 
 // A new file in a folder. Its folder is a descriptor the DOS layer's back end holds: outside the DOS
-// layer a NewHostFile is made and named through a NewFilePlace (below). Made without a name where the file system can (O_TMPFILE); elsewhere under
-// a temporary name DOS cannot see (".hostdos-new-PID-N-TIME"), which its writer holds a lock on while
-// it lives. Dropped when it goes unnamed: nothing of it stays.
+// layer a NewHostFile is made and named through a NewFilePlace (below). Made without a name where the file system can
+// (O_TMPFILE); elsewhere under a temporary name DOS cannot see (".hostdos-new-PID-N-TIME"), which its writer holds a
+// lock on while it lives. Dropped when it goes unnamed: nothing of it stays.
 class NewHostFile {
  public:
   NewHostFile() = default;
@@ -42,7 +42,7 @@ class NewHostFile {
 
  private:
   File fd_;
-  File folder_;          // with a temporary name: the folder it is in
+  File folder_;        // with a temporary name: the folder it is in
   std::string named_;  // the temporary name, empty when the file has none
 };
 

@@ -6,9 +6,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <linux/close_range.h>
 #include <cerrno>
 #include <filesystem>
-#include <linux/close_range.h>
 
 #include "session/session_environment.h"
 
@@ -26,7 +26,7 @@ namespace {
   int wait = fcntl(pipeFd, F_DUPFD, 3);
   if (wait > 3) close_range(3, static_cast<unsigned>(wait - 1), 0);
   close_range(static_cast<unsigned>(wait + 1), ~0U, 0);
-  struct stat made{};
+  struct stat made {};
   if (stat(folder.c_str(), &made) != 0) _exit(0);
   char ignored;
   while (read(wait, &ignored, 1) != 0) {
@@ -35,7 +35,7 @@ namespace {
   // The emulator dies with the program; what it writes in that moment is taken by a second pass.
   // Only the folder this keeper was started for goes, never a later one of the same name.
   for (int pass = 0; pass < 2; ++pass) {
-    struct stat now{};
+    struct stat now {};
     if (stat(folder.c_str(), &now) != 0 || now.st_dev != made.st_dev || now.st_ino != made.st_ino) break;
     std::error_code error;
     std::filesystem::remove_all(folder, error);

@@ -30,8 +30,8 @@ struct SdlWindowInfo {
   } x11;
 };
 
-constexpr long kInputEvents = KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask |
-                              EnterWindowMask | LeaveWindowMask | PointerMotionMask | ExposureMask | FocusChangeMask;
+constexpr long kInputEvents = KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask | EnterWindowMask |
+                              LeaveWindowMask | PointerMotionMask | ExposureMask | FocusChangeMask;
 constexpr uint32_t kSdlFullscreen = 0x80000000u;
 
 template <typename Function>

@@ -26,7 +26,8 @@ int main(int argc, char** argv) {
     std::string option = "--config", config;
     bool named = false;
     for (int i = 2; i < argc; ++i) {
-      if (std::strcmp(argv[i], "--") == 0) return CommandLineError("play runs the config's command; use run for another");
+      if (std::strcmp(argv[i], "--") == 0)
+        return CommandLineError("play runs the config's command; use run for another");
       if (!named && argv[i][0] != '-' && (i == 2 || !TakesValue(argv[i - 1]))) {
         std::string error;
         config = FindPlayConfig(argv[i], error).string();

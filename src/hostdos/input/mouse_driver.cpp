@@ -9,10 +9,9 @@
 namespace hostdos::input {
 
 const uint16_t kDefaultPointer[32] = {
-    0x3FFF, 0x1FFF, 0x0FFF, 0x07FF, 0x03FF, 0x01FF, 0x00FF, 0x007F,
-    0x003F, 0x001F, 0x01FF, 0x10FF, 0x30FF, 0xF87F, 0xF87F, 0xFC3F,
-    0x0000, 0x4000, 0x6000, 0x7000, 0x7800, 0x7C00, 0x7E00, 0x7F00,
-    0x7F80, 0x7C00, 0x6C00, 0x4600, 0x0600, 0x0300, 0x0300, 0x0000,
+    0x3FFF, 0x1FFF, 0x0FFF, 0x07FF, 0x03FF, 0x01FF, 0x00FF, 0x007F, 0x003F, 0x001F, 0x01FF,
+    0x10FF, 0x30FF, 0xF87F, 0xF87F, 0xFC3F, 0x0000, 0x4000, 0x6000, 0x7000, 0x7800, 0x7C00,
+    0x7E00, 0x7F00, 0x7F80, 0x7C00, 0x6C00, 0x4600, 0x0600, 0x0300, 0x0300, 0x0000,
 };
 
 namespace {
@@ -57,9 +56,7 @@ void MouseInterrupt(MouseRegisters& r) {
     case 1:
       if (mouse.level < 0) ++mouse.level;
       return;
-    case 2:
-      --mouse.level;
-      return;
+    case 2: --mouse.level; return;
     case 3:
       video::NoteInputPoll();
       r.bx = mouse.buttons & 7;
@@ -98,10 +95,10 @@ void MouseInterrupt(MouseRegisters& r) {
       r.cx = 1;
       return;
     case 9:
-      if (r.esdx) SetShape(mouse, static_cast<int16_t>(r.bx), static_cast<int16_t>(r.cx), static_cast<const uint16_t*>(r.esdx));
+      if (r.esdx)
+        SetShape(mouse, static_cast<int16_t>(r.bx), static_cast<int16_t>(r.cx), static_cast<const uint16_t*>(r.esdx));
       return;
-    default:
-      return;
+    default: return;
   }
 }
 

@@ -266,8 +266,7 @@ void MultiplexInterrupt(Registers& registers) {
     case 0x1A00:  // ANSI.SYS
       registers.ax = flags.ansi ? 0x1AFF : 0x1A00;
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

@@ -44,7 +44,8 @@ std::vector<std::string> DosEnvironment() {
   std::vector<std::string> entries;
   for (char** entry = environ; entry && *entry; ++entry) {
     std::string_view text = *entry;
-    if (text.starts_with(kDosPrefix) && text.find('=') > kDosPrefix.size()) entries.emplace_back(text.substr(kDosPrefix.size()));
+    if (text.starts_with(kDosPrefix) && text.find('=') > kDosPrefix.size())
+      entries.emplace_back(text.substr(kDosPrefix.size()));
   }
   return entries;
 }
@@ -57,10 +58,8 @@ std::optional<std::string> DosVariable(std::string_view name) {
 
 void SetDosVariable(std::string_view name, std::string_view value) {
   if (name.empty() || name.find('=') != std::string_view::npos) return;
-  if (value.empty())
-    unsetenv(DosName(name).c_str());
-  else
-    setenv(DosName(name).c_str(), std::string(value).c_str(), 1);
+  if (value.empty()) unsetenv(DosName(name).c_str());
+  else setenv(DosName(name).c_str(), std::string(value).c_str(), 1);
 }
 
 const char* FindDosVariable(const std::vector<std::string>& entries, std::string_view name) {
@@ -115,7 +114,8 @@ std::vector<std::string> DosSessionEnvironment(const std::vector<std::string>& h
   for (const std::string& entry : host) {
     size_t equals = entry.find('=');
     if (equals == std::string::npos) continue;
-    std::string_view name = std::string_view(entry).substr(0, equals), value = std::string_view(entry).substr(equals + 1);
+    std::string_view name = std::string_view(entry).substr(0, equals),
+                     value = std::string_view(entry).substr(equals + 1);
     // What an earlier session left of the DOS environment is not this session's.
     if (name.starts_with(kDosPrefix) || name.starts_with(kHostPrefix) || name == kHostKept) continue;
     if (IsPlumbingVariable(name) || IsHostProgramVariable(name)) SetVariable(entries, name, value);

@@ -19,8 +19,8 @@
 namespace hostdos {
 
 // The host variables that host programs get as they are (from the front end's own environment).
-inline constexpr std::string_view kHostProgramVariables[] = {"LD_LIBRARY_PATH", "LD_PRELOAD", "ASAN_OPTIONS",
-                                                            "UBSAN_OPTIONS", "LSAN_OPTIONS", "TZ"};
+inline constexpr std::string_view kHostProgramVariables[] = {"LD_LIBRARY_PATH", "LD_PRELOAD",   "ASAN_OPTIONS",
+                                                             "UBSAN_OPTIONS",   "LSAN_OPTIONS", "TZ"};
 
 // True for an entry ("NAME=value" or a bare name) of the session's plumbing: a HOSTDOS_ name, which
 // is never a DOS variable.

@@ -7,9 +7,9 @@
 // locking is needed.
 #pragma once
 
+#include <sys/types.h>
 #include <atomic>
 #include <cstdint>
-#include <sys/types.h>
 
 namespace hostdos {
 
@@ -35,10 +35,10 @@ constexpr int64_t kRetraceNanoseconds = 1430000;
 enum class Button : uint8_t { Left = 1, Right = 2, Middle = 4 };
 
 struct Drive {
-  uint8_t mounted;               // 1 when the letter maps to a host folder
-  char hostRoot[kHostPathMax];   // absolute host folder, no trailing slash
-  char currentDir[kDosDirMax];   // DOS current directory of the drive: "" for the root, else "ZANTOLIX\SUB"
-  uint8_t cdrom;                 // the session's CD-ROM drive: read-only, a CD-ROM to DOS programs
+  uint8_t mounted;              // 1 when the letter maps to a host folder
+  char hostRoot[kHostPathMax];  // absolute host folder, no trailing slash
+  char currentDir[kDosDirMax];  // DOS current directory of the drive: "" for the root, else "ZANTOLIX\SUB"
+  uint8_t cdrom;                // the session's CD-ROM drive: read-only, a CD-ROM to DOS programs
 };
 
 struct MachineFlags {
@@ -52,9 +52,9 @@ struct TextScreen {
   uint8_t cells[kTextRows * kTextColumns * 2];  // character, attribute: the B800h text buffer
   uint8_t cursorRow;
   uint8_t cursorColumn;
-  uint8_t attribute;       // attribute of the next character written through the console
-  uint8_t cursorStart;     // CRTC register 0Ah; bit 5 hides the cursor
-  uint8_t crtcIndex;       // last index written to port 3D4h
+  uint8_t attribute;    // attribute of the next character written through the console
+  uint8_t cursorStart;  // CRTC register 0Ah; bit 5 hides the cursor
+  uint8_t crtcIndex;    // last index written to port 3D4h
   // ANSI escape parser (only used while the ANSI driver flag is set)
   uint8_t escapeState;
   uint8_t escapeLength;
@@ -65,25 +65,25 @@ struct TextScreen {
 };
 
 struct Display {
-  uint8_t mode;            // 3 (80 x 25 colour text) or 0x13 (320 x 200 x 256)
-  uint8_t pixelMask;       // port 3C6h; 0 blanks the screen
-  uint8_t dacWriteIndex;   // port 3C8h
-  uint8_t dacComponent;    // 0..2 within the entry being written through port 3C9h
+  uint8_t mode;           // 3 (80 x 25 colour text) or 0x13 (320 x 200 x 256)
+  uint8_t pixelMask;      // port 3C6h; 0 blanks the screen
+  uint8_t dacWriteIndex;  // port 3C8h
+  uint8_t dacComponent;   // 0..2 within the entry being written through port 3C9h
   // Set (a plain store) by every writer of video memory, the palette or the text cells. With a window
   // the program compares those with the shown screen at its retrace wait only when it is set, and
   // clears it then: an idle picture costs no comparison. (Next to the mode: one cache line for
   // what an idle retrace wait reads of the display.)
   std::atomic<uint32_t> written;
-  uint8_t palette[768];    // 256 entries of red, green, blue, each 0..63
+  uint8_t palette[768];  // 256 entries of red, green, blue, each 0..63
   uint8_t video[kVideoSegment];
   TextScreen text;
 };
 
 struct Mouse {
-  uint8_t installed;        // answered reset at least once
-  int16_t x, y;             // driver units: x 0..638 (two per pixel in mode 13h), y 0..199
-  uint8_t buttons;          // bit 0 left, 1 right, 2 middle, as the host reports them
-  int16_t level;            // 0 = pointer shown, below 0 hidden
+  uint8_t installed;  // answered reset at least once
+  int16_t x, y;       // driver units: x 0..638 (two per pixel in mode 13h), y 0..199
+  uint8_t buttons;    // bit 0 left, 1 right, 2 middle, as the host reports them
+  int16_t level;      // 0 = pointer shown, below 0 hidden
   int16_t minX, maxX, minY, maxY;
   int16_t hotX, hotY;
   uint16_t screenMask[16];
@@ -91,7 +91,7 @@ struct Mouse {
   std::atomic<uint32_t> warpVersion;  // bumped by set-position, so the window moves the host pointer
   // The wheel's notches since the program last read them, towards the user positive (front end, script).
   std::atomic<int32_t> wheel;
-  uint8_t wheelReported;    // function 11h asked: function 3 reports the notches in BH
+  uint8_t wheelReported;  // function 11h asked: function 3 reports the notches in BH
 };
 
 struct Keyboard {
@@ -110,11 +110,11 @@ struct Keyboard {
 // itself from `epoch`: retrace n starts at epoch + n * frameNs and lasts retraceNs, and `frames` is the
 // count the program last saw.
 struct Retrace {
-  std::atomic<uint32_t> phase;       // headless futex word: 1 during the vertical retrace
-  std::atomic<uint32_t> frames;      // count of retrace starts so far (headless a futex word)
-  std::atomic<uint32_t> requested;   // headless: the frame count the program waits for (a futex word)
-  std::atomic<uint32_t> idlePolls;   // input polls that found nothing since the last wait for a retrace
-  std::atomic<int64_t> epoch;        // CLOCK_MONOTONIC nanoseconds, set when the session is made
+  std::atomic<uint32_t> phase;      // headless futex word: 1 during the vertical retrace
+  std::atomic<uint32_t> frames;     // count of retrace starts so far (headless a futex word)
+  std::atomic<uint32_t> requested;  // headless: the frame count the program waits for (a futex word)
+  std::atomic<uint32_t> idlePolls;  // input polls that found nothing since the last wait for a retrace
+  std::atomic<int64_t> epoch;       // CLOCK_MONOTONIC nanoseconds, set when the session is made
   int64_t frameNs;
   int64_t retraceNs;
 };
@@ -123,16 +123,16 @@ struct Retrace {
 // wait whether the picture changed, and the words with which it then wakes the front end.
 // What an idle retrace wait reads of it comes first, in two cache lines.
 struct ShownScreen {
-  std::atomic<uint32_t> redrawWanted; // 1 from a change found until the front end takes the screen
-  std::atomic<uint32_t> wakes;        // futex word the front end sleeps on: bumped to wake it
+  std::atomic<uint32_t> redrawWanted;  // 1 from a change found until the front end takes the screen
+  std::atomic<uint32_t> wakes;         // futex word the front end sleeps on: bumped to wake it
   uint8_t mode;
   uint8_t pixelMask;
   uint8_t pointerShown;
   uint8_t cursorRow, cursorColumn, cursorStart;
   int16_t pointerX, pointerY, hotX, hotY;
-  uint32_t warpVersion;               // the mouse driver's set-position the window last followed
+  uint32_t warpVersion;  // the mouse driver's set-position the window last followed
   uint32_t emulatorRunning;
-  uint16_t masks[32];                 // the pointer's screen mask, then its cursor mask
+  uint16_t masks[32];  // the pointer's screen mask, then its cursor mask
   uint8_t palette[768];
   uint8_t video[kGraphicsBytes];
   uint8_t cells[kTextRows * kTextColumns * 2];
@@ -152,15 +152,15 @@ struct SessionState {
   uint32_t layout;
   pid_t frontEndPid;
   uint8_t headless;
-  uint8_t selfClocked;               // no front end (a test's in-process session): programs clock themselves
-  std::atomic<uint32_t> ending;      // set by the front end when the session is being stopped
-  int consoleFd;                     // the front end's standard output, as inherited by every program
+  uint8_t selfClocked;           // no front end (a test's in-process session): programs clock themselves
+  std::atomic<uint32_t> ending;  // set by the front end when the session is being stopped
+  int consoleFd;                 // the front end's standard output, as inherited by every program
   // Standard input as every program inherits it while nobody redirected it (an empty file the front
   // end opened): compared, never read, since the console's input is the session keyboard. -1 (a
   // test's in-process session): standard input counts as the console unless a test points it elsewhere.
   int consoleInFd;
-  int lifeFd;                        // read end of a pipe only the front end writes to: it reports a
-                                     // hang-up once the front end has gone, however it ended
+  int lifeFd;                             // read end of a pipe only the front end writes to: it reports a
+                                          // hang-up once the front end has gone, however it ended
   std::atomic<uint32_t> emulatorRunning;  // set while a DOS program runs in the emulator's own window
   std::atomic<uint32_t> emulatorMissing;  // set when a DOS program could not start: no emulator to run it
   // Set by a program whose text on the screen is a message the user must read (an error screen, the
@@ -177,7 +177,7 @@ struct SessionState {
   int32_t windowX, windowY, windowWidth, windowHeight;  // the front end's window on the screen
 
   Drive drives[kDriveCount];
-  uint8_t currentDrive;              // 0 = A:
+  uint8_t currentDrive;  // 0 = A:
 
   MachineFlags flags;
   Display display;

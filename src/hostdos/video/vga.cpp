@@ -70,8 +70,8 @@ int64_t owedUpTo = -1;
 constexpr int64_t kMostOwed = 3;
 
 struct ClockReading {
-  int64_t frame;     // the retrace that started last
-  bool inRetrace;    // and it is still on (for this program)
+  int64_t frame;   // the retrace that started last
+  bool inRetrace;  // and it is still on (for this program)
 };
 
 // The session's count follows what the programs were given; it never goes back.
@@ -243,7 +243,8 @@ uint8_t PortIn(uint16_t port) {
         // Polling for a change: sleep until it comes. A program woken late may find the retrace it
         // waited for over already; it has come all the same, so this read reports it.
         uint32_t frames = session.retrace.frames.load();
-        if (phase == 1) WaitRetraceEnd(); else WaitForStart(session, window ? &clock : nullptr);
+        if (phase == 1) WaitRetraceEnd();
+        else WaitForStart(session, window ? &clock : nullptr);
         bool started = phase == 0 && session.retrace.frames.load() != frames;
         phase = started || InRetrace(session) ? 1 : 0;
       }

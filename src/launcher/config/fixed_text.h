@@ -19,8 +19,13 @@ struct Text {
     chars[length] = '\0';
   }
   template <uint8_t M>
-  void Assign(const Text<M>& t) { Assign(t.View()); }
-  Text& operator=(std::string_view s) { Assign(s); return *this; }
+  void Assign(const Text<M>& t) {
+    Assign(t.View());
+  }
+  Text& operator=(std::string_view s) {
+    Assign(s);
+    return *this;
+  }
 
   void Append(std::string_view s) {
     size_t room = N - length;
@@ -34,7 +39,10 @@ struct Text {
   std::string_view View() const { return std::string_view(chars, length); }
   const char* CStr() const { return chars; }
   bool Empty() const { return length == 0; }
-  void Clear() { length = 0; chars[0] = '\0'; }
+  void Clear() {
+    length = 0;
+    chars[0] = '\0';
+  }
   char operator[](uint8_t i) const { return chars[i]; }
   bool operator==(std::string_view s) const { return View() == s; }
 };

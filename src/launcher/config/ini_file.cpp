@@ -186,52 +186,29 @@ void ApplySetting() {
   std::optional<Key> setting = k.starts_with('#') ? inikeys::FindKey(k.substr(1)) : std::nullopt;
   if (!setting) return;
   switch (*setting) {
-    case Key::Autostart:
-      return SetVersion();
-    case Key::GameDrive:
-      return SetGameDrive();
-    case Key::HarddiskPath:
-      return SetHarddiskDir();
-    case Key::CdromPath:
-      return SetCdromDir();
-    case Key::GdiPath:
-      return SetSideDir(s.gdiDir);
-    case Key::GdiMixName:
-      return SetMixName(s.gdiMixName, s.gdiDir, "GDI");
-    case Key::NodPath:
-      return SetSideDir(s.nodDir);
-    case Key::NodMixName:
-      return SetMixName(s.nodMixName, s.nodDir, "NOD");
-    case Key::CovPath:
-      return SetSideDir(s.covDir);
-    case Key::CovMixName:
-      return SetMixName(s.covMixName, s.covDir, "COVERT");
-    case Key::MixFilesPath:
-      return SetMixFilesDir();
-    case Key::SeparateSavegames:
-      return SetToggle(s.separateSavegames, *setting);
-    case Key::CompressSavegames:
-      return SetToggle(s.compressSavegames, *setting);
-    case Key::AutouseSingleCollection:
-      return SetCollectionChoice(s.autouseSingleCollection, s.singleCollection);
-    case Key::SingleCollectionPath:
-      return SetCollectionDir(s.singleCollectionDir);
-    case Key::CompressSingleMissions:
-      return SetToggle(s.compressSingleMissions, *setting);
-    case Key::AutouseMultiCollection:
-      return SetCollectionChoice(s.autouseMultiCollection, s.multiCollection);
-    case Key::MultiCollectionPath:
-      return SetCollectionDir(s.multiCollectionDir);
-    case Key::CompressMultiMaps:
-      return SetToggle(s.compressMultiMaps, *setting);
-    case Key::GameDatPath:
-      return SetGameDatDir();
-    case Key::CompressGameDats:
-      return SetToggle(s.compressGameDats, *setting);
-    case Key::AutouseGameDat:
-      return SetAutouseGameDat();
-    case Key::CompressGeneralMix:
-      return SetToggle(s.compressGeneralMix, *setting);
+    case Key::Autostart: return SetVersion();
+    case Key::GameDrive: return SetGameDrive();
+    case Key::HarddiskPath: return SetHarddiskDir();
+    case Key::CdromPath: return SetCdromDir();
+    case Key::GdiPath: return SetSideDir(s.gdiDir);
+    case Key::GdiMixName: return SetMixName(s.gdiMixName, s.gdiDir, "GDI");
+    case Key::NodPath: return SetSideDir(s.nodDir);
+    case Key::NodMixName: return SetMixName(s.nodMixName, s.nodDir, "NOD");
+    case Key::CovPath: return SetSideDir(s.covDir);
+    case Key::CovMixName: return SetMixName(s.covMixName, s.covDir, "COVERT");
+    case Key::MixFilesPath: return SetMixFilesDir();
+    case Key::SeparateSavegames: return SetToggle(s.separateSavegames, *setting);
+    case Key::CompressSavegames: return SetToggle(s.compressSavegames, *setting);
+    case Key::AutouseSingleCollection: return SetCollectionChoice(s.autouseSingleCollection, s.singleCollection);
+    case Key::SingleCollectionPath: return SetCollectionDir(s.singleCollectionDir);
+    case Key::CompressSingleMissions: return SetToggle(s.compressSingleMissions, *setting);
+    case Key::AutouseMultiCollection: return SetCollectionChoice(s.autouseMultiCollection, s.multiCollection);
+    case Key::MultiCollectionPath: return SetCollectionDir(s.multiCollectionDir);
+    case Key::CompressMultiMaps: return SetToggle(s.compressMultiMaps, *setting);
+    case Key::GameDatPath: return SetGameDatDir();
+    case Key::CompressGameDats: return SetToggle(s.compressGameDats, *setting);
+    case Key::AutouseGameDat: return SetAutouseGameDat();
+    case Key::CompressGeneralMix: return SetToggle(s.compressGeneralMix, *setting);
   }
 }
 

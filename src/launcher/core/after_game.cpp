@@ -57,41 +57,18 @@ bool AfterGameSetting(std::string_view key, const Text<80>& value) {
   std::optional<Key> setting = key.starts_with('#') ? inikeys::FindKey(key.substr(1)) : std::nullopt;
   if (!setting) return false;
   switch (*setting) {
-    case Key::GameDrive:
-      LaunchSettings.gameDrive = value[0];
-      return true;
-    case Key::HarddiskPath:
-      LaunchSettings.harddiskDir = value;
-      return true;
-    case Key::CdromPath:
-      LaunchSettings.cdromDir = value;
-      return true;
-    case Key::GdiPath:
-      LaunchSettings.gdiDir = value;
-      return true;
-    case Key::NodPath:
-      LaunchSettings.nodDir = value;
-      return true;
-    case Key::CovPath:
-      LaunchSettings.covDir = value;
-      return true;
-    case Key::SeparateSavegames:
-      LaunchSettings.separateSavegames = ToggleOf(value, *setting);
-      return true;
-    case Key::AutouseSingleCollection:
-      LaunchSettings.singleCollection.Assign(value.View());
-      return true;
-    case Key::AutouseMultiCollection:
-      LaunchSettings.multiCollection.Assign(value.View());
-      return true;
-    case Key::CompressMultiMaps:
-      LaunchSettings.compressMultiMaps = ToggleOf(value, *setting);
-      return true;
-    case Key::MultiCollectionPath:
-      LaunchSettings.multiCollectionDir = value;
-      return true;
-    default:
-      return false;
+    case Key::GameDrive: LaunchSettings.gameDrive = value[0]; return true;
+    case Key::HarddiskPath: LaunchSettings.harddiskDir = value; return true;
+    case Key::CdromPath: LaunchSettings.cdromDir = value; return true;
+    case Key::GdiPath: LaunchSettings.gdiDir = value; return true;
+    case Key::NodPath: LaunchSettings.nodDir = value; return true;
+    case Key::CovPath: LaunchSettings.covDir = value; return true;
+    case Key::SeparateSavegames: LaunchSettings.separateSavegames = ToggleOf(value, *setting); return true;
+    case Key::AutouseSingleCollection: LaunchSettings.singleCollection.Assign(value.View()); return true;
+    case Key::AutouseMultiCollection: LaunchSettings.multiCollection.Assign(value.View()); return true;
+    case Key::CompressMultiMaps: LaunchSettings.compressMultiMaps = ToggleOf(value, *setting); return true;
+    case Key::MultiCollectionPath: LaunchSettings.multiCollectionDir = value; return true;
+    default: return false;
   }
 }
 

@@ -12,13 +12,9 @@ constexpr uint16_t kDiskFull = 39;
 
 }  // namespace
 
-uint16_t CreateBatchFile(std::string_view directory) {
-  return BeginReplacement(PathIn(directory, kBatchFileName));
-}
+uint16_t CreateBatchFile(std::string_view directory) { return BeginReplacement(PathIn(directory, kBatchFileName)); }
 
-void CloseBatchFile(uint16_t handle) {
-  FinishReplacement(handle);
-}
+void CloseBatchFile(uint16_t handle) { FinishReplacement(handle); }
 
 void BatchWrite(uint16_t handle, std::string_view text) {
   uint16_t done = 0;

@@ -71,9 +71,7 @@ void PutInPlace(std::string_view number, std::string_view marker) {
 bool MarkerExists(const Text<80>& dir, std::string_view marker) { return FileExists(Marker(dir, marker).View()); }
 
 // The game's own game data, needed for the built-in entry, in either form.
-bool OwnGameDatStored() {
-  return FileExists(StoreFile("", ".zip").View()) || FileExists(StoreFile("", ".dat").View());
-}
+bool OwnGameDatStored() { return FileExists(StoreFile("", ".zip").View()) || FileExists(StoreFile("", ".dat").View()); }
 
 // Shown instead of installing the built-in entry when the store lacks the game's own file; a key or
 // a click leads back to the list.

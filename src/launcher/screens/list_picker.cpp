@@ -65,9 +65,7 @@ void LeftButton(PickerRun& run) {
 // A button's action on a click (which also moves the focus) or on Enter.
 void Activate(PickerRun& run, uint8_t item, bool click) {
   switch (item) {
-    case kOkItem:
-      run.chosen = ScrollList.listCursor;
-      break;
+    case kOkItem: run.chosen = ScrollList.listCursor; break;
     case kMarkItem:
       if (click) FocusItem(kMarkItem);
       *run.picker.defaultEntry = EntryText(ScrollList.listCursor).View();
@@ -80,11 +78,8 @@ void Activate(PickerRun& run, uint8_t item, bool click) {
         LaunchSettings.lastKey = 'b';  // back is asked for in the next pass
       }
       break;
-    case kExitItem:
-      LaunchSettings.exitRequested = 1;
-      break;
-    default:
-      break;
+    case kExitItem: LaunchSettings.exitRequested = 1; break;
+    default: break;
   }
 }
 
@@ -92,13 +87,9 @@ void Activate(PickerRun& run, uint8_t item, bool click) {
 void ActOnLastKey(PickerRun& run) {
   switch (LaunchSettings.lastKey) {
     case 'o':
-    case 'O':
-      run.chosen = ScrollList.listCursor;
-      break;
+    case 'O': run.chosen = ScrollList.listCursor; break;
     case 'm':
-    case 'M':
-      *run.picker.defaultEntry = EntryText(ScrollList.listCursor).View();
-      break;
+    case 'M': *run.picker.defaultEntry = EntryText(ScrollList.listCursor).View(); break;
     case 'b':
     case 'B':
       if (run.picker.backShown) LaunchSettings.backRequested = 1;
@@ -106,11 +97,8 @@ void ActOnLastKey(PickerRun& run) {
     case 'e':
     case 'E':
     case 'x':
-    case 'X':
-      LaunchSettings.exitRequested = 1;
-      break;
-    default:
-      break;
+    case 'X': LaunchSettings.exitRequested = 1; break;
+    default: break;
   }
 }
 
@@ -122,12 +110,8 @@ void ExtendedKey(const PickerRun& run, uint8_t scanCode) {
       LaunchSettings.exitRequested = 1;
       return;
     case KeyLeft:
-    case KeyShiftTab:
-      LaunchSettings.currentItem = PreviousFocus(run);
-      return;
-    case KeyRight:
-      LaunchSettings.currentItem = NextFocus(run);
-      return;
+    case KeyShiftTab: LaunchSettings.currentItem = PreviousFocus(run); return;
+    case KeyRight: LaunchSettings.currentItem = NextFocus(run); return;
     default:
       if (LaunchSettings.currentItem == kListItem) ScrollListKey(run.picker.entries, scanCode);
   }
@@ -135,17 +119,11 @@ void ExtendedKey(const PickerRun& run, uint8_t scanCode) {
 
 void CharacterKey(PickerRun& run, uint16_t key) {
   switch (key) {
-    case KeyTab:
-      LaunchSettings.currentItem = NextFocus(run);
-      break;
+    case KeyTab: LaunchSettings.currentItem = NextFocus(run); break;
     case 'o':
-    case 'O':
-      FocusItem(kOkItem);
-      break;
+    case 'O': FocusItem(kOkItem); break;
     case 'm':
-    case 'M':
-      FocusItem(kMarkItem);
-      break;
+    case 'M': FocusItem(kMarkItem); break;
     case 'b':
     case 'B':
       if (run.picker.backKeyFocuses) FocusItem(kBackItem);
@@ -153,9 +131,7 @@ void CharacterKey(PickerRun& run, uint16_t key) {
     case 'e':
     case 'E':
     case 'x':
-    case 'X':
-      FocusItem(kExitItem);
-      break;
+    case 'X': FocusItem(kExitItem); break;
     case KeyEnter: {
       uint8_t item = LaunchSettings.currentItem == kListItem ? kOkItem : LaunchSettings.currentItem;
       MouseHide();
@@ -163,8 +139,7 @@ void CharacterKey(PickerRun& run, uint16_t key) {
       Activate(run, item, false);
       break;
     }
-    default:
-      break;
+    default: break;
   }
 }
 

@@ -41,7 +41,12 @@ struct Switch {
   Toggle LaunchSettingsRecord::*field;
 };
 constexpr Switch kSwitches[] = {
-    {"[ compatability on  ]", "[ compatability off ]", 27, 84, {312, 84, 563, 92}, &LaunchSettingsRecord::compatability},
+    {"[ compatability on  ]",
+     "[ compatability off ]",
+     27,
+     84,
+     {312, 84, 563, 92},
+     &LaunchSettingsRecord::compatability},
     {"[   messages on    ]", "[   messages off   ]", 7, 100, {72, 100, 311, 108}, &LaunchSettingsRecord::messages},
     {"[    stealth on    ]", "[    stealth off   ]", 28, 100, {324, 100, 563, 108}, &LaunchSettingsRecord::stealth},
 };
@@ -222,20 +227,11 @@ void ClickItem(WorkingState& state, uint8_t item) {
   MouseHide();
   DrawAnyItem(item, ButtonPressed);
   switch (item) {
-    case kOkItem:
-      state.okChosen = true;
-      break;
-    case kMarkItem:
-      SaveDefaults(state);
-      break;
-    case kBackItem:
-      LaunchSettings.backRequested = 1;
-      break;
-    case kExitItem:
-      LaunchSettings.exitRequested = 1;
-      break;
-    default:
-      break;
+    case kOkItem: state.okChosen = true; break;
+    case kMarkItem: SaveDefaults(state); break;
+    case kBackItem: LaunchSettings.backRequested = 1; break;
+    case kExitItem: LaunchSettings.exitRequested = 1; break;
+    default: break;
   }
 }
 
@@ -313,20 +309,15 @@ void Keyboard(WorkingState& state) {
         LaunchSettings.exitRequested = 1;
         break;
       case KeyLeft:
-      case KeyShiftTab:
-        LaunchSettings.currentItem = Previous(LaunchSettings.currentItem);
-        break;
-      case KeyRight:
-        LaunchSettings.currentItem = Next(LaunchSettings.currentItem);
-        break;
+      case KeyShiftTab: LaunchSettings.currentItem = Previous(LaunchSettings.currentItem); break;
+      case KeyRight: LaunchSettings.currentItem = Next(LaunchSettings.currentItem); break;
       case KeyUp:
         LaunchSettings.currentItem = kUp[LaunchSettings.currentItem <= kItems ? LaunchSettings.currentItem : kOkItem];
         break;
       case KeyDown:
         LaunchSettings.currentItem = kDown[LaunchSettings.currentItem <= kItems ? LaunchSettings.currentItem : kOkItem];
         break;
-      default:
-        break;
+      default: break;
     }
     return;
   }
@@ -351,24 +342,12 @@ void Keyboard(WorkingState& state) {
   } else if (key == KeyEnter) {
     switch (LaunchSettings.currentItem) {
       case kSocketItem:
-      case kOkItem:
-        state.okChosen = true;
-        break;
-      case kCompatabilityItem:
-        LaunchSettings.lastKey = 'c';
-        break;
-      case kMessagesItem:
-        LaunchSettings.lastKey = 'm';
-        break;
-      case kStealthItem:
-        LaunchSettings.lastKey = 's';
-        break;
-      case kMarkItem:
-        LaunchSettings.lastKey = 'd';
-        break;
-      case kBackItem:
-        LaunchSettings.lastKey = 'b';
-        break;
+      case kOkItem: state.okChosen = true; break;
+      case kCompatabilityItem: LaunchSettings.lastKey = 'c'; break;
+      case kMessagesItem: LaunchSettings.lastKey = 'm'; break;
+      case kStealthItem: LaunchSettings.lastKey = 's'; break;
+      case kMarkItem: LaunchSettings.lastKey = 'd'; break;
+      case kBackItem: LaunchSettings.lastKey = 'b'; break;
       case kExitItem:
         MouseHide();
         DrawAnyItem(kExitItem, ButtonPressed);
@@ -377,9 +356,9 @@ void Keyboard(WorkingState& state) {
       default: break;
     }
   } else {
-    constexpr ShortcutKey kLetters[] = {{'c', kCompatabilityItem}, {'m', kMessagesItem}, {'s', kStealthItem},
-                                        {'o', kOkItem},            {'d', kMarkItem},     {'b', kBackItem},
-                                        {'e', kExitItem},          {'x', kExitItem}};
+    constexpr ShortcutKey kLetters[] = {
+        {'c', kCompatabilityItem}, {'m', kMessagesItem}, {'s', kStealthItem}, {'o', kOkItem},
+        {'d', kMarkItem},          {'b', kBackItem},     {'e', kExitItem},    {'x', kExitItem}};
     if (uint8_t item = ShortcutItem(kLetters, kEveryItem, key)) FocusItem(item);
   }
 }
@@ -387,7 +366,12 @@ void Keyboard(WorkingState& state) {
 // The letters act in the pass that read them, once their item has the focus.
 void ActOnLastKey(WorkingState& state) {
   switch (LaunchSettings.lastKey) {
-    case 'c': case 'C': case 'm': case 'M': case 's': case 'S': {
+    case 'c':
+    case 'C':
+    case 'm':
+    case 'M':
+    case 's':
+    case 'S': {
       char letter = LaunchSettings.lastKey | 0x20;
       uint8_t item = letter == 'c' ? kCompatabilityItem : letter == 'm' ? kMessagesItem : kStealthItem;
       Toggle& field = LaunchSettings.*SwitchOf(item).field;
@@ -397,17 +381,16 @@ void ActOnLastKey(WorkingState& state) {
       Retraces(3);
       break;
     }
-    case 'd': case 'D':
+    case 'd':
+    case 'D':
       if (state.unsavedChanges) {
         SaveDefaults(state);
         Retraces(3);
       }
       break;
-    case 'b': case 'B':
-      LaunchSettings.backRequested = 1;
-      break;
-    default:
-      break;
+    case 'b':
+    case 'B': LaunchSettings.backRequested = 1; break;
+    default: break;
   }
 }
 

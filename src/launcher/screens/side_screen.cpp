@@ -35,14 +35,19 @@ constexpr uint8_t kBackItem = 6;
 constexpr uint8_t kExitItem = 7;
 
 constexpr MenuItem kSideItems[] = {
-    LabelItem("[       gdi        ]", 18, 67), LabelItem("[       nod        ]", 18, 78),
-    LabelItem("[covert operations ]", 18, 89), LabelItem("[ multiplayer game ]", 18, 100),
+    LabelItem("[       gdi        ]", 18, 67),  LabelItem("[       nod        ]", 18, 78),
+    LabelItem("[covert operations ]", 18, 89),  LabelItem("[ multiplayer game ]", 18, 100),
     LabelItem("[   untamed land   ]", 18, 111), LabelItem("[  back  ]", 17, 122),
     LabelItem("[  exit  ]", 29, 122),
 };
 constexpr MenuItem kNormalItems[] = {
-    LabelItem("[      normal      ]", 18, 67), kSideItems[1], kSideItems[2], kSideItems[3],
-    kSideItems[4],                           kSideItems[5], kSideItems[6],
+    LabelItem("[      normal      ]", 18, 67),
+    kSideItems[1],
+    kSideItems[2],
+    kSideItems[3],
+    kSideItems[4],
+    kSideItems[5],
+    kSideItems[6],
 };
 
 // The letter each item's click (and Enter on it) stands for, outside normal mode.
@@ -153,28 +158,29 @@ void ChooseSide(const Side& side, std::string_view gameType, bool alwaysMark) {
 void ActOnLastKey() {
   switch (LaunchSettings.lastKey) {
     case 'B':
-    case 'b':
-      LaunchSettings.backRequested = 1;
-      break;
+    case 'b': LaunchSettings.backRequested = 1; break;
     case 'E':
     case 'e':
     case 'X':
-    case 'x':
-      LaunchSettings.exitRequested = 1;
-      break;
-    case 'M': case 'm':
+    case 'x': LaunchSettings.exitRequested = 1; break;
+    case 'M':
+    case 'm':
       if (LaunchSettings.ipxPresent == 1) LaunchSettings.gameType = "MUL";
       break;
-    case 'G': case 'g': ChooseSide(Gdi(), "GDI", false); break;
-    case 'N': case 'n':
+    case 'G':
+    case 'g': ChooseSide(Gdi(), "GDI", false); break;
+    case 'N':
+    case 'n':
       if (NormalMode()) {
         LaunchSettings.gameType = "NOR";
       } else {
         ChooseSide(Nod(), "NOD", false);
       }
       break;
-    case 'C': case 'c': ChooseSide(Covert(), "COV", true); break;
-    case 'U': case 'u': ChooseSide(Covert(), "UNT", true); break;
+    case 'C':
+    case 'c': ChooseSide(Covert(), "COV", true); break;
+    case 'U':
+    case 'u': ChooseSide(Covert(), "UNT", true); break;
     default: break;
   }
 }
@@ -183,14 +189,16 @@ void ActOnLastKey() {
 // the next pass; Enter hands the focused item's letter on.
 void HandleCharacter(uint16_t key) {
   switch (key) {
-    case 'G': case 'g':
+    case 'G':
+    case 'g':
       if (NormalMode()) {
         LaunchSettings.lastKey = 0;
       } else {
         FocusItem(kFirstItem);
       }
       return;
-    case 'N': case 'n':
+    case 'N':
+    case 'n':
       if (NormalMode()) {
         DrawPressed(Items(), kFirstItem);
         LaunchSettings.gameType = "NOR";
@@ -198,19 +206,26 @@ void HandleCharacter(uint16_t key) {
         FocusItem(kNodItem);
       }
       return;
-    case 'C': case 'c':
+    case 'C':
+    case 'c':
       if (Shows(ShownItems(), kCovertItem)) {
         FocusItem(kCovertItem);
       } else {
         LaunchSettings.lastKey = 0;
       }
       return;
-    case 'M': case 'm':
+    case 'M':
+    case 'm':
       if (Shows(ShownItems(), kMultiplayerItem)) FocusItem(kMultiplayerItem);
       return;
-    case 'U': case 'u': FocusItem(kUntamedItem); return;
-    case 'B': case 'b': FocusItem(kBackItem); return;
-    case 'E': case 'e': case 'X': case 'x': FocusItem(kExitItem); return;
+    case 'U':
+    case 'u': FocusItem(kUntamedItem); return;
+    case 'B':
+    case 'b': FocusItem(kBackItem); return;
+    case 'E':
+    case 'e':
+    case 'X':
+    case 'x': FocusItem(kExitItem); return;
     case KeyEnter:
       if (LaunchSettings.currentItem == kFirstItem && NormalMode()) {
         MouseHide();

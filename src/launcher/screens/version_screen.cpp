@@ -24,7 +24,10 @@ constexpr MenuItem kItems[] = {
 };
 
 constexpr ShortcutKey kLetters[] = {
-    {'c', kCdRomItem}, {'h', kHardDiskItem}, {'e', kExitItem}, {'x', kExitItem},
+    {'c', kCdRomItem},
+    {'h', kHardDiskItem},
+    {'e', kExitItem},
+    {'x', kExitItem},
 };
 
 // The CD-ROM button is there only while a CD-ROM driver is loaded; asked anew at every use.

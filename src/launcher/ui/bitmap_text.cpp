@@ -50,8 +50,8 @@ void DrawText(uint8_t style, uint16_t column, uint16_t y, std::string_view text)
     Cell cell = CellOf(static_cast<uint8_t>(copy[n]));
     uint16_t x0 = static_cast<uint16_t>(firstX + 6 * n + shift);
     for (uint16_t r = fromRow; r <= toRow; ++r) {
-      const uint8_t* source = SheetBuffer + (kGlyphSetTop + kGlyphSetRows * set + cell.line + r) * kSheetWidth +
-                              6 * cell.glyph;
+      const uint8_t* source =
+          SheetBuffer + (kGlyphSetTop + kGlyphSetRows * set + cell.line + r) * kSheetWidth + 6 * cell.glyph;
       for (uint16_t i = 0; i < 6; ++i)
         ScreenPixel(static_cast<uint16_t>(x0 + i), static_cast<uint16_t>(y + r)) = source[i];
     }

@@ -18,9 +18,7 @@ constexpr PictureRect kPictures[] = {
 
 }  // namespace
 
-uint8_t& ScreenPixel(uint16_t x, uint16_t y) {
-  return machine::VideoMemory()[static_cast<uint16_t>(320 * y + x)];
-}
+uint8_t& ScreenPixel(uint16_t x, uint16_t y) { return machine::VideoMemory()[static_cast<uint16_t>(320 * y + x)]; }
 
 void FillBox(uint8_t colour, uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2) {
   for (uint32_t y = y1; y <= y2; ++y)

@@ -120,11 +120,8 @@ bool MoveFocus(MenuItems items, ItemSet shown, uint16_t key) {
       return true;
     case Extended(KeyRight):
     case Extended(KeyDown):
-    case KeyTab:
-      LaunchSettings.currentItem = NextItem(items, shown, LaunchSettings.currentItem);
-      return true;
-    default:
-      return false;
+    case KeyTab: LaunchSettings.currentItem = NextItem(items, shown, LaunchSettings.currentItem); return true;
+    default: return false;
   }
 }
 

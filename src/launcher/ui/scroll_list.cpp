@@ -110,12 +110,8 @@ bool StepDown(const ListEntries& entries) {
 
 bool ScrollListKey(const ListEntries& entries, uint8_t scanCode) {
   switch (scanCode) {
-    case KeyUp:
-      StepUp(entries);
-      return true;
-    case KeyDown:
-      StepDown(entries);
-      return true;
+    case KeyUp: StepUp(entries); return true;
+    case KeyDown: StepDown(entries); return true;
     case KeyHome:
     case KeyCtrlPgUp:
       while (ScrollList.listCursor != 0) StepUp(entries);
@@ -132,8 +128,7 @@ bool ScrollListKey(const ListEntries& entries, uint8_t scanCode) {
       for (int i = 0; i < kLines && StepDown(entries); ++i) {
       }
       return true;
-    default:
-      return false;
+    default: return false;
   }
 }
 

@@ -23,9 +23,7 @@ void SetCursorStartBit(bool hidden) {
 
 }  // namespace
 
-void SetVideoMode(bool clear, uint8_t mode) {
-  machine::SetVideoMode(clear ? mode : static_cast<uint8_t>(mode + 0x80));
-}
+void SetVideoMode(bool clear, uint8_t mode) { machine::SetVideoMode(clear ? mode : static_cast<uint8_t>(mode + 0x80)); }
 
 void WaitRetrace() {
   while (InRetrace()) {

@@ -1,8 +1,8 @@
 #include "frontend/devices/devices.h"
 
 #include <algorithm>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <optional>
 

@@ -11,13 +11,13 @@ namespace hostdos::frontend {
 
 struct DeviceOptions {
   bool headless = false;
-  std::string inputScript;      // --input FILE; empty for none
-  std::string screenshotDir;    // --screenshots DIR; default: the current directory
-  int idleLimitSeconds = 60;    // --idle-limit S: session time allowed after the script is used up
-                                // (headless only; 0 for no limit)
-  int scale = 3;                // [display] scale
-  bool aspect = false;          // [display] aspect: show mode 13h at 4:3
-  bool fullscreen = false;      // [display] fullscreen, --fullscreen: the window starts filling the screen
+  std::string inputScript;    // --input FILE; empty for none
+  std::string screenshotDir;  // --screenshots DIR; default: the current directory
+  int idleLimitSeconds = 60;  // --idle-limit S: session time allowed after the script is used up
+                              // (headless only; 0 for no limit)
+  int scale = 3;              // [display] scale
+  bool aspect = false;        // [display] aspect: show mode 13h at 4:3
+  bool fullscreen = false;    // [display] fullscreen, --fullscreen: the window starts filling the screen
   std::string title = "hostdos";
 };
 
@@ -43,7 +43,6 @@ std::string CheckDeviceOptions(const DeviceOptions& options);
 // the user closed the window and the program has not ended within two seconds (the program sees the
 // close as the user's exit, Alt+X), or kDevicesFailed. Also returns -1 once SessionState::ending is
 // set.
-int RunDevices(SessionState& session, const DeviceOptions& options,
-               const std::function<bool()>& programRunning);
+int RunDevices(SessionState& session, const DeviceOptions& options, const std::function<bool()>& programRunning);
 
 }  // namespace hostdos::frontend

@@ -44,17 +44,13 @@ std::optional<KeyCode> KeyDownCode(SDL_Keycode key, uint16_t modifiers) {
   }
   switch (key) {
     case SDLK_RETURN:
-    case SDLK_KP_ENTER:
-      return KeyCode::Character(ctrl ? 10 : 13);
-    case SDLK_BACKSPACE:
-      return KeyCode::Character(ctrl ? 127 : 8);
+    case SDLK_KP_ENTER: return KeyCode::Character(ctrl ? 10 : 13);
+    case SDLK_BACKSPACE: return KeyCode::Character(ctrl ? 127 : 8);
     case SDLK_TAB:
       if (alt || ctrl) return std::nullopt;
       return shift ? KeyCode::Extended(scan::kShiftTab) : KeyCode::Character(9);
-    case SDLK_ESCAPE:
-      return KeyCode::Character(27);
-    default:
-      break;
+    case SDLK_ESCAPE: return KeyCode::Character(27);
+    default: break;
   }
   if (key >= SDLK_F1 && key <= SDLK_F10 && !shift && !ctrl && !alt) {
     return KeyCode::Extended(static_cast<uint8_t>(scan::kF1 + (key - SDLK_F1)));

@@ -45,8 +45,7 @@ std::string Window::DisplayProblem() {
   return problem;
 }
 
-std::unique_ptr<Window> Window::Open(const DeviceOptions& options, SessionState& session,
-                                     std::string& error) {
+std::unique_ptr<Window> Window::Open(const DeviceOptions& options, SessionState& session, std::string& error) {
   error = StartVideo();
   if (!error.empty()) return nullptr;
   std::unique_ptr<Window> window(new Window);
@@ -57,8 +56,8 @@ std::unique_ptr<Window> Window::Open(const DeviceOptions& options, SessionState&
   // changed, and no OpenGL stack (with its threads and tens of megabytes) is loaded for it.
   // SDL_RENDER_DRIVER picks another renderer.
   const bool userChoice = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
-  window->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                     width, height, SDL_WINDOW_RESIZABLE);
+  window->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                     height, SDL_WINDOW_RESIZABLE);
   if (window->window_ && userChoice) window->renderer_ = SDL_CreateRenderer(window->window_, -1, 0);
   if (window->window_ && !window->renderer_) {
     if (!SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION)) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -209,9 +208,7 @@ void Window::FollowWarp(SessionState& session) {
 
 void Window::HandleEvent(const SDL_Event& event, SessionState& session) {
   switch (event.type) {
-    case SDL_QUIT:
-      closeRequested_ = true;
-      break;
+    case SDL_QUIT: closeRequested_ = true; break;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) closeRequested_ = true;
       if (event.window.event == SDL_WINDOWEVENT_MOVED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
@@ -222,9 +219,7 @@ void Window::HandleEvent(const SDL_Event& event, SessionState& session) {
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && emulatorView_) events_->FocusInnerWindow();
       presentDue_ = true;
       break;
-    case SDL_RENDER_TARGETS_RESET:
-      presentDue_ = true;
-      break;
+    case SDL_RENDER_TARGETS_RESET: presentDue_ = true; break;
     case SDL_RENDER_DEVICE_RESET:
       // The textures are gone: make them afresh from a new picture.
       source_ = nullptr;

@@ -29,8 +29,7 @@ class Window final : public DisplayDevice {
   // without a display ends before it begins.
   static std::string DisplayProblem();
   // Opens the window; nullptr with `error` set when there is no display to open it on.
-  static std::unique_ptr<Window> Open(const DeviceOptions& options, SessionState& session,
-                                      std::string& error);
+  static std::unique_ptr<Window> Open(const DeviceOptions& options, SessionState& session, std::string& error);
   ~Window() override;
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
@@ -79,26 +78,26 @@ class Window final : public DisplayDevice {
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* source_ = nullptr;   // the picture, one texel a pixel
-  SDL_Texture* scaled_ = nullptr;   // the picture enlarged by whole multiples, then filtered to the area
+  SDL_Texture* source_ = nullptr;  // the picture, one texel a pixel
+  SDL_Texture* scaled_ = nullptr;  // the picture enlarged by whole multiples, then filtered to the area
   int sourceWidth_ = 0, sourceHeight_ = 0;
   int scaledWidth_ = 0, scaledHeight_ = 0;
   bool aspect_ = false;
-  bool graphics_ = true;       // the mode of the last picture: how window positions map to units
+  bool graphics_ = true;  // the mode of the last picture: how window positions map to units
   bool hostCursorShown_ = true;
   bool presentDue_ = true;
   bool closeRequested_ = false;
   bool fullscreen_ = false;
   bool emulatorView_ = false;
   int emulatorScale_ = 1;
-  SDL_Rect windowed_{};        // the window's place before it covered the display by itself
+  SDL_Rect windowed_{};  // the window's place before it covered the display by itself
   uint32_t warpVersion_ = 0;
   std::unique_ptr<WindowEvents> events_;
   std::unique_ptr<WindowWakes> wakes_;
   WindowInput input_;
   int64_t lastPump_ = 0;
   Picture picture_;
-  bool recompose_ = true;      // the picture is composed afresh at the next Update, changed or not
+  bool recompose_ = true;  // the picture is composed afresh at the next Update, changed or not
 };
 
 }  // namespace hostdos::frontend

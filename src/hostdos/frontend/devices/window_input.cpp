@@ -18,12 +18,19 @@ int ButtonIndex(Button button) { return button == Button::Left ? 0 : button == B
 
 bool IsModifierKey(SDL_Keycode key) {
   switch (key) {
-    case SDLK_LSHIFT: case SDLK_RSHIFT: case SDLK_LCTRL: case SDLK_RCTRL: case SDLK_LALT: case SDLK_RALT:
-    case SDLK_LGUI: case SDLK_RGUI: case SDLK_CAPSLOCK: case SDLK_NUMLOCKCLEAR: case SDLK_SCROLLLOCK:
-    case SDLK_MODE:
-      return true;
-    default:
-      return false;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT:
+    case SDLK_LCTRL:
+    case SDLK_RCTRL:
+    case SDLK_LALT:
+    case SDLK_RALT:
+    case SDLK_LGUI:
+    case SDLK_RGUI:
+    case SDLK_CAPSLOCK:
+    case SDLK_NUMLOCKCLEAR:
+    case SDLK_SCROLLLOCK:
+    case SDLK_MODE: return true;
+    default: return false;
   }
 }
 
@@ -78,8 +85,7 @@ bool WindowInput::Apply(const SDL_Event& event, SessionState& session, const Rec
       }
       for (KeyCode code : TextInputCodes(event.text.text)) QueueWindowKey(session, code);
       break;
-    default:
-      break;
+    default: break;
   }
   return false;
 }

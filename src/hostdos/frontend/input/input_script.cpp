@@ -238,21 +238,11 @@ void ScriptRunner::Step() {
         // A full buffer (or queue): the key tries again at the next retrace.
         if (!(queueKeys_ ? QueueWindowKey(session_, command.key) : PushKey(session_, command.key))) return;
         break;
-      case ScriptCommand::Kind::Mouse:
-        MoveMouse(session_, command.x, command.y);
-        break;
-      case ScriptCommand::Kind::Press:
-        SetMouseButton(session_, command.button, true);
-        break;
-      case ScriptCommand::Kind::Release:
-        SetMouseButton(session_, command.button, false);
-        break;
-      case ScriptCommand::Kind::Wheel:
-        session_.mouse.wheel.fetch_add(command.y);
-        break;
-      case ScriptCommand::Kind::Shot:
-        Shot(command);
-        break;
+      case ScriptCommand::Kind::Mouse: MoveMouse(session_, command.x, command.y); break;
+      case ScriptCommand::Kind::Press: SetMouseButton(session_, command.button, true); break;
+      case ScriptCommand::Kind::Release: SetMouseButton(session_, command.button, false); break;
+      case ScriptCommand::Kind::Wheel: session_.mouse.wheel.fetch_add(command.y); break;
+      case ScriptCommand::Kind::Shot: Shot(command); break;
     }
     ++next_;
   }

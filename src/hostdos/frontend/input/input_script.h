@@ -26,12 +26,12 @@ namespace hostdos::frontend {
 struct ScriptCommand {
   enum class Kind { Wait, Key, Mouse, Press, Release, Wheel, Shot };
   Kind kind = Kind::Wait;
-  int line = 0;          // line of the script, for messages
-  int frames = 0;        // Wait
-  KeyCode key;           // Key
-  int x = 0, y = 0;      // Mouse; Wheel: y notches, towards the user positive
+  int line = 0;                  // line of the script, for messages
+  int frames = 0;                // Wait
+  KeyCode key;                   // Key
+  int x = 0, y = 0;              // Mouse; Wheel: y notches, towards the user positive
   Button button = Button::Left;  // Press, Release
-  std::string name;      // Shot: file name without ".png"
+  std::string name;              // Shot: file name without ".png"
 };
 
 using InputScript = std::vector<ScriptCommand>;

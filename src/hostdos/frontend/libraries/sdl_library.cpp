@@ -20,20 +20,18 @@ void* Symbol(const char* name) { return sdl.Symbol(name); }
 void Missing(const char* name) {
   using SetError = int (*)(const char*, ...);
   static const auto setError = reinterpret_cast<SetError>(Symbol("SDL_SetError"));
-  if (setError)
-    setError("%s has no %s", sdl.file(), name);
-  else if (sdl.Handle())
-    sdl.SetError("%s has no %s", name);
+  if (setError) setError("%s has no %s", sdl.file(), name);
+  else if (sdl.Handle()) sdl.SetError("%s has no %s", name);
 }
 
 }  // namespace
 
 // The library's function of the same name, found once; `failure` is what the call gives without it.
-#define SDL_TRAMPOLINE(result, name, failure, parameters, arguments)                         \
-  extern "C" result SDLCALL name parameters {                                               \
-    static const auto real = reinterpret_cast<decltype(&name)>(Symbol(#name));            \
-    if (!real) return (Missing(#name), failure);                                           \
-    return real arguments;                                                                 \
+#define SDL_TRAMPOLINE(result, name, failure, parameters, arguments)           \
+  extern "C" result SDLCALL name parameters {                                  \
+    static const auto real = reinterpret_cast<decltype(&name)>(Symbol(#name)); \
+    if (!real) return (Missing(#name), failure);                               \
+    return real arguments;                                                     \
   }
 
 SDL_TRAMPOLINE(SDL_bool, SDL_SetHint, SDL_FALSE, (const char* name, const char* value), (name, value))

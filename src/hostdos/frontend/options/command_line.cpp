@@ -41,8 +41,9 @@ struct OptionSetting {
 
 // The options that stand for a setting of the config file.
 constexpr OptionSetting kSettingOptions[] = {
-    {"--cd", "dos", "cd"},           {"--idle-limit", "display", "idle-limit"}, {"--scale", "display", "scale"},
-    {"--aspect", "display", "aspect"}, {"--cdrom", "machine", "cdrom"},         {"--ipx", "machine", "ipx"},
+    {"--cd", "dos", "cd"},           {"--idle-limit", "display", "idle-limit"},
+    {"--scale", "display", "scale"}, {"--aspect", "display", "aspect"},
+    {"--cdrom", "machine", "cdrom"}, {"--ipx", "machine", "ipx"},
     {"--ansi", "machine", "ansi"},   {"--mouse", "machine", "mouse"},
 };
 

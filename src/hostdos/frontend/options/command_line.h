@@ -20,10 +20,10 @@ bool TakesValue(const std::string& option);
 
 struct RunOptions {
   SessionConfig config;
-  DeviceOptions devices;       // the input script and screenshot folder; the rest comes from `config`
-  std::string commandLine;     // empty: the config's command
-  bool help = false;           // --help: print kRunUsage and end
-  bool defaultMachine = false; // neither --config nor --mount: the demo installation is the machine
+  DeviceOptions devices;        // the input script and screenshot folder; the rest comes from `config`
+  std::string commandLine;      // empty: the config's command
+  bool help = false;            // --help: print kRunUsage and end
+  bool defaultMachine = false;  // neither --config nor --mount: the demo installation is the machine
 };
 
 // Reads `baseConfig` (when not empty) and the config file named by --config first, then applies the

@@ -16,9 +16,9 @@ namespace {
 constexpr std::string_view kBlanks = " \t\r";
 
 bool ApplyMachine(const std::string& key, const std::string& value, SessionConfig& config, std::string& why) {
-  bool* target = key == "cdrom" ? &config.cdrom
-                 : key == "ipx" ? &config.ipx
-                 : key == "ansi" ? &config.ansi
+  bool* target = key == "cdrom"   ? &config.cdrom
+                 : key == "ipx"   ? &config.ipx
+                 : key == "ansi"  ? &config.ansi
                  : key == "mouse" ? &config.mouse
                                   : nullptr;
   if (!target) return why = "unknown machine setting " + key, false;
@@ -96,14 +96,14 @@ bool ApplySetting(const std::string& section, const std::string& key, const std:
     else if (key == "path") config.path = value;
     else if (key == "command") config.command = value;
     else if (key == "trusted") return ApplyTrusted(value, config, why);
-    else if (key == "emulator config" && !value.empty()) config.emulatorConfig = (base / value).lexically_normal().string();
+    else if (key == "emulator config" && !value.empty())
+      config.emulatorConfig = (base / value).lexically_normal().string();
     else return why = "unknown dos setting " + key, false;
     return true;
   }
   if (section == "network") {
     if (key != "ipxnet") return why = "unknown network setting " + key, false;
-    if (!dos::ValidIpxnet(value))
-      return why = "ipxnet is \"startserver [PORT]\" or \"connect HOST [PORT]\"", false;
+    if (!dos::ValidIpxnet(value)) return why = "ipxnet is \"startserver [PORT]\" or \"connect HOST [PORT]\"", false;
     config.ipxnet = value;
     return true;
   }

@@ -11,25 +11,25 @@
 namespace hostdos::frontend {
 
 struct SessionConfig {
-  std::map<char, std::string> drives;      // 'C' -> host folder
-  char cdromDrive = 0;                     // [drives] cdrom = E: the CD-ROM drive, 0 for none
-  std::string currentDirectory;            // "C:\ZANTOLIX"
+  std::map<char, std::string> drives;  // 'C' -> host folder
+  char cdromDrive = 0;                 // [drives] cdrom = E: the CD-ROM drive, 0 for none
+  std::string currentDirectory;        // "C:\ZANTOLIX"
   bool cdrom = true, ipx = true, ansi = true, mouse = true;
   bool headless = false;
   int scale = 3;
   bool aspect = false;
   bool fullscreen = false;
-  int idleLimitSeconds = 60;               // headless: session time allowed once the script is used up
+  int idleLimitSeconds = 60;  // headless: session time allowed once the script is used up
   std::string emulator = "dosbox";
-  std::string emulatorConfig;              // [dos] emulator config = FILE: the user's own DOSBox settings
-  std::string ipxnet;                      // [network] ipxnet: DOSBox's IPX tunnel, "connect HOST [PORT]"
-                                           // or "startserver [PORT]"
-  std::string path;                        // added to PATH after Z:\ ("C:\UTIL;D:\BIN")
-  std::string trusted;                     // [dos] trusted: host programs on the drives that run natively,
-                                           // blank-separated DOS paths ("D:\HH\HHCD\H&H.EXE")
+  std::string emulatorConfig;  // [dos] emulator config = FILE: the user's own DOSBox settings
+  std::string ipxnet;          // [network] ipxnet: DOSBox's IPX tunnel, "connect HOST [PORT]"
+                               // or "startserver [PORT]"
+  std::string path;            // added to PATH after Z:\ ("C:\UTIL;D:\BIN")
+  std::string trusted;         // [dos] trusted: host programs on the drives that run natively,
+                               // blank-separated DOS paths ("D:\HH\HHCD\H&H.EXE")
   std::vector<std::pair<std::string, std::string>> environment;
-  std::string command;                     // the DOS command line to run when none is given
-  std::vector<std::string> files;          // the config files read, in order
+  std::string command;             // the DOS command line to run when none is given
+  std::vector<std::string> files;  // the config files read, in order
 };
 
 // Reads the file into `config`; relative host folders are taken relative to the file's folder.

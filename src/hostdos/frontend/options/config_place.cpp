@@ -26,7 +26,8 @@ bool Inside(const fs::path& path, const fs::path& folder) {
 std::string Shown(const fs::path& folder) {
   const char* home = std::getenv("HOME");
   std::string text = folder.string();
-  if (home && *home == '/' && text.starts_with(std::string(home) + "/")) return "~" + text.substr(std::string(home).size());
+  if (home && *home == '/' && text.starts_with(std::string(home) + "/"))
+    return "~" + text.substr(std::string(home).size());
   return text;
 }
 

@@ -21,7 +21,8 @@ std::string ConfigInsideItsDrives(const SessionConfig& config);
 
 // The config in `folder` whose session runs the launcher directory `launcher` (its drive C: the
 // folder above, its starting directory C:\<launcher's name>); empty when there is none.
-std::filesystem::path ConfigOfLauncherFolder(const std::filesystem::path& folder, const std::filesystem::path& launcher);
+std::filesystem::path ConfigOfLauncherFolder(const std::filesystem::path& folder,
+                                             const std::filesystem::path& launcher);
 
 // The config that `hostdos play WHAT` means: a config file; a launcher directory, whose config is
 // found in the configuration folder; or a name there ("HH" for HH.conf). Empty with the reason in

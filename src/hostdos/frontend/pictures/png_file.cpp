@@ -36,8 +36,7 @@ void OnWarning(png_structp, png_const_charp) {}
 
 // Writes the image; `rows` are the prepared rows. Kept free of objects with destructors because of
 // the longjmp.
-bool Write(PngWriter& writer, int width, int height, int colourType, const png_color* palette,
-           png_bytep* rows) {
+bool Write(PngWriter& writer, int width, int height, int colourType, const png_color* palette, png_bytep* rows) {
   if (setjmp(png_jmpbuf(writer.png))) return false;
   png_init_io(writer.png, writer.file);
   png_set_IHDR(writer.png, writer.info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
@@ -54,8 +53,8 @@ bool Write(PngWriter& writer, int width, int height, int colourType, const png_c
   return true;
 }
 
-bool WritePng(const std::filesystem::path& path, int width, int height, int colourType,
-              const png_color* palette, std::vector<png_bytep>& rows, std::string& error) {
+bool WritePng(const std::filesystem::path& path, int width, int height, int colourType, const png_color* palette,
+              std::vector<png_bytep>& rows, std::string& error) {
   std::string missing = PngLibraryProblem();
   if (!missing.empty()) {
     error = "cannot write " + path.string() + ": " + missing;

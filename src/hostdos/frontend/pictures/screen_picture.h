@@ -11,8 +11,8 @@ namespace hostdos::frontend {
 
 constexpr int kGraphicsWidth = 320;
 constexpr int kGraphicsHeight = 200;
-constexpr int kTextPictureWidth = kTextColumns * 9;   // 720
-constexpr int kTextPictureHeight = kTextRows * 16;    // 400
+constexpr int kTextPictureWidth = kTextColumns * 9;  // 720
+constexpr int kTextPictureHeight = kTextRows * 16;   // 400
 
 struct Picture {
   int width = 0;
@@ -39,7 +39,7 @@ void ComposeGraphics(const Display& display, Picture& picture);
 void DrawGraphicsPointer(const Mouse& mouse, Picture& picture);
 
 struct TextLook {
-  int pointerCell = -1;   // the cell of the text-mode mouse pointer (attribute inverted), -1 none
+  int pointerCell = -1;  // the cell of the text-mode mouse pointer (attribute inverted), -1 none
 };
 
 // The text screen as 720 x 400 pixels in the 16 colours of the CGA (background 0..7; characters with

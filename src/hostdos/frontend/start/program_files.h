@@ -13,10 +13,10 @@
 namespace hostdos::frontend {
 
 struct ProgramFiles {
-  std::filesystem::path zDrive;       // the folder of COMMAND.COM, PKZIP.EXE, PKUNZIP.EXE
-  std::filesystem::path launcher;     // ZANTOLIX.EXE
-  std::filesystem::path demo;         // the demo installation as shipped (its hostdos.conf inside)
-  bool installed = false;             // false in the build tree
+  std::filesystem::path zDrive;    // the folder of COMMAND.COM, PKZIP.EXE, PKUNZIP.EXE
+  std::filesystem::path launcher;  // ZANTOLIX.EXE
+  std::filesystem::path demo;      // the demo installation as shipped (its hostdos.conf inside)
+  bool installed = false;          // false in the build tree
   // The library loaded into DOSBox so that it reads its input in our window (beside ZANTOLIX.EXE).
   std::filesystem::path EmulatorWindowLibrary() const { return launcher.parent_path() / "hostdos-emulator-window.so"; }
 };

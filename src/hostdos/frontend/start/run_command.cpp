@@ -208,8 +208,8 @@ std::string EmulatorProblem(const SessionConfig& config) {
   if (!config.emulatorConfig.empty()) {
     FILE* file = std::fopen(config.emulatorConfig.c_str(), "rb");
     if (!file)
-      return "cannot read the DOSBox config " + config.emulatorConfig + " (emulator config in [dos]): " +
-             std::strerror(errno);
+      return "cannot read the DOSBox config " + config.emulatorConfig +
+             " (emulator config in [dos]): " + std::strerror(errno);
     std::fclose(file);
   }
   return std::string();
