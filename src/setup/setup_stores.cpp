@@ -9,6 +9,7 @@
 #include "setup/game_folder.h"
 #include "setup/setup_disk.h"
 #include "text/ascii.h"
+#include "text/dos_path.h"
 
 namespace setup {
 
@@ -20,18 +21,6 @@ namespace {
 
 std::string NameOf(Key key) { return std::string(inikeys::SettingOf(key).name); }
 std::string Fallback(Key key) { return std::string(inikeys::SettingOf(key).fallback); }
-
-std::vector<std::string> DosParts(const std::string& dosDir) {
-  std::vector<std::string> parts;
-  size_t start = 0;
-  while (start <= dosDir.size()) {
-    size_t end = dosDir.find('\\', start);
-    if (end == std::string::npos) end = dosDir.size();
-    if (end > start) parts.push_back(dosDir.substr(start, end - start));
-    start = end + 1;
-  }
-  return parts;
-}
 
 bool IsStorePart(const std::string& part) { return part != "." && part != ".." && dos::IsShortName(part); }
 
@@ -57,7 +46,7 @@ class StoreMaker {
     if (dosDir.empty()) return fs::path();
     if (fs::path there = HostDirOf(drive_, dosDir); !there.empty()) return there;
     std::string upper = dos::UpperName(dosDir);
-    std::vector<std::string> parts = DosParts(upper);
+    std::vector<std::string> parts = dospath::Components(upper);
     bool inside = upper.starts_with(gameDir_ + "\\") && std::all_of(parts.begin(), parts.end(), IsStorePart);
     if (!inside) {
       report_.notes.push_back("#" + setting + "=" + dosDir + " is not there; setup makes stores only inside " +
@@ -174,7 +163,7 @@ IniStores ReadIniStores(const std::string& iniText) {
 
 fs::path HostDirOf(const fs::path& driveFolder, const std::string& dosDir) {
   fs::path host = driveFolder;
-  for (const std::string& part : DosParts(dosDir)) {
+  for (const std::string& part : dospath::Components(dosDir)) {
     if (!IsStorePart(part)) return fs::path();
     host = DosEntry(host, part);
     std::error_code code;

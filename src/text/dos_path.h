@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace dospath {
 
@@ -46,6 +47,20 @@ inline std::string JoinDos(std::string_view directory, std::string_view name) {
   if (!path.empty() && path.back() != '\\' && path.back() != ':') path += '\\';
   path += name;
   return path;
+}
+
+// The components of a DOS path between its separators ('\' or '/', as DOS takes both), empty ones
+// left out: "\HH\\SIDES/GDI\" gives "HH", "SIDES", "GDI". A drive's colon is not a separator.
+inline std::vector<std::string> Components(std::string_view path) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  while (start <= path.size()) {
+    size_t end = path.find_first_of("\\/", start);
+    if (end == std::string_view::npos) end = path.size();
+    if (end > start) parts.emplace_back(path.substr(start, end - start));
+    start = end + 1;
+  }
+  return parts;
 }
 
 }  // namespace dospath

@@ -33,6 +33,15 @@ TEST(DosPathText, JoinsWithOneBackslash) {
   EXPECT_EQ(dospath::JoinDos("D:\\HH", "GAME.DAT"), "D:\\HH\\GAME.DAT");
 }
 
+TEST(DosPathText, ComponentsAreWhatLiesBetweenEitherSeparator) {
+  using Parts = std::vector<std::string>;
+  EXPECT_EQ(dospath::Components("\\HH\\\\SIDES/GDI\\"), (Parts{"HH", "SIDES", "GDI"}));
+  EXPECT_EQ(dospath::Components("SIDES"), (Parts{"SIDES"}));
+  EXPECT_EQ(dospath::Components("..\\.\\A"), (Parts{"..", ".", "A"})) << "dots are the resolver's to read";
+  EXPECT_EQ(dospath::Components("\\"), Parts{});
+  EXPECT_EQ(dospath::Components(""), Parts{});
+}
+
 TEST(AsciiText, TrimsOnlyTheBlanksItIsGiven) {
   EXPECT_EQ(ascii::Trim(" \tkey = value \t"), "key = value");
   EXPECT_EQ(ascii::Trim("value\r"), "value\r") << "a CR is no blank unless named";

@@ -58,21 +58,6 @@ bool FindEntry(const HostRoot& root, const std::string& folder, std::string_view
   return true;
 }
 
-std::vector<std::string> SplitComponents(std::string_view path) {
-  std::vector<std::string> parts;
-  std::string current;
-  for (char c : path) {
-    if (c == '\\' || c == '/') {
-      if (!current.empty()) parts.push_back(current);
-      current.clear();
-    } else {
-      current += c;
-    }
-  }
-  if (!current.empty()) parts.push_back(current);
-  return parts;
-}
-
 // Walks directory components from the root of the drive; fills dosDir and hostFolder.
 uint16_t WalkDirectories(const HostRoot& root, const std::vector<std::string>& components, std::string& dosDir,
                          std::string& hostFolder) {
@@ -169,9 +154,9 @@ uint16_t Resolve(std::string_view path, Location& out) {
   if (!root) return kPathNotFound;
 
   bool endsWithSeparator = !path.empty() && (path.back() == '\\' || path.back() == '/');
-  std::vector<std::string> given = SplitComponents(path);
+  std::vector<std::string> given = dospath::Components(path);
   std::vector<std::string> raw;
-  if (path.empty() || (path[0] != '\\' && path[0] != '/')) raw = SplitComponents(entry.currentDir);
+  if (path.empty() || (path[0] != '\\' && path[0] != '/')) raw = dospath::Components(entry.currentDir);
   raw.insert(raw.end(), given.begin(), given.end());
 
   std::vector<std::string> components;
@@ -278,7 +263,7 @@ int OpenCurrentDirectory(Fd& out) {
   const HostRoot* root = DriveRoot(drive);
   if (!root) return ENOENT;
   std::string dosDir, hostFolder;
-  if (WalkDirectories(*root, SplitComponents(session.drives[drive].currentDir), dosDir, hostFolder) != kOk)
+  if (WalkDirectories(*root, dospath::Components(session.drives[drive].currentDir), dosDir, hostFolder) != kOk)
     hostFolder.clear();
   return OpenBeneath(*root, hostFolder, O_PATH | O_DIRECTORY, out);
 }
