@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <map>
 #include <thread>
 
 #include "display_test_util.h"
 #include "frontend/devices/devices.h"
+#include "frontend/devices/retrace_clock.h"
 
 namespace hostdos::frontend {
 namespace {
@@ -150,6 +152,16 @@ TEST(HeadlessDevices, EndsWhenTheSessionEnds) {
   DeviceOptions options;
   options.headless = true;
   EXPECT_EQ(RunDevices(*session, options, [] { return true; }), -1);
+}
+
+// The program's end wakes the loop between its look at the session and its sleep: the sleep that
+// follows returns at once instead of lasting its whole timeout.
+TEST(HeadlessDevices, AWakeJustBeforeTheSleepIsNotLost) {
+  auto session = display_test::NewSession(true);
+  WakeRetraceWait(*session);
+  auto start = std::chrono::steady_clock::now();
+  RetraceRequested(*session, 5000);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
 }
 
 TEST(HeadlessDevices, AMessageLeftOnTheScreenEndsTheRunAtOnce) {

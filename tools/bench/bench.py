@@ -402,7 +402,10 @@ class Bench:
         shutil.rmtree(demo, ignore_errors=True)
         shutil.copytree(os.path.join(self.build, "demo"), demo, symlinks=True)
         menu = [self.hostdos, "run", "--config", os.path.join(demo, "hostdos.conf")]
-        runs = {"probe": (self.session(drive, "probe idle", headless=False), env), "menu": (menu, env),
+        # The probe is a host program on a drive: the session runs it only when named as trusted (else
+        # COMMAND.COM refuses it and the window keeps the message until a key).
+        probe_env = dict(env, HOSTDOS_TRUSTED="C:\\PROBE.EXE")
+        runs = {"probe": (self.session(drive, "probe idle", headless=False), probe_env), "menu": (menu, env),
                 "dosbox": (dosbox, env)}
         figures = {key: [] for key in ("probe_cpu", "menu_cpu", "peer_cpu", "menu_heap", "peer_heap", "front_rss",
                                        "front_threads", "launcher_rss", "session_rss", "session_pss", "peer_rss",
@@ -444,7 +447,7 @@ class Bench:
                  "<= 3")
         if figures["launcher_rss"]:
             self.add("launcher on its menu, resident", "MB", figures["launcher_rss"], None, "", "< 4 MB")
-        self.pacing(drive, env)
+        self.pacing(drive, probe_env)
 
     def pacing(self, drive, env):
         burners = [subprocess.Popen(["sh", "-c", "while :; do :; done"]) for _ in range(os.cpu_count() or 1)]
@@ -452,7 +455,7 @@ class Bench:
         try:
             for _ in range(max(1, self.rounds // 2)):
                 done = subprocess.run(self.session(drive, "probe pace 1400", headless=False), env=env,
-                                      stdout=subprocess.PIPE, stderr=subprocess.PIPE, check=True)
+                                      stdout=subprocess.PIPE, stderr=subprocess.PIPE, check=True, timeout=120)
                 words = done.stdout.decode().split()
                 medians.append(float(words[words.index("median") + 1]))
                 missed.append(float(words[words.index("missed") + 1]))

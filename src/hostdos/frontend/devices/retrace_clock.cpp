@@ -25,6 +25,11 @@ bool RetraceRequested(SessionState& session, int timeoutMs) {
   return RetracePending(session);
 }
 
+void WakeRetraceWait(SessionState& session) {
+  session.retrace.requested.fetch_add(1, std::memory_order_acq_rel);
+  FutexWake(session.retrace.requested);
+}
+
 void StartRetrace(SessionState& session) {
   Retrace& retrace = session.retrace;
   // The phase is set before the count moves, so a program woken by the count sees the retrace. Only

@@ -13,6 +13,9 @@ namespace hostdos::frontend {
 bool RetracePending(const SessionState& session);
 // The same, sleeping up to `timeoutMs` for such a request when there is none.
 bool RetraceRequested(SessionState& session, int timeoutMs);
+// Wakes a front end sleeping in RetraceRequested, for a reason of its own (the session ending). The
+// word it sleeps on moves, so a wake that comes just before it goes to sleep is not lost.
+void WakeRetraceWait(SessionState& session);
 
 // Headless: a retrace starts (phase 1, one more frame, the waiting program woken); it lasts until
 // EndRetrace or the program ends it.

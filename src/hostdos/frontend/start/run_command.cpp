@@ -22,6 +22,7 @@
 #include "dos/emulator_sandbox.h"
 #include "dos/trusted_programs.h"
 #include "frontend/devices/devices.h"
+#include "frontend/devices/retrace_clock.h"
 #include "frontend/options/command_line.h"
 #include "frontend/options/config_file.h"
 #include "frontend/options/config_place.h"
@@ -231,7 +232,7 @@ int RunSession(SessionState& session, pid_t child, const DeviceOptions& devices)
     }
     running = false;
     session.ending.store(1);
-    FutexWake(session.retrace.requested);
+    WakeRetraceWait(session);
     video::WakeFrontEnd(session);
   });
   int early = RunDevices(session, devices, [&] { return running.load(); });
